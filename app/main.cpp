@@ -1,0 +1,7 @@
+#include "engine/core/CoreTypes.h"
+
+int main()
+{
+    engine::RegisterEngineTypes();
+    return 0;
+}

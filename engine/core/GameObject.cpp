@@ -1,0 +1,110 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : Object(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+GameObject& GameObject::CreateWithTransform(std::string name, Transform* parent, std::unique_ptr<Transform> transform)
+{
+    return Runtime::Current().NewGameObject(std::move(name), parent, std::move(transform));
+}
+
+bool GameObject::IsPersistent() const
+{
+    return Runtime::Exists() && _scene == &Runtime::Current().PersistentScene();
+}
+
+bool GameObject::ParentActive() const
+{
+    Transform* parent = _transform->Parent();
+    return parent ? parent->GetGameObject()._activeInHierarchy : true;
+}
+
+bool GameObject::InBuild() const
+{
+    for (const Transform* node = _transform; node; node = node->Parent())
+        if (node->GetGameObject()._building)
+            return true;
+    return false;
+}
+
+void GameObject::SetActive(bool active)
+{
+    if (_activeSelf == active)
+        return;
+    _activeSelf = active;
+    RefreshActiveState();
+}
+
+// Recomputes activeInHierarchy for this subtree, calling Awake/OnEnable or OnDisable where it changes.
+void GameObject::RefreshActiveState()
+{
+    const bool active = IsAlive() && _activeSelf && !_asset && !_building && ParentActive();
+    if (active == _activeInHierarchy)
+        return;
+    _activeInHierarchy = active;
+    Runtime& runtime = Runtime::Current();
+    for (size_t i = 0; i < _components.size() && _activeInHierarchy == active; ++i) {
+        Component& component = *_components[i];
+        if (!component.IsAlive())
+            continue;
+        if (active)
+            runtime.ActivateComponent(component);
+        else
+            runtime.DeactivateComponent(component);
+    }
+    if (!active)
+        for (auto& component : _components)
+            runtime.Routines().StopAllOwnedBy(*component);
+    const std::vector<Transform*> children = _transform->Children();
+    for (Transform* child : children)
+        if (child->IsAlive())
+            child->GetGameObject().RefreshActiveState();
+}
+
+std::string GameObject::Path() const
+{
+    std::string path = Name();
+    for (Transform* node = _transform->Parent(); node; node = node->Parent())
+        path = node->GetGameObject().Name() + "/" + path;
+    return path;
+}
+
+std::vector<Component*> GameObject::Components() const
+{
+    std::vector<Component*> result;
+    for (const auto& component : _components)
+        if (component->IsAlive())
+            result.push_back(component.get());
+    return result;
+}
+
+Component& GameObject::AddComponentInstance(std::unique_ptr<Component> component)
+{
+    component->_gameObject = this;
+    Component& added = *component;
+    _components.push_back(std::move(component));
+    Runtime::Current().OnComponentAdded(added);
+    return added;
+}
+
+void GameObject::SendMessage(std::string_view message)
+{
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count && i < _components.size(); ++i) {
+        Component& component = *_components[i];
+        if (!component.IsAlive())
+            continue;
+        if (const TypeInfo* type = ComponentRegistry::Instance().Of(component))
+            type->Send(component, message);
+    }
+}
+
+} // namespace engine

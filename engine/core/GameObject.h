@@ -1,0 +1,159 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+
+// A node of the scene: a name, an active flag, a transform and components in the order they were added.
+class GameObject : public Object
+{
+public:
+    // Made in the active scene (or under parent); T is the kind of transform (Transform or RectTransform).
+    template <class T = Transform> static GameObject& Create(std::string name, Transform* parent = nullptr)
+    {
+        return CreateWithTransform(std::move(name), parent, std::make_unique<T>());
+    }
+    static GameObject& CreateWithTransform(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
+    ~GameObject() override;
+
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool active);
+
+    Transform& GetTransform() const { return *_transform; }
+    Scene* GetScene() const { return _scene; }
+    bool IsPersistent() const;
+    // Asset objects (loaded prefabs) are templates: never active, never in a scene.
+    bool IsAsset() const { return _scene == nullptr; }
+    // Names from the scene root, joined by "/".
+    std::string Path() const;
+
+    template <class T> T& AddComponent();
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+    // Live components in order, the transform first.
+    std::vector<Component*> Components() const;
+
+    // Calls the handler named `message` on every component that registered one (animation events use this).
+    void SendMessage(std::string_view message);
+
+    // Adds a component made elsewhere (the asset loader and Instantiate use this).
+    Component& AddComponentInstance(std::unique_ptr<Component> component);
+
+private:
+    friend class Runtime;
+    friend class Transform;
+    explicit GameObject(std::string name);
+    void RefreshActiveState();
+    bool ParentActive() const;
+    bool InBuild() const;
+    template <class T> static void CollectInChildren(const GameObject& object, bool includeInactive, std::vector<T*>& out,
+                                                     bool firstOnly);
+
+    bool _activeSelf = true;
+    bool _activeInHierarchy = false;
+    bool _asset = false;
+    bool _building = false;
+    Scene* _scene = nullptr;
+    Transform* _transform = nullptr;
+    std::vector<std::unique_ptr<Component>> _components;
+};
+
+template <class T> T& GameObject::AddComponent()
+{
+    static_assert(!std::is_base_of_v<Transform, T>, "the transform is made with the object");
+    return static_cast<T&>(AddComponentInstance(std::make_unique<T>()));
+}
+
+template <class T> T* GameObject::GetComponent() const
+{
+    for (const auto& component : _components) {
+        if (!component->IsAlive())
+            continue;
+        if (T* match = dynamic_cast<T*>(component.get()))
+            return match;
+    }
+    return nullptr;
+}
+
+template <class T> std::vector<T*> GameObject::GetComponents() const
+{
+    std::vector<T*> result;
+    for (const auto& component : _components)
+        if (component->IsAlive())
+            if (T* match = dynamic_cast<T*>(component.get()))
+                result.push_back(match);
+    return result;
+}
+
+template <class T>
+void GameObject::CollectInChildren(const GameObject& object, bool includeInactive, std::vector<T*>& out, bool firstOnly)
+{
+    if (!includeInactive && !object.ActiveInHierarchy() && !object.IsAsset() && !object.InBuild())
+        return;
+    for (const auto& component : object._components) {
+        if (!component->IsAlive())
+            continue;
+        if (T* match = dynamic_cast<T*>(component.get())) {
+            out.push_back(match);
+            if (firstOnly)
+                return;
+        }
+    }
+    for (Transform* child : object._transform->Children()) {
+        GameObject& childObject = child->GetGameObject();
+        if (!includeInactive && !childObject._activeSelf)
+            continue;
+        CollectInChildren(childObject, includeInactive, out, firstOnly);
+        if (firstOnly && !out.empty())
+            return;
+    }
+}
+
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const
+{
+    std::vector<T*> found;
+    CollectInChildren(*this, includeInactive, found, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const
+{
+    std::vector<T*> found;
+    CollectInChildren(*this, includeInactive, found, false);
+    return found;
+}
+
+template <class T> T* GameObject::GetComponentInParent() const
+{
+    for (Transform* node = _transform; node; node = node->Parent())
+        if (T* match = node->GetGameObject().GetComponent<T>())
+            return match;
+    return nullptr;
+}
+
+// Component forwarding.
+template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const
+{
+    return _gameObject->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> T* Component::GetComponentInParent() const { return _gameObject->GetComponentInParent<T>(); }
+template <class T> std::vector<T*> Component::GetComponents() const { return _gameObject->GetComponents<T>(); }
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const
+{
+    return _gameObject->GetComponentsInChildren<T>(includeInactive);
+}
+
+} // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/core/Trace.h"
+
+#include "engine/core/Time.h"
+
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+std::FILE* traceFile = nullptr;
+std::vector<nlohmann::json>* captured = nullptr;
+} // namespace
+
+void Trace::Capture(std::vector<nlohmann::json>* lines)
+{
+    captured = lines;
+}
+
+bool Trace::Open(const std::string& path, std::string* error)
+{
+    Close();
+    traceFile = std::fopen(path.c_str(), "w");
+    if (!traceFile && error)
+        *error = "cannot write the trace file " + path;
+    return traceFile != nullptr;
+}
+
+void Trace::Close()
+{
+    if (traceFile)
+        std::fclose(traceFile);
+    traceFile = nullptr;
+}
+
+bool Trace::IsOpen()
+{
+    return traceFile != nullptr;
+}
+
+void Trace::Write(std::string_view kind, nlohmann::json fields)
+{
+    if (!traceFile && !captured)
+        return;
+    nlohmann::json line = nlohmann::json::object();
+    line["frame"] = Time::FrameCount();
+    // Rounded so that two runs print the same text for the same time.
+    line["time"] = static_cast<double>(static_cast<int64_t>(Time::CurrentTime() * 1e6 + 0.5)) / 1e6;
+    line["kind"] = kind;
+    for (auto& [key, value] : fields.items())
+        line[key] = value;
+    if (captured)
+        captured->push_back(line);
+    if (!traceFile)
+        return;
+    std::string text = line.dump();
+    text.push_back('\n');
+    std::fwrite(text.data(), 1, text.size(), traceFile);
+    std::fflush(traceFile);
+}
+
+} // namespace engine
