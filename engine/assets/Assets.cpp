@@ -1,0 +1,80 @@
+#include "engine/assets/Assets.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+std::filesystem::path& RootPath()
+{
+#ifdef TOBBLE_SOURCE_ASSETS
+    static std::filesystem::path root = TOBBLE_SOURCE_ASSETS;
+#else
+    static std::filesystem::path root = "assets";
+#endif
+    return root;
+}
+} // namespace
+
+const std::filesystem::path& Assets::Root()
+{
+    return RootPath();
+}
+
+void Assets::SetRoot(std::filesystem::path root)
+{
+    RootPath() = std::move(root);
+}
+
+std::filesystem::path Assets::Resolve(const std::string& relativePath)
+{
+    return RootPath() / relativePath;
+}
+
+bool Assets::Exists(const std::string& relativePath)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(Resolve(relativePath), error);
+}
+
+std::string Assets::ReadText(const std::string& relativePath)
+{
+    std::ifstream stream(Resolve(relativePath), std::ios::binary);
+    if (!stream)
+        throw AssetError(relativePath, "", "the file cannot be read");
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+Json Assets::ParseJson(const std::string& text, const std::string& file)
+{
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& error) {
+        // nlohmann reports the byte offset; a designer wants the line and column.
+        size_t line = 1;
+        size_t column = 1;
+        for (size_t i = 0; i < error.byte && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string reason = error.what();
+        if (auto colon = reason.find("syntax error"); colon != std::string::npos)
+            reason = reason.substr(colon);
+        throw AssetError(file, "", "JSON syntax error at line " + std::to_string(line) + ", column " +
+                                       std::to_string(column) + " (" + reason + ")");
+    }
+}
+
+Json Assets::ReadJson(const std::string& relativePath)
+{
+    return ParseJson(ReadText(relativePath), relativePath);
+}
+
+} // namespace engine
