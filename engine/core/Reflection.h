@@ -133,6 +133,7 @@ public:
     bool isTransform = false;
     std::function<std::unique_ptr<Component>()> make;
     std::function<void*(Component&)> self; // the component as the registered class, for the field functions
+    std::function<bool(const Component&)> is; // the component is of this type or derived from it
     std::vector<FieldInfo> fields;
     std::vector<MessageInfo> messages;
 
@@ -238,6 +239,7 @@ template <class T> TypeInfo& ComponentRegistry::Register(std::string name)
     info->isTransform = std::is_base_of_v<Transform, T>;
     info->make = [] { return std::unique_ptr<Component>(new T()); };
     info->self = [](Component& component) -> void* { return static_cast<T*>(&component); };
+    info->is = [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; };
     if constexpr (Reflected<T>) {
         Fields<T> builder(info->fields, info->messages);
         T::Reflect(builder);
