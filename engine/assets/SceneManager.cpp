@@ -70,13 +70,13 @@ void UnloadNow(Scene& scene)
 Scene& BuildParsed(const Json& document, int buildIndex, const std::string& path, LoadSceneMode mode)
 {
     Runtime& runtime = Runtime::Current();
-    if (mode == LoadSceneMode::Single)
-        for (Scene* scene : runtime.LoadedScenes())
-            if (scene->IsLoaded())
-                UnloadNow(*scene);
+    const std::vector<Scene*> previous = runtime.LoadedScenes();
     Scene& scene = runtime.CreateScene(SceneName(document, path), buildIndex, path);
-    if (mode == LoadSceneMode::Single)
+    if (mode == LoadSceneMode::Single) {
         runtime.SetActiveScene(scene);
+        for (Scene* old : previous)
+            UnloadNow(*old);
+    }
     try {
         PrefabLoader::BuildScene(document, path, scene);
     } catch (...) {

@@ -75,7 +75,7 @@ std::vector<Scene*> Runtime::LoadedScenes() const
 {
     std::vector<Scene*> result;
     for (const auto& scene : _scenes)
-        if (scene.get() != _persistentScene)
+        if (scene.get() != _persistentScene && scene->_loaded)
             result.push_back(scene.get());
     return result;
 }

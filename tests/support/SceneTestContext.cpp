@@ -1,5 +1,6 @@
 #include "support/SceneTestContext.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/core/CoreTypes.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@ namespace testing_support {
 SceneTestContext::SceneTestContext()
 {
     engine::RegisterEngineTypes();
+    engine::Assets::SetRoot(TOBBLE_TEST_ASSETS);
     engine::Trace::Capture(&_trace);
     engine::Log::SetListener([this](engine::LogLevel level, std::string_view message) {
         _log.push_back(std::string(engine::Log::LevelName(level)) + ": " + std::string(message));
