@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers every game component type with the engine's ComponentRegistry. Idempotent.
+void RegisterGameTypes();
+
+} // namespace game
