@@ -14,6 +14,9 @@ std::atomic<long> allocations{0};
 }
 
 // Counts every allocation in this test program, so a raise can be shown to allocate nothing.
+// The sanitizers bring their own allocator, so there the count is not taken.
+#if !defined(__SANITIZE_ADDRESS__)
+#define TOBBLE_COUNTS_ALLOCATIONS 1
 void* operator new(std::size_t size)
 {
     ++allocations;
@@ -23,6 +26,7 @@ void* operator new(std::size_t size)
 }
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#endif
 
 using namespace engine;
 
@@ -95,6 +99,9 @@ TEST_F(EventTest, HandlersOfDestroyedComponentsAreSkipped)
 
 TEST_F(EventTest, RaisingAllocatesNothing)
 {
+#ifndef TOBBLE_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "allocations are not counted under the sanitizers";
+#endif
     Listener& a = MakeListener();
     Event<int> event;
     for (int i = 0; i < 8; ++i)
