@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers every component type of game/services with the ComponentRegistry. Idempotent.
+void RegisterServicesTypes();
+
+} // namespace game
