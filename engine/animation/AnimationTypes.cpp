@@ -1,10 +1,14 @@
 #include "engine/core/CoreTypes.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Reflection.h"
 
 namespace engine {
 
 // The animation module's component types.
-void RegisterAnimationTypes() {}
+void RegisterAnimationTypes()
+{
+    ComponentRegistry::Instance().Register<Animator>("Animator");
+}
 
 } // namespace engine
