@@ -1,0 +1,154 @@
+#include "engine/ui/CanvasSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// Screen rays start far in front of every element, whatever small depth offsets the layout gives them.
+constexpr float SCREEN_RAY_START = 1.0e5f;
+
+bool DrawnBefore(const Canvas* a, const Canvas* b)
+{
+    if (a->SortOrder() != b->SortOrder())
+        return a->SortOrder() < b->SortOrder();
+    return a->GetGameObject().InstanceId() < b->GetGameObject().InstanceId();
+}
+
+Color Effective(const Graphic& graphic, const GroupState& group)
+{
+    const Color color = graphic.GetColor();
+    const Color tint = graphic.Tint();
+    return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * group.alpha};
+}
+} // namespace
+
+void CanvasSystem::Register(Canvas& canvas)
+{
+    for (const Ref<Canvas>& known : _canvases)
+        if (known.Get() == &canvas)
+            return;
+    _canvases.emplace_back(&canvas);
+}
+
+void CanvasSystem::Unregister(Canvas& canvas)
+{
+    std::erase_if(_canvases, [&](const Ref<Canvas>& known) { return !known || known.Get() == &canvas; });
+}
+
+void CanvasSystem::Refresh()
+{
+    for (const Ref<Canvas>& known : _canvases)
+        if (Canvas* canvas = known.Get(); canvas && canvas->IsActiveAndEnabled() && canvas->NeedsFitting())
+            canvas->FitToScreen();
+}
+
+void CanvasSystem::SortingCanvases(std::vector<Canvas*>& screen, std::vector<Canvas*>& world) const
+{
+    for (const Ref<Canvas>& known : _canvases) {
+        Canvas* canvas = known.Get();
+        if (!canvas || !canvas->IsSortingCanvas() || !canvas->IsVisible() || !canvas->Rect())
+            continue;
+        if (canvas->GetRenderMode() == RenderMode::ScreenSpaceOverlay)
+            screen.push_back(canvas);
+        else
+            world.push_back(canvas);
+    }
+    std::sort(screen.begin(), screen.end(), DrawnBefore);
+    std::sort(world.begin(), world.end(), DrawnBefore);
+}
+
+void CanvasSystem::Collect(Canvas& canvas, std::vector<Visited>& out) const
+{
+    Transform* parent = canvas.GetTransform().Parent();
+    const GroupState above = parent ? CanvasGroup::StateOf(parent->GetGameObject()) : GroupState{};
+    CollectFrom(canvas.GetGameObject(), canvas, above, out);
+}
+
+// A disabled canvas hides its subtree; a nested canvas that sorts on its own is collected with its own order.
+void CanvasSystem::CollectFrom(GameObject& object, const Canvas& canvas, GroupState state,
+                               std::vector<Visited>& out) const
+{
+    if (!object.ActiveInHierarchy())
+        return;
+    if (const Canvas* nested = object.GetComponent<Canvas>(); nested && nested != &canvas)
+        if (!nested->IsEnabled() || nested->OverrideSorting())
+            return;
+    state = CanvasGroup::Apply(object, state);
+    for (Graphic* graphic : object.GetComponents<Graphic>())
+        if (graphic->IsEnabled() && graphic->Rect())
+            out.push_back({graphic, state});
+    for (Transform* child : object.GetTransform().Children())
+        if (child->IsAlive())
+            CollectFrom(child->GetGameObject(), canvas, state, out);
+}
+
+void CanvasSystem::AppendDrawItems(Canvas& canvas, std::vector<UiDrawItem>& out)
+{
+    _scratch.clear();
+    Collect(canvas, _scratch);
+    for (const Visited& visited : _scratch) {
+        const Color color = Effective(*visited.graphic, visited.group);
+        if (color.a <= 0.0f)
+            continue;
+        RectTransform& rect = *visited.graphic->Rect();
+        rect.ResolvePlacement();
+        out.push_back({visited.graphic, &canvas, rect.LocalToWorld(), rect.LocalRect(), color});
+    }
+}
+
+void CanvasSystem::BuildDrawList(UiDrawList& out)
+{
+    Refresh();
+    out.world.clear();
+    out.screen.clear();
+    out.screenSize = {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    std::vector<Canvas*> screen;
+    std::vector<Canvas*> world;
+    SortingCanvases(screen, world);
+    for (Canvas* canvas : world)
+        AppendDrawItems(*canvas, out.world);
+    for (Canvas* canvas : screen)
+        AppendDrawItems(*canvas, out.screen);
+}
+
+void CanvasSystem::Raycast(glm::vec2 screenPoint, std::vector<UiRaycastHit>& hits)
+{
+    hits.clear();
+    std::vector<Canvas*> screen;
+    std::vector<Canvas*> world;
+    SortingCanvases(screen, world);
+    auto test = [&](Canvas& canvas, glm::vec3 origin, glm::vec3 direction, std::vector<UiRaycastHit>& into) {
+        _scratch.clear();
+        Collect(canvas, _scratch);
+        for (auto it = _scratch.rbegin(); it != _scratch.rend(); ++it) {
+            if (!it->graphic->RaycastTarget() || !it->group.blocksRaycasts)
+                continue;
+            glm::vec2 local;
+            float distance = 0.0f;
+            if (it->graphic->Rect()->Raycast(origin, direction, local, distance))
+                into.push_back({it->graphic, &it->graphic->GetGameObject(), &canvas, distance});
+        }
+    };
+    for (auto it = screen.rbegin(); it != screen.rend(); ++it)
+        test(**it, glm::vec3(screenPoint, -SCREEN_RAY_START), glm::vec3(0.0f, 0.0f, 1.0f), hits);
+    std::vector<UiRaycastHit> worldHits;
+    for (Canvas* canvas : world) {
+        glm::vec3 origin;
+        glm::vec3 direction;
+        IEventCamera* camera = canvas->WorldCamera();
+        if (camera && camera->ScreenPointToRay(screenPoint, origin, direction))
+            test(*canvas, origin, direction, worldHits);
+    }
+    std::stable_sort(worldHits.begin(), worldHits.end(),
+                     [](const UiRaycastHit& a, const UiRaycastHit& b) { return a.distance < b.distance; });
+    hits.insert(hits.end(), worldHits.begin(), worldHits.end());
+}
+
+} // namespace engine

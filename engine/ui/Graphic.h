@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+
+namespace engine {
+
+class RectTransform;
+
+enum class GraphicKind
+{
+    Image,
+    Label
+};
+
+// Something drawn in a RectTransform's rectangle: an image or a label. A raycast target catches the pointer.
+class Graphic : public Behaviour
+{
+public:
+    static void Reflect(Fields<Graphic>& fields);
+
+    Color GetColor() const { return _color; }
+    void SetColor(Color color) { _color = color; }
+    bool RaycastTarget() const { return _raycastTarget; }
+    void SetRaycastTarget(bool value) { _raycastTarget = value; }
+    // Multiplies the colour when drawn, without changing it; buttons show their pressed and disabled looks with it.
+    Color Tint() const { return _tint; }
+    void SetTint(Color tint) { _tint = tint; }
+
+    virtual GraphicKind Kind() const = 0;
+    // Null when the object was made without a RectTransform (a configuration error, logged on Awake).
+    RectTransform* Rect() const;
+
+    void Awake() override;
+
+private:
+    Color _color = Color::White();
+    bool _raycastTarget = true;
+    Color _tint = Color::White();
+};
+
+} // namespace engine
