@@ -1,0 +1,231 @@
+#include "engine/platform/Input.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/StaticState.h"
+#include "engine/platform/InputSystem.h"
+#include "engine/platform/Screen.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+namespace {
+// The mouse and each finger are separate pointers.
+struct PointerKey
+{
+    bool mouse = true;
+    int64_t finger = 0;
+    bool operator==(const PointerKey&) const = default;
+};
+
+struct QueuedPointer
+{
+    PointerKey pointer;
+    PointerPhase phase;
+    glm::vec2 position;
+};
+
+struct InputState
+{
+    std::vector<QueuedPointer> queue;
+    // Pointers held now, in the order they went down.
+    std::vector<PointerKey> held;
+    // Pointers pressed or released during this frame (for TouchCount).
+    std::vector<PointerKey> touchedThisFrame;
+    bool hasPrimary = false;
+    PointerKey primary;
+    bool down = false;
+    bool up = false;
+    bool pressedThisFrame = false;
+    glm::vec2 position{0.0f, 0.0f};
+};
+
+InputState state;
+const int RESET_TOKEN = StaticState::Register([] { state = InputState{}; });
+
+bool Contains(const std::vector<PointerKey>& list, PointerKey pointer)
+{
+    return std::find(list.begin(), list.end(), pointer) != list.end();
+}
+
+void NoteTouched(PointerKey pointer)
+{
+    if (!Contains(state.touchedThisFrame, pointer))
+        state.touchedThisFrame.push_back(pointer);
+}
+
+void ApplyDown(const QueuedPointer& event)
+{
+    if (Contains(state.held, event.pointer))
+        return;
+    state.held.push_back(event.pointer);
+    NoteTouched(event.pointer);
+    if (state.hasPrimary)
+        return;
+    state.hasPrimary = true;
+    state.primary = event.pointer;
+    state.down = true;
+    state.pressedThisFrame = true;
+    state.position = event.position;
+}
+
+void ApplyMove(const QueuedPointer& event)
+{
+    const bool isPrimary = state.hasPrimary && state.primary == event.pointer;
+    // A hovering mouse still moves the pointer; a finger that is not primary does not.
+    const bool hoveringMouse = !state.hasPrimary && event.pointer.mouse;
+    if (isPrimary || hoveringMouse)
+        state.position = event.position;
+}
+
+void ApplyUp(const QueuedPointer& event)
+{
+    auto found = std::find(state.held.begin(), state.held.end(), event.pointer);
+    if (found == state.held.end())
+        return;
+    state.held.erase(found);
+    NoteTouched(event.pointer);
+    if (!state.hasPrimary || state.primary != event.pointer)
+        return;
+    state.hasPrimary = false;
+    state.up = true;
+    state.position = event.position;
+}
+
+void Queue(PointerKey pointer, PointerPhase phase, glm::vec2 position)
+{
+    (void)RESET_TOKEN;
+    state.queue.push_back({pointer, phase, position});
+    // The system that applies the queue is made on first use.
+    if (Runtime::Exists())
+        InputSystem::Current();
+}
+
+glm::vec2 WindowToPixels(uint32_t windowId, int x, int y)
+{
+    int windowWidth = Screen::Width();
+    int windowHeight = Screen::Height();
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId))
+        SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    const float scaleX = windowWidth > 0 ? static_cast<float>(Screen::Width()) / static_cast<float>(windowWidth) : 1.0f;
+    const float scaleY =
+        windowHeight > 0 ? static_cast<float>(Screen::Height()) / static_cast<float>(windowHeight) : 1.0f;
+    return {static_cast<float>(x) * scaleX, static_cast<float>(Screen::Height() - 1) - static_cast<float>(y) * scaleY};
+}
+
+glm::vec2 TouchToPixels(float x, float y)
+{
+    return {x * static_cast<float>(Screen::Width() - 1), (1.0f - y) * static_cast<float>(Screen::Height() - 1)};
+}
+
+void HandleMouse(const SDL_Event& event)
+{
+    // Touches also arrive as synthetic mouse events; the finger events already carry them.
+    if (event.type == SDL_MOUSEMOTION) {
+        if (event.motion.which != SDL_TOUCH_MOUSEID)
+            Input::QueuePointer(PointerPhase::Move,
+                                WindowToPixels(event.motion.windowID, event.motion.x, event.motion.y));
+        return;
+    }
+    if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+        return;
+    const PointerPhase phase = event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up;
+    Input::QueuePointer(phase, WindowToPixels(event.button.windowID, event.button.x, event.button.y));
+}
+
+void HandleFinger(const SDL_Event& event)
+{
+    PointerPhase phase = PointerPhase::Move;
+    if (event.type == SDL_FINGERDOWN)
+        phase = PointerPhase::Down;
+    else if (event.type == SDL_FINGERUP)
+        phase = PointerPhase::Up;
+    Input::QueueTouch(static_cast<int64_t>(event.tfinger.fingerId), phase,
+                      TouchToPixels(event.tfinger.x, event.tfinger.y));
+}
+} // namespace
+
+bool Input::GetMouseButtonDown(int button)
+{
+    return button == 0 && state.down;
+}
+
+bool Input::GetMouseButton(int button)
+{
+    return button == 0 && (state.hasPrimary || state.pressedThisFrame);
+}
+
+bool Input::GetMouseButtonUp(int button)
+{
+    return button == 0 && state.up;
+}
+
+glm::vec2 Input::MousePosition()
+{
+    return state.position;
+}
+
+int Input::TouchCount()
+{
+    int count = static_cast<int>(state.touchedThisFrame.size());
+    for (PointerKey pointer : state.held)
+        if (!Contains(state.touchedThisFrame, pointer))
+            ++count;
+    return count;
+}
+
+void Input::QueuePointer(PointerPhase phase, glm::vec2 position)
+{
+    Queue(PointerKey{}, phase, position);
+}
+
+void Input::QueueTouch(int64_t fingerId, PointerPhase phase, glm::vec2 position)
+{
+    Queue(PointerKey{false, fingerId}, phase, position);
+}
+
+void Input::HandleSdlEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        HandleMouse(event);
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        HandleFinger(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void Input::ApplyQueued()
+{
+    state.down = false;
+    state.up = false;
+    state.pressedThisFrame = false;
+    state.touchedThisFrame.clear();
+    std::vector<QueuedPointer> events = std::move(state.queue);
+    state.queue.clear();
+    for (const QueuedPointer& event : events) {
+        switch (event.phase) {
+        case PointerPhase::Down:
+            ApplyDown(event);
+            break;
+        case PointerPhase::Move:
+            ApplyMove(event);
+            break;
+        case PointerPhase::Up:
+            ApplyUp(event);
+            break;
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+
+union SDL_Event;
+
+namespace engine {
+
+enum class PointerPhase
+{
+    Down,
+    Move,
+    Up
+};
+
+// The primary pointer: mouse button 0, or the first finger on a touch screen. Events are queued as they arrive
+// and applied together at step 1 of the next frame, so every reader in a frame sees the same state.
+class Input
+{
+public:
+    // Pressed during this frame. Only button 0 exists; other buttons read false.
+    static bool GetMouseButtonDown(int button);
+    // Held now, and also in a frame whose press was released in the same frame, so a quick tap reads as held once.
+    static bool GetMouseButton(int button);
+    // Released during this frame.
+    static bool GetMouseButtonUp(int button);
+    // Pixels, origin bottom-left; the position of the last applied event (mouse moves count without a press).
+    static glm::vec2 MousePosition();
+    // Pointers touching during this frame: held now, or pressed or released in it. The mouse counts as a finger.
+    static int TouchCount();
+
+    // Queues a primary-pointer event for the start of the next frame.
+    static void QueuePointer(PointerPhase phase, glm::vec2 position);
+    // Queues a finger event. The first finger down while none is held becomes the primary pointer until it lifts.
+    static void QueueTouch(int64_t fingerId, PointerPhase phase, glm::vec2 position);
+    // Turns SDL mouse and touch events into queued events (the window's event loop calls this).
+    static void HandleSdlEvent(const SDL_Event& event);
+
+private:
+    friend class InputSystem;
+    // Step 1: clears the flags of the last frame and applies the queued events in order.
+    static void ApplyQueued();
+};
+
+} // namespace engine

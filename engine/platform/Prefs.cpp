@@ -1,0 +1,588 @@
+#include "engine/platform/Prefs.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/Trace.h"
+
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// The variant's index is the kind: 0 int, 1 float, 2 string.
+using PrefValue = std::variant<int, float, std::string>;
+using PrefMap = std::map<std::string, PrefValue, std::less<>>;
+using KeySet = std::set<std::string, std::less<>>;
+
+constexpr const char* KIND_NAMES[] = {"int", "float", "string"};
+constexpr const char* CREATE_TABLE = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK "
+                                     "(kind IN ('int','float','string')), value NOT NULL)";
+constexpr const char* SELECT_ALL = "SELECT key, kind, value FROM prefs";
+constexpr const char* UPSERT = "INSERT INTO prefs(key, kind, value) VALUES (?1, ?2, ?3) "
+                               "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr const char* DELETE_KEY = "DELETE FROM prefs WHERE key = ?1";
+// A writer in another process waits this long for the file before the Save reports a failure.
+constexpr int BUSY_TIMEOUT_MS = 250;
+
+// One change to commit: a value to write, or none for a delete.
+struct PrefChange
+{
+    std::string key;
+    std::optional<PrefValue> value;
+};
+
+// Why the file could not be used.
+struct DatabaseError
+{
+    int code = SQLITE_OK;
+    std::string message;
+    // Busy or out of memory: the file itself may be fine, so it is left where it is.
+    bool Transient() const
+    {
+        const int primary = code & 0xFF;
+        return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
+    }
+};
+
+// The SQLite side of the store: one connection with its prepared statements.
+class PrefsDatabase
+{
+public:
+    ~PrefsDatabase()
+    {
+        sqlite3_finalize(_upsert);
+        sqlite3_finalize(_delete);
+        sqlite3_close_v2(_db);
+    }
+
+    // Opens the file, checks it and loads every value into `values` (and their keys into `stored`).
+    static std::unique_ptr<PrefsDatabase> Open(const std::filesystem::path& file, PrefMap& values, KeySet& stored,
+                                               DatabaseError& error)
+    {
+        auto database = std::unique_ptr<PrefsDatabase>(new PrefsDatabase());
+        if (!database->Connect(file, error) || !database->Load(values, stored, error))
+            return nullptr;
+        database->KeepLogOnClose(false);
+        return database;
+    }
+
+    bool Commit(const std::vector<PrefChange>& changes, DatabaseError& error)
+    {
+        if (!Execute("BEGIN IMMEDIATE", error))
+            return false;
+        for (const PrefChange& change : changes) {
+            if (!Apply(change, error)) {
+                Execute("ROLLBACK", error);
+                return false;
+            }
+        }
+        if (Execute("COMMIT", error))
+            return true;
+        DatabaseError ignored;
+        Execute("ROLLBACK", ignored);
+        return false;
+    }
+
+    bool IsReadOnly() const { return sqlite3_db_readonly(_db, "main") == 1; }
+
+private:
+    PrefsDatabase() = default;
+
+    bool Fail(DatabaseError& error, int code)
+    {
+        error.code = code;
+        error.message = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(code);
+        return false;
+    }
+
+    bool Execute(const char* sql, DatabaseError& error)
+    {
+        const int code = sqlite3_exec(_db, sql, nullptr, nullptr, nullptr);
+        return code == SQLITE_OK || Fail(error, code);
+    }
+
+    // Runs a statement that returns one text row and hands back that text.
+    bool QueryText(const char* sql, std::string& result, DatabaseError& error)
+    {
+        sqlite3_stmt* statement = nullptr;
+        int code = sqlite3_prepare_v2(_db, sql, -1, &statement, nullptr);
+        if (code == SQLITE_OK) {
+            code = sqlite3_step(statement);
+            if (code == SQLITE_ROW) {
+                const unsigned char* text = sqlite3_column_text(statement, 0);
+                result = text ? reinterpret_cast<const char*>(text) : "";
+                code = SQLITE_OK;
+            }
+        }
+        sqlite3_finalize(statement);
+        return code == SQLITE_OK || code == SQLITE_DONE || Fail(error, code);
+    }
+
+    bool Connect(const std::filesystem::path& file, DatabaseError& error)
+    {
+        const int code = sqlite3_open_v2(file.c_str(), &_db,
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (code != SQLITE_OK)
+            return Fail(error, code);
+        sqlite3_extended_result_codes(_db, 1);
+        // Until the file has passed every check, closing must not delete its log: a failed file is moved aside
+        // with its log as found.
+        KeepLogOnClose(true);
+        sqlite3_busy_timeout(_db, BUSY_TIMEOUT_MS);
+        // Everything that reads comes first, so a file that fails is moved aside exactly as it was found.
+        std::string check;
+        if (!QueryText("PRAGMA quick_check", check, error) || !CheckTable(error))
+            return false;
+        if (check != "ok") {
+            error = {SQLITE_CORRUPT, "integrity check: " + check};
+            return false;
+        }
+        std::string mode;
+        if (!QueryText("PRAGMA journal_mode=WAL", mode, error) || !Execute("PRAGMA synchronous=NORMAL", error))
+            return false;
+        if (mode != "wal")
+            Log::Warning("Prefs: {} cannot use write-ahead logging (journal mode {})", file.string(), mode);
+        if (!Execute(CREATE_TABLE, error))
+            return false;
+        return Prepare(UPSERT, &_upsert, error) && Prepare(DELETE_KEY, &_delete, error);
+    }
+
+    void KeepLogOnClose(bool keep)
+    {
+        int flag = keep ? 1 : 0;
+        sqlite3_file_control(_db, "main", SQLITE_FCNTL_PERSIST_WAL, &flag);
+    }
+
+    // A prefs table made by something else (other columns) cannot be read as ours.
+    bool CheckTable(DatabaseError& error)
+    {
+        std::string found;
+        if (!QueryText("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", found, error))
+            return false;
+        if (found.empty())
+            return true;
+        sqlite3_stmt* statement = nullptr;
+        const int code = sqlite3_prepare_v2(_db, SELECT_ALL, -1, &statement, nullptr);
+        sqlite3_finalize(statement);
+        return code == SQLITE_OK || Fail(error, code);
+    }
+
+    bool Prepare(const char* sql, sqlite3_stmt** statement, DatabaseError& error)
+    {
+        const int code = sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+        return code == SQLITE_OK || Fail(error, code);
+    }
+
+    bool Load(PrefMap& values, KeySet& stored, DatabaseError& error)
+    {
+        sqlite3_stmt* statement = nullptr;
+        int code = sqlite3_prepare_v2(_db, SELECT_ALL, -1, &statement, nullptr);
+        if (code != SQLITE_OK)
+            return Fail(error, code);
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW)
+            LoadRow(statement, values, stored);
+        sqlite3_finalize(statement);
+        return code == SQLITE_DONE || Fail(error, code);
+    }
+
+    static std::string ColumnText(sqlite3_stmt* statement, int column)
+    {
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+    }
+
+    static void LoadRow(sqlite3_stmt* statement, PrefMap& values, KeySet& stored)
+    {
+        std::string key = ColumnText(statement, 0);
+        const std::string kind = ColumnText(statement, 1);
+        const int type = sqlite3_column_type(statement, 2);
+        stored.insert(key);
+        if (kind == "int" && type == SQLITE_INTEGER) {
+            const sqlite3_int64 value = sqlite3_column_int64(statement, 2);
+            if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
+                values.emplace(std::move(key), PrefValue(std::in_place_index<0>, static_cast<int>(value)));
+                return;
+            }
+        } else if (kind == "float" && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+            const auto value = static_cast<float>(sqlite3_column_double(statement, 2));
+            values.emplace(std::move(key), PrefValue(std::in_place_index<1>, value));
+            return;
+        } else if (kind == "string" && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
+            values.emplace(std::move(key), PrefValue(std::in_place_index<2>, ColumnText(statement, 2)));
+            return;
+        }
+        // A row edited by hand into something this kind cannot hold: left in the file, not read.
+        Log::Warning("Prefs: skipped the stored key '{}': its value does not fit the kind '{}'", key, kind);
+    }
+
+    bool Apply(const PrefChange& change, DatabaseError& error)
+    {
+        sqlite3_stmt* statement = change.value ? _upsert : _delete;
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        sqlite3_bind_text(statement, 1, change.key.data(), static_cast<int>(change.key.size()), SQLITE_STATIC);
+        if (change.value)
+            BindValue(statement, *change.value);
+        const int code = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        return code == SQLITE_DONE || Fail(error, code);
+    }
+
+    static void BindValue(sqlite3_stmt* statement, const PrefValue& value)
+    {
+        sqlite3_bind_text(statement, 2, KIND_NAMES[value.index()], -1, SQLITE_STATIC);
+        if (const int* number = std::get_if<0>(&value))
+            sqlite3_bind_int(statement, 3, *number);
+        else if (const float* real = std::get_if<1>(&value))
+            sqlite3_bind_double(statement, 3, static_cast<double>(*real));
+        else {
+            const std::string& text = std::get<2>(value);
+            sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        }
+    }
+
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _upsert = nullptr;
+    sqlite3_stmt* _delete = nullptr;
+};
+
+std::string UtcStamp()
+{
+    // The only wall-clock read outside the frame pacer: it names a file for a person to find, it is not game time.
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
+}
+
+bool Exists(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+const char* const SIDE_FILES[] = {"", "-wal", "-shm", "-journal"};
+
+// Moves the file and its side files to one free "<file>.corrupt-<stamp>" name; returns that name.
+std::filesystem::path MoveAside(const std::filesystem::path& file)
+{
+    const std::string base = file.string() + ".corrupt-" + UtcStamp();
+    std::string aside = base;
+    for (int attempt = 2; Exists(aside) || Exists(aside + "-wal"); ++attempt)
+        aside = base + "-" + std::to_string(attempt);
+    for (const char* suffix : SIDE_FILES) {
+        std::error_code error;
+        if (Exists(file.string() + suffix))
+            std::filesystem::rename(file.string() + suffix, aside + suffix, error);
+    }
+    return aside;
+}
+
+// Shortest text that reads back as the same float, so the trace shows 0.1 and not 0.10000000149011612.
+nlohmann::json FloatJson(float value)
+{
+    if (!std::isfinite(value))
+        return nullptr;
+    return std::stod(fmt::format("{}", value));
+}
+
+// Strings are stored as given; the trace must stay valid JSON, so bad UTF-8 is shown replaced.
+nlohmann::json TextJson(const std::string& text)
+{
+    nlohmann::json value = text;
+    try {
+        (void)value.dump();
+        return value;
+    } catch (const nlohmann::json::type_error&) {
+        return nlohmann::json::parse(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    }
+}
+
+// The trace entry of one saved key: {"key", "kind", "value"}; a deleted key (DeleteKey, or DeleteAll of a
+// saved key) has the kind "deleted" and a null value.
+nlohmann::json TraceEntry(const PrefChange& change)
+{
+    nlohmann::json entry = {{"key", TextJson(change.key)}};
+    if (!change.value) {
+        entry["kind"] = "deleted";
+        entry["value"] = nullptr;
+        return entry;
+    }
+    entry["kind"] = KIND_NAMES[change.value->index()];
+    if (const int* number = std::get_if<0>(&*change.value))
+        entry["value"] = *number;
+    else if (const float* real = std::get_if<1>(&*change.value))
+        entry["value"] = FloatJson(*real);
+    else
+        entry["value"] = TextJson(std::get<2>(*change.value));
+    return entry;
+}
+
+// The values in memory, the keys written since the last Save, and the file (when open).
+class PrefsStore
+{
+public:
+    bool Open(const std::filesystem::path& dataDir);
+    bool IsPersistent() const { return _database != nullptr; }
+    void Close()
+    {
+        if (!_dirty.empty())
+            Save();
+        _database.reset();
+    }
+
+    const PrefValue* Find(std::string_view key) const
+    {
+        auto found = _values.find(key);
+        return found == _values.end() ? nullptr : &found->second;
+    }
+    void Set(std::string_view key, PrefValue value)
+    {
+        _values.insert_or_assign(std::string(key), std::move(value));
+        _dirty.emplace(key);
+    }
+    void Delete(std::string_view key)
+    {
+        auto found = _values.find(key);
+        const bool inMemory = found != _values.end();
+        if (inMemory)
+            _values.erase(found);
+        if (inMemory || _saved.contains(key))
+            _dirty.emplace(key);
+    }
+    void DeleteAll()
+    {
+        for (const auto& [key, value] : _values)
+            _dirty.insert(key);
+        for (const std::string& key : _saved)
+            _dirty.insert(key);
+        _values.clear();
+    }
+    bool Save();
+
+private:
+    std::vector<PrefChange> PendingChanges() const;
+    bool Commit(const std::vector<PrefChange>& changes);
+    bool StartAfresh(const std::string& reason);
+
+    PrefMap _values;
+    KeySet _dirty;
+    // The keys the last Save left in the file (or, in memory only, would have).
+    KeySet _saved;
+    std::filesystem::path _file;
+    std::unique_ptr<PrefsDatabase> _database;
+};
+
+bool PrefsStore::Open(const std::filesystem::path& dataDir)
+{
+    std::error_code folderError;
+    std::filesystem::create_directories(dataDir, folderError);
+    _file = dataDir / Prefs::FILE_NAME;
+    if (folderError) {
+        Log::Error("Prefs: cannot create the data folder {} ({}); progress will not be kept", dataDir.string(),
+                   folderError.message());
+        return false;
+    }
+    DatabaseError error;
+    _database = PrefsDatabase::Open(_file, _values, _saved, error);
+    if (_database && _database->IsReadOnly()) {
+        Log::Error("Prefs: {} is read-only; its values are loaded but changes will not be kept", _file.string());
+        _database.reset();
+        return false;
+    }
+    if (_database)
+        return true;
+    if (error.Transient() || !Exists(_file)) {
+        Log::Error("Prefs: cannot open {} ({}); progress will not be kept", _file.string(), error.message);
+        return false;
+    }
+    return StartAfresh(error.message);
+}
+
+// Moves the unusable file aside and opens an empty one in its place.
+bool PrefsStore::StartAfresh(const std::string& reason)
+{
+    _database.reset();
+    const std::filesystem::path aside = MoveAside(_file);
+    Log::Error("Prefs: {} could not be read ({}); moved it to {} and started a fresh store", _file.string(), reason,
+               aside.string());
+    _saved.clear();
+    PrefMap none;
+    DatabaseError error;
+    _database = PrefsDatabase::Open(_file, none, _saved, error);
+    if (!_database)
+        Log::Error("Prefs: cannot start a fresh store at {} ({}); progress will not be kept", _file.string(),
+                   error.message);
+    return _database != nullptr;
+}
+
+std::vector<PrefChange> PrefsStore::PendingChanges() const
+{
+    std::vector<PrefChange> changes;
+    for (const std::string& key : _dirty) {
+        if (const PrefValue* value = Find(key))
+            changes.push_back({key, *value});
+        else if (_saved.contains(key))
+            changes.push_back({key, std::nullopt});
+    }
+    return changes;
+}
+
+bool PrefsStore::Commit(const std::vector<PrefChange>& changes)
+{
+    DatabaseError error;
+    if (_database->Commit(changes, error))
+        return true;
+    const int primary = error.code & 0xFF;
+    if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) {
+        Log::Error("Prefs: saving to {} failed ({}); the changes are kept for the next save", _file.string(),
+                   error.message);
+        return false;
+    }
+    // The file broke under us: start a new one holding everything in memory.
+    if (!StartAfresh(error.message))
+        return false;
+    std::vector<PrefChange> everything;
+    for (const auto& [key, value] : _values)
+        everything.push_back({key, value});
+    if (_database->Commit(everything, error)) {
+        for (const PrefChange& change : everything)
+            _saved.insert(change.key);
+        return true;
+    }
+    Log::Error("Prefs: saving to {} failed ({})", _file.string(), error.message);
+    return false;
+}
+
+bool PrefsStore::Save()
+{
+    const std::vector<PrefChange> changes = PendingChanges();
+    if (_database && !changes.empty() && !Commit(changes))
+        return false;
+    nlohmann::json keys = nlohmann::json::array();
+    for (const std::string& key : _dirty) {
+        const PrefValue* value = Find(key);
+        if (value || _saved.contains(key))
+            keys.push_back(TraceEntry({key, value ? std::optional<PrefValue>(*value) : std::nullopt}));
+    }
+    for (const PrefChange& change : changes) {
+        if (change.value)
+            _saved.insert(change.key);
+        else
+            _saved.erase(change.key);
+    }
+    _dirty.clear();
+    Trace::Write("prefs", {{"keys", std::move(keys)}});
+    return true;
+}
+
+std::unique_ptr<PrefsStore>& Store()
+{
+    static std::unique_ptr<PrefsStore> store = std::make_unique<PrefsStore>();
+    return store;
+}
+
+// A store opened on a file is the program's; only memory-only stores start empty with each Runtime.
+const int RESET_TOKEN = StaticState::Register([] {
+    if (!Store()->IsPersistent())
+        Store() = std::make_unique<PrefsStore>();
+});
+
+} // namespace
+
+bool Prefs::Open(const std::filesystem::path& dataDir)
+{
+    (void)RESET_TOKEN;
+    Store()->Close();
+    Store() = std::make_unique<PrefsStore>();
+    return Store()->Open(dataDir);
+}
+
+void Prefs::Close()
+{
+    Store()->Close();
+}
+
+bool Prefs::IsPersistent()
+{
+    return Store()->IsPersistent();
+}
+
+int Prefs::GetInt(std::string_view key, int defaultValue)
+{
+    const PrefValue* value = Store()->Find(key);
+    return value && value->index() == 0 ? std::get<0>(*value) : defaultValue;
+}
+
+float Prefs::GetFloat(std::string_view key, float defaultValue)
+{
+    const PrefValue* value = Store()->Find(key);
+    return value && value->index() == 1 ? std::get<1>(*value) : defaultValue;
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue)
+{
+    const PrefValue* value = Store()->Find(key);
+    return value && value->index() == 2 ? std::get<2>(*value) : std::string(defaultValue);
+}
+
+void Prefs::SetInt(std::string_view key, int value)
+{
+    Store()->Set(key, PrefValue(std::in_place_index<0>, value));
+}
+
+void Prefs::SetFloat(std::string_view key, float value)
+{
+    // SQLite stores NaN as NULL, which the table refuses; the whole Save would fail.
+    if (std::isnan(value)) {
+        Log::Warning("Prefs: refused to store NaN under '{}'", key);
+        return;
+    }
+    Store()->Set(key, PrefValue(std::in_place_index<1>, value));
+}
+
+void Prefs::SetString(std::string_view key, std::string_view value)
+{
+    Store()->Set(key, PrefValue(std::in_place_index<2>, std::string(value)));
+}
+
+bool Prefs::HasKey(std::string_view key)
+{
+    return Store()->Find(key) != nullptr;
+}
+
+void Prefs::DeleteKey(std::string_view key)
+{
+    Store()->Delete(key);
+}
+
+void Prefs::DeleteAll()
+{
+    Store()->DeleteAll();
+}
+
+bool Prefs::Save()
+{
+    return Store()->Save();
+}
+
+void Prefs::ResetForTests()
+{
+    Store() = std::make_unique<PrefsStore>();
+}
+
+} // namespace engine

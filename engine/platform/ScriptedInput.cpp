@@ -1,0 +1,116 @@
+#include "engine/platform/ScriptedInput.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+std::vector<std::string_view> SplitWords(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    size_t position = 0;
+    while (position < line.size()) {
+        const size_t start = line.find_first_not_of(" \t\r", position);
+        if (start == std::string_view::npos)
+            break;
+        const size_t end = std::min(line.find_first_of(" \t\r", start), line.size());
+        words.push_back(line.substr(start, end - start));
+        position = end;
+    }
+    return words;
+}
+
+[[noreturn]] void Fail(std::string_view source, int line, const std::string& reason)
+{
+    throw ScriptedInputError(std::string(source) + ":" + std::to_string(line) + ": " + reason);
+}
+
+int64_t ParseFrame(std::string_view word, std::string_view source, int line)
+{
+    int64_t frame = 0;
+    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), frame);
+    if (error != std::errc() || end != word.data() + word.size())
+        Fail(source, line, "the frame '" + std::string(word) + "' is not a whole number");
+    if (frame < 1)
+        Fail(source, line, "the frame must be 1 or more (the first frame is 1), got " + std::string(word));
+    return frame;
+}
+
+PointerPhase ParsePhase(std::string_view word, std::string_view source, int line)
+{
+    if (word == "down")
+        return PointerPhase::Down;
+    if (word == "move")
+        return PointerPhase::Move;
+    if (word == "up")
+        return PointerPhase::Up;
+    Fail(source, line, "unknown event '" + std::string(word) + "' (expected down, move or up)");
+}
+
+float ParseCoordinate(std::string_view word, std::string_view source, int line)
+{
+    float value = 0.0f;
+    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
+        Fail(source, line, "the coordinate '" + std::string(word) + "' is not a number");
+    return value;
+}
+
+ScriptedPointerEvent ParseLine(const std::vector<std::string_view>& words, std::string_view source, int line)
+{
+    if (words.size() != 4)
+        Fail(source, line, "expected 'FRAME down|move|up X Y', got " + std::to_string(words.size()) + " words");
+    ScriptedPointerEvent event;
+    event.frame = ParseFrame(words[0], source, line);
+    event.phase = ParsePhase(words[1], source, line);
+    event.position = {ParseCoordinate(words[2], source, line), ParseCoordinate(words[3], source, line)};
+    event.line = line;
+    return event;
+}
+} // namespace
+
+ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view source)
+{
+    ScriptedInput input;
+    int lineNumber = 0;
+    size_t position = 0;
+    while (position <= text.size()) {
+        const size_t end = std::min(text.find('\n', position), text.size());
+        std::string_view line = text.substr(position, end - position);
+        position = end + 1;
+        ++lineNumber;
+        line = line.substr(0, std::min(line.find('#'), line.size()));
+        const std::vector<std::string_view> words = SplitWords(line);
+        if (!words.empty())
+            input._events.push_back(ParseLine(words, source, lineNumber));
+    }
+    std::stable_sort(input._events.begin(), input._events.end(),
+                     [](const ScriptedPointerEvent& a, const ScriptedPointerEvent& b) { return a.frame < b.frame; });
+    return input;
+}
+
+ScriptedInput ScriptedInput::Load(const std::filesystem::path& file)
+{
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream)
+        throw ScriptedInputError(file.string() + ": the input file cannot be read");
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return Parse(text.str(), file.string());
+}
+
+void ScriptedInput::FeedFrame(int64_t frame)
+{
+    while (_next < _events.size() && _events[_next].frame < frame)
+        ++_next;
+    while (_next < _events.size() && _events[_next].frame == frame) {
+        Input::QueuePointer(_events[_next].phase, _events[_next].position);
+        ++_next;
+    }
+}
+
+} // namespace engine
