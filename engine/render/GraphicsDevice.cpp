@@ -1,0 +1,163 @@
+#include "engine/render/GraphicsDevice.h"
+
+#include "engine/render/GlProgram.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/render/UiDrawer.h"
+#include "engine/ui/CanvasSystem.h"
+
+#include <glad/gl.h>
+
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+GraphicsDevice* active = nullptr;
+} // namespace
+
+GraphicsDevice::GraphicsDevice(ProcAddressLoader loader, glm::ivec2 viewSize)
+{
+    const int version = gladLoadGL(reinterpret_cast<GLADloadfunc>(loader));
+    if (version == 0 || GLAD_VERSION_MAJOR(version) < 3 || (GLAD_VERSION_MAJOR(version) == 3 && GLAD_VERSION_MINOR(version) < 3))
+        throw std::runtime_error("OpenGL 3.3 core is not available");
+    _description = std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", " +
+                   reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    GlProgram::UseGles(false);
+    _scene = std::make_unique<SceneDrawer>();
+    _ui = std::make_unique<UiDrawer>();
+    _uiList = std::make_unique<UiDrawList>();
+    SetViewSize(viewSize);
+}
+
+GraphicsDevice::~GraphicsDevice()
+{
+    if (active == this)
+        active = nullptr;
+    _ui.reset();
+    _scene.reset();
+    DestroyTarget();
+}
+
+GraphicsDevice* GraphicsDevice::Active()
+{
+    return active;
+}
+
+void GraphicsDevice::SetActive(GraphicsDevice* device)
+{
+    active = device;
+}
+
+void GraphicsDevice::SetViewSize(glm::ivec2 size)
+{
+    size = glm::max(size, glm::ivec2(1));
+    if (size == _viewSize && _framebuffer)
+        return;
+    DestroyTarget();
+    _viewSize = size;
+    CreateTarget();
+}
+
+void GraphicsDevice::CreateTarget()
+{
+    glGenRenderbuffers(1, &_color);
+    glBindRenderbuffer(GL_RENDERBUFFER, _color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, _viewSize.x, _viewSize.y);
+    glGenRenderbuffers(1, &_depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, _viewSize.x, _viewSize.y);
+    glGenFramebuffers(1, &_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+        throw std::runtime_error("the view target cannot be made");
+}
+
+void GraphicsDevice::DestroyTarget()
+{
+    if (_framebuffer)
+        glDeleteFramebuffers(1, &_framebuffer);
+    if (_color)
+        glDeleteRenderbuffers(1, &_color);
+    if (_depth)
+        glDeleteRenderbuffers(1, &_depth);
+    _framebuffer = _color = _depth = 0;
+}
+
+void GraphicsDevice::DrawFrame(Renderer& renderer)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    _scene->Draw(renderer, _viewSize);
+    if (CanvasSystem* canvases = CanvasSystem::Find()) {
+        canvases->BuildDrawList(*_uiList);
+        if (_scene->HasCamera())
+            _ui->DrawWorld(*_uiList, _scene->ViewProjection(), _viewSize);
+        _ui->DrawScreen(*_uiList, _viewSize);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GraphicsDevice::ClearFrame()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glViewport(0, 0, _viewSize.x, _viewSize.y);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GraphicsDevice::Present(glm::ivec2 drawableSize, glm::ivec2 origin, std::string_view message)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawableSize.x, drawableSize.y);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    glBlitFramebuffer(0, 0, _viewSize.x, _viewSize.y, origin.x, origin.y, origin.x + _viewSize.x,
+                      origin.y + _viewSize.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (message.empty())
+        return;
+    glViewport(origin.x, origin.y, _viewSize.x, _viewSize.y);
+    _ui->DrawMessage(message, _viewSize);
+    glViewport(0, 0, drawableSize.x, drawableSize.y);
+}
+
+ImageRgba GraphicsDevice::ReadView() const
+{
+    ImageRgba image;
+    image.width = _viewSize.x;
+    image.height = _viewSize.y;
+    image.pixels.resize(static_cast<size_t>(image.width) * image.height * 4);
+    std::vector<uint8_t> rows(image.pixels.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL reads bottom row first.
+    const size_t stride = static_cast<size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(rows.data() + static_cast<size_t>(image.height - 1 - y) * stride, stride,
+                    image.pixels.data() + static_cast<size_t>(y) * stride);
+    for (size_t i = 3; i < image.pixels.size(); i += 4)
+        image.pixels[i] = 255;
+    return image;
+}
+
+void GraphicsDevice::Finish()
+{
+    glFinish();
+}
+
+int GraphicsDevice::DrawnInstances() const
+{
+    return _scene->DrawnInstances();
+}
+
+} // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/render/ImageFile.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Renderer;
+class SceneDrawer;
+class UiDrawer;
+struct UiDrawList;
+
+// The OpenGL side of drawing, made once a context is current. The game's view (the portrait area) is drawn into
+// an offscreen target of the view's size; Present copies it into the window, letterboxed, so a paused window can
+// show the last frame again and screenshots read exactly the game's pixels.
+class GraphicsDevice
+{
+public:
+    using ProcAddressLoader = void* (*)(const char* name);
+
+    // Loads the GL functions through `loader`. Throws std::runtime_error when GL 3.3 core is not available or a
+    // shader does not build.
+    GraphicsDevice(ProcAddressLoader loader, glm::ivec2 viewSize);
+    ~GraphicsDevice();
+    GraphicsDevice(const GraphicsDevice&) = delete;
+    GraphicsDevice& operator=(const GraphicsDevice&) = delete;
+
+    // The device the renderer draws with (null when headless).
+    static GraphicsDevice* Active();
+    static void SetActive(GraphicsDevice* device);
+
+    glm::ivec2 ViewSize() const { return _viewSize; }
+    void SetViewSize(glm::ivec2 size);
+
+    // Draws the frame: the 3D scene, world canvases, then screen canvases.
+    void DrawFrame(Renderer& renderer);
+    // Only clears the view (the baseline the frame benchmark compares against).
+    void ClearFrame();
+    // Copies the view into the default framebuffer at `origin`, the rest black; with a message, dims the view and
+    // writes the message over it.
+    void Present(glm::ivec2 drawableSize, glm::ivec2 origin, std::string_view message = {});
+    // The last drawn view, rows from the top.
+    ImageRgba ReadView() const;
+    // Waits until every queued GL command has run.
+    static void Finish();
+
+    // "renderer, version" of the GL implementation.
+    const std::string& Description() const { return _description; }
+    int DrawnInstances() const;
+
+private:
+    void CreateTarget();
+    void DestroyTarget();
+
+    glm::ivec2 _viewSize{0};
+    unsigned int _framebuffer = 0;
+    unsigned int _color = 0;
+    unsigned int _depth = 0;
+    std::unique_ptr<SceneDrawer> _scene;
+    std::unique_ptr<UiDrawer> _ui;
+    std::unique_ptr<UiDrawList> _uiList;
+    std::string _description;
+};
+
+} // namespace engine

@@ -1,0 +1,116 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+void MeshRenderer::Reflect(Fields<MeshRenderer>& fields)
+{
+    fields.Field("_mesh", &MeshRenderer::_mesh)
+        .Field("_material", &MeshRenderer::_material)
+        .Field("_color", &MeshRenderer::_color)
+        .Field("_castShadows", &MeshRenderer::_castShadows)
+        .Field("_receiveShadows", &MeshRenderer::_receiveShadows);
+}
+
+const std::shared_ptr<Material>& MeshRenderer::SharedMaterial()
+{
+    if (!_current) {
+        _current = Material::Shared(_material, _color);
+        _ownsMaterial = false;
+    }
+    return _current;
+}
+
+void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material)
+{
+    _current = std::move(material);
+    _ownsMaterial = false;
+    if (_current)
+        _color = _current->GetColor();
+}
+
+Material& MeshRenderer::GetMaterial()
+{
+    if (!_ownsMaterial) {
+        _current = SharedMaterial()->Clone();
+        _ownsMaterial = true;
+    }
+    return *_current;
+}
+
+void MeshRenderer::SetMaterial(std::shared_ptr<Material> material)
+{
+    SetSharedMaterial(std::move(material));
+    _ownsMaterial = _current != nullptr;
+}
+
+void MeshRenderer::SetColor(Color color)
+{
+    _color = color;
+    if (_ownsMaterial)
+        _current->SetColor(color);
+    else if (!_current || _current->Shader() == _material)
+        _current = Material::Shared(_material, color);
+    else
+        GetMaterial().SetColor(color);
+}
+
+float MeshRenderer::GetFloat(std::string_view property) const
+{
+    if (_current)
+        return _current->GetFloat(property);
+    return Material::Shared(_material, _color)->GetFloat(property);
+}
+
+void MeshRenderer::SetFloat(std::string_view property, float value)
+{
+    GetMaterial().SetFloat(property, value);
+}
+
+void MeshRenderer::RefreshMatrices()
+{
+    const Transform& transform = GetTransform();
+    if (_matricesValid && _matrixVersion == transform.Version())
+        return;
+    _world = transform.LocalToWorld();
+    const glm::mat3 linear(_world);
+    // A renderer scaled to nothing (a pop-in starting at 0) has no normals to speak of.
+    _normal = std::abs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : glm::mat3(1.0f);
+    _maxScale = std::max({glm::length(glm::vec3(_world[0])), glm::length(glm::vec3(_world[1])),
+                          glm::length(glm::vec3(_world[2]))});
+    _matrixVersion = transform.Version();
+    _matricesValid = true;
+}
+
+const glm::mat4& MeshRenderer::WorldMatrix()
+{
+    RefreshMatrices();
+    return _world;
+}
+
+const glm::mat3& MeshRenderer::NormalMatrix()
+{
+    RefreshMatrices();
+    return _normal;
+}
+
+glm::vec4 MeshRenderer::WorldBounds()
+{
+    RefreshMatrices();
+    return {glm::vec3(_world[3]), Mesh::Primitive(_mesh).BoundingRadius() * _maxScale};
+}
+
+void MeshRenderer::OnEnable()
+{
+    Renderer::Current().MeshRenderers().Add(*this);
+}
+
+void MeshRenderer::OnDisable()
+{
+    if (Renderer* renderer = Renderer::Find())
+        renderer->MeshRenderers().Remove(*this);
+}
+
+} // namespace engine

@@ -1,0 +1,499 @@
+#include "engine/render/SceneDrawer.h"
+
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/TrailRenderer.h"
+
+#include <glad/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace engine {
+
+namespace {
+using Planes = std::array<glm::vec4, 6>;
+
+Planes FrustumPlanes(const glm::mat4& m)
+{
+    const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    Planes planes = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+    for (glm::vec4& plane : planes)
+        plane /= std::max(glm::length(glm::vec3(plane)), 1e-12f);
+    return planes;
+}
+
+bool SphereVisible(const Planes& planes, glm::vec4 sphere)
+{
+    for (const glm::vec4& plane : planes)
+        if (glm::dot(glm::vec3(plane), glm::vec3(sphere)) + plane.w < -sphere.w)
+            return false;
+    return true;
+}
+
+struct PropertyIds
+{
+    int rimIntensity = Material::PropertyToId(Material::RIM_INTENSITY);
+    int rimPower = Material::PropertyToId("_RimPower");
+    int rimScale = Material::PropertyToId("_RimScale");
+    int exponent = Material::PropertyToId("_Exponent");
+};
+
+const PropertyIds& Ids()
+{
+    static const PropertyIds ids;
+    return ids;
+}
+
+glm::vec3 Rgb(Color color)
+{
+    return {color.r, color.g, color.b};
+}
+
+void InstanceAttribute(GLuint location, int components, size_t offset)
+{
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(SceneDrawer::Instance),
+                          reinterpret_cast<const void*>(offset));
+    glVertexAttribDivisor(location, 1);
+}
+
+void Upload(GLuint buffer, const void* data, size_t bytes)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    // Orphaning the store each time lets the driver keep drawing from the previous contents.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+}
+} // namespace
+
+SceneDrawer::SceneDrawer()
+{
+    _meshProgram = std::make_unique<GlProgram>("mesh", shaders::MESH_VERTEX, shaders::MESH_FRAGMENT);
+    _shadowProgram = std::make_unique<GlProgram>("shadow", shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT);
+    _skyProgram = std::make_unique<GlProgram>("sky", shaders::SKY_VERTEX, shaders::SKY_FRAGMENT);
+    _particleProgram = std::make_unique<GlProgram>("particle", shaders::PARTICLE_VERTEX, shaders::PARTICLE_FRAGMENT);
+    _colorProgram = std::make_unique<GlProgram>("color", shaders::COLOR_VERTEX, shaders::COLOR_FRAGMENT);
+
+    glGenBuffers(1, &_instanceBuffer);
+    for (size_t i = 0; i < _meshes.size(); ++i) {
+        const Mesh& mesh = Mesh::Primitive(static_cast<PrimitiveMesh>(i));
+        GpuMesh& gpu = _meshes[i];
+        glGenVertexArrays(1, &gpu.vao);
+        glBindVertexArray(gpu.vao);
+        glGenBuffers(1, &gpu.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
+                     mesh.Vertices().data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glGenBuffers(1, &gpu.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
+                     mesh.Indices().data(), GL_STATIC_DRAW);
+        gpu.indexCount = static_cast<int>(mesh.Indices().size());
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+        for (GLuint column = 0; column < 4; ++column)
+            InstanceAttribute(3 + column, 4, offsetof(Instance, model) + column * sizeof(glm::vec4));
+        InstanceAttribute(7, 3, offsetof(Instance, normal0));
+        InstanceAttribute(8, 3, offsetof(Instance, normal1));
+        InstanceAttribute(9, 3, offsetof(Instance, normal2));
+        InstanceAttribute(10, 4, offsetof(Instance, color));
+        InstanceAttribute(11, 4, offsetof(Instance, rim));
+        InstanceAttribute(12, 4, offsetof(Instance, flags));
+    }
+
+    glGenVertexArrays(1, &_emptyVao);
+
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    glGenVertexArrays(1, &_particleVao);
+    glBindVertexArray(_particleVao);
+    glGenBuffers(1, &_particleCorners);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleCorners);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glGenBuffers(1, &_particleBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
+    for (GLuint location = 1; location <= 2; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                              reinterpret_cast<const void*>((location - 1) * 4 * sizeof(float)));
+        glVertexAttribDivisor(location, 1);
+    }
+
+    glGenVertexArrays(1, &_trailVao);
+    glBindVertexArray(_trailVao);
+    glGenBuffers(1, &_trailBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, _trailBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &_shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &_shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+SceneDrawer::~SceneDrawer()
+{
+    for (GpuMesh& gpu : _meshes) {
+        glDeleteVertexArrays(1, &gpu.vao);
+        glDeleteBuffers(1, &gpu.vertices);
+        glDeleteBuffers(1, &gpu.indices);
+    }
+    const GLuint buffers[] = {_instanceBuffer, _particleCorners, _particleBuffer, _trailBuffer};
+    glDeleteBuffers(4, buffers);
+    const GLuint arrays[] = {_emptyVao, _particleVao, _trailVao};
+    glDeleteVertexArrays(3, arrays);
+    glDeleteFramebuffers(1, &_shadowFramebuffer);
+    glDeleteTextures(1, &_shadowTexture);
+}
+
+void SceneDrawer::Draw(Renderer& renderer, glm::ivec2 size)
+{
+    _drawnInstances = 0;
+    Camera* camera = Camera::Main();
+    _hasCamera = camera != nullptr;
+    glViewport(0, 0, size.x, size.y);
+    glDepthMask(GL_TRUE);
+    if (!camera) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    _aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
+    _viewProjection = camera->ProjectionMatrix(_aspect) * camera->ViewMatrix();
+    _cameraPosition = camera->GetTransform().Position();
+
+    const Light* light = Light::Main();
+    const bool shadows = light && light->Shadows() && light->ShadowStrength() > 0.0f;
+    const glm::mat4 lightViewProjection =
+        light ? FitShadow(*camera, light->Direction(), _aspect) : glm::mat4(1.0f);
+    Collect(renderer, _viewProjection, lightViewProjection, _cameraPosition, shadows);
+
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    _shadowsDrawn = shadows;
+    if (shadows)
+        DrawShadows(lightViewProjection);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, size.x, size.y);
+
+    const Color background = camera->BackgroundColor();
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera->ClearFlags() == CameraClearFlags::Skybox)
+        DrawSky(*camera, _viewProjection);
+    DrawOpaque(*camera, lightViewProjection);
+    DrawParticles(renderer, *camera);
+    DrawTrails(renderer, *camera);
+    DrawTransparent();
+    glBindVertexArray(0);
+}
+
+glm::mat4 SceneDrawer::FitShadow(const Camera& camera, glm::vec3 lightDirection, float aspect) const
+{
+    // A sphere around the near part of the view, fixed in size so shadows do not swim as the camera turns.
+    const float nearPlane = camera.NearClipPlane();
+    const float farPlane = std::min(camera.FarClipPlane(), SHADOW_DISTANCE);
+    const float tanHalf = std::tan(glm::radians(camera.FieldOfView()) * 0.5f);
+    const float middle = (nearPlane + farPlane) * 0.5f;
+    const glm::vec3 farCorner(tanHalf * aspect * farPlane, tanHalf * farPlane, farPlane);
+    const float radius = glm::length(farCorner - glm::vec3(0.0f, 0.0f, middle));
+    const Transform& view = camera.GetTransform();
+    glm::vec3 centre = view.Position() + view.Forward() * middle;
+
+    const glm::quat lightRotation = Transform::LookRotation(lightDirection, std::abs(lightDirection.y) > 0.99f
+                                                                                ? glm::vec3(0, 0, 1)
+                                                                                : glm::vec3(0, 1, 0));
+    const glm::mat4 lightView = glm::mat4_cast(glm::inverse(lightRotation));
+    // Snap the centre to whole shadow-map texels (in the light's view) to stop edges crawling.
+    const float texel = 2.0f * radius / static_cast<float>(SHADOW_MAP_SIZE);
+    glm::vec3 local = glm::vec3(lightView * glm::vec4(centre, 1.0f));
+    local.x = std::floor(local.x / texel) * texel;
+    local.y = std::floor(local.y / texel) * texel;
+    const float depthReach = radius + 100.0f;
+    const glm::mat4 projection = glm::orthoLH_NO(local.x - radius, local.x + radius, local.y - radius,
+                                                 local.y + radius, local.z - depthReach, local.z + radius);
+    return projection * lightView;
+}
+
+void SceneDrawer::Collect(Renderer& renderer, const glm::mat4& viewProjection, const glm::mat4& lightViewProjection,
+                          glm::vec3 cameraPosition, bool shadows)
+{
+    for (auto& list : _opaque)
+        list.clear();
+    for (auto& list : _casters)
+        list.clear();
+    _transparent.clear();
+    const Planes view = FrustumPlanes(viewProjection);
+    const Planes light = FrustumPlanes(lightViewProjection);
+    const PropertyIds& ids = Ids();
+    for (MeshRenderer* meshRenderer : renderer.MeshRenderers().Items()) {
+        const glm::vec4 bounds = meshRenderer->WorldBounds();
+        if (bounds.w <= 0.0f)
+            continue;
+        const bool visible = SphereVisible(view, bounds);
+        const bool caster = shadows && meshRenderer->CastShadows() && SphereVisible(light, bounds);
+        if (!visible && !caster)
+            continue;
+        const Material& material = *meshRenderer->SharedMaterial();
+        if (material.Shader() == ShaderKind::Sky)
+            continue;
+        Instance instance;
+        instance.model = meshRenderer->WorldMatrix();
+        const glm::mat3& normal = meshRenderer->NormalMatrix();
+        instance.normal0 = glm::vec4(normal[0], 0.0f);
+        instance.normal1 = glm::vec4(normal[1], 0.0f);
+        instance.normal2 = glm::vec4(normal[2], 0.0f);
+        instance.color = material.GetColor().ToVec4();
+        const bool lit = material.Shader() == ShaderKind::Lit;
+        if (lit) {
+            const float rim = material.GetFloat(ids.rimIntensity) * material.GetFloat(ids.rimScale);
+            instance.rim = glm::vec4(Rgb(material.GetColor("_RimColor")) * rim,
+                                     std::max(material.GetFloat(ids.rimPower), 0.01f));
+        }
+        instance.flags = {lit ? 1.0f : 0.0f, meshRenderer->ReceiveShadows() ? 1.0f : 0.0f, 0.0f, 0.0f};
+        const auto mesh = static_cast<size_t>(meshRenderer->GetMesh());
+        const bool seeThrough = instance.color.w < 0.999f;
+        if (visible && seeThrough)
+            _transparent.push_back({glm::distance(glm::vec3(bounds), cameraPosition), meshRenderer->GetMesh(), instance});
+        else if (visible)
+            _opaque[mesh].push_back(instance);
+        if (caster && !seeThrough)
+            _casters[mesh].push_back(instance);
+    }
+}
+
+void SceneDrawer::DrawInstances(PrimitiveMesh mesh, const std::vector<Instance>& instances, size_t first, size_t count)
+{
+    if (count == 0)
+        return;
+    const GpuMesh& gpu = _meshes[static_cast<size_t>(mesh)];
+    glBindVertexArray(gpu.vao);
+    Upload(_instanceBuffer, instances.data() + first, count * sizeof(Instance));
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+}
+
+void SceneDrawer::DrawShadows(const glm::mat4& lightViewProjection)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    // Both sides cast, so flat planes and quads throw shadows too.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    _shadowProgram->Use();
+    _shadowProgram->Set("uLightViewProjection", lightViewProjection);
+    for (size_t mesh = 0; mesh < _casters.size(); ++mesh)
+        DrawInstances(static_cast<PrimitiveMesh>(mesh), _casters[mesh], 0, _casters[mesh].size());
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneDrawer::DrawSky(const Camera& camera, const glm::mat4& viewProjection)
+{
+    const std::shared_ptr<Material> sky = RenderSettings::SkyMaterial();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    _skyProgram->Use();
+    _skyProgram->Set("uInverseViewProjection", glm::inverse(viewProjection));
+    _skyProgram->Set("uCameraPosition", camera.GetTransform().Position());
+    _skyProgram->Set("uTop", Rgb(sky->GetColor("_TopColor")));
+    _skyProgram->Set("uHorizon", Rgb(sky->GetColor("_HorizonColor")));
+    _skyProgram->Set("uBottom", Rgb(sky->GetColor("_BottomColor")));
+    _skyProgram->Set("uExponent", std::max(sky->GetFloat(Ids().exponent), 0.01f));
+    glBindVertexArray(_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneDrawer::SetMeshUniforms(const Camera& camera, const glm::mat4& lightViewProjection)
+{
+    const Light* light = Light::Main();
+    _meshProgram->Use();
+    _meshProgram->Set("uViewProjection", _viewProjection);
+    _meshProgram->Set("uLightViewProjection", lightViewProjection);
+    _meshProgram->Set("uCameraPosition", camera.GetTransform().Position());
+    _meshProgram->Set("uToLight", light ? -light->Direction() : glm::vec3(0.0f, 1.0f, 0.0f));
+    _meshProgram->Set("uLightColor", light ? Rgb(light->GetColor()) * light->Intensity() : glm::vec3(0.0f));
+    _meshProgram->Set("uAmbient", Rgb(RenderSettings::AmbientColor()));
+    _meshProgram->Set("uShadowStrength", _shadowsDrawn ? light->ShadowStrength() : 0.0f);
+    _meshProgram->Set("uShadowTexel", 1.0f / static_cast<float>(SHADOW_MAP_SIZE));
+    _meshProgram->Set("uShadowMap", 0);
+    _meshProgram->Set("uFog", glm::vec3(RenderSettings::FogStartDistance(), RenderSettings::FogEndDistance(),
+                                        RenderSettings::Fog() ? 1.0f : 0.0f));
+    _meshProgram->Set("uFogColor", Rgb(RenderSettings::FogColor()));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+}
+
+void SceneDrawer::DrawOpaque(const Camera& camera, const glm::mat4& lightViewProjection)
+{
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // Triangles wind so that cross(b - a, c - a) points out; through a left-handed projection that is clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    SetMeshUniforms(camera, lightViewProjection);
+    for (size_t mesh = 0; mesh < _opaque.size(); ++mesh) {
+        DrawInstances(static_cast<PrimitiveMesh>(mesh), _opaque[mesh], 0, _opaque[mesh].size());
+        _drawnInstances += static_cast<int>(_opaque[mesh].size());
+    }
+}
+
+void SceneDrawer::DrawTransparent()
+{
+    if (_transparent.empty())
+        return;
+    std::stable_sort(_transparent.begin(), _transparent.end(),
+                     [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    _meshProgram->Use();
+    _scratch.clear();
+    for (const Transparent& item : _transparent)
+        _scratch.push_back(item.instance);
+    size_t first = 0;
+    for (size_t i = 1; i <= _transparent.size(); ++i)
+        if (i == _transparent.size() || _transparent[i].mesh != _transparent[first].mesh) {
+            DrawInstances(_transparent[first].mesh, _scratch, first, i - first);
+            first = i;
+        }
+    _drawnInstances += static_cast<int>(_transparent.size());
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneDrawer::DrawParticles(Renderer& renderer, const Camera& camera)
+{
+    const Transform& view = camera.GetTransform();
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool additive = pass == 1;
+        _streamData.clear();
+        for (ParticleSystem* system : renderer.ParticleSystems().Items()) {
+            if (system->Additive() != additive || system->ParticleCount() == 0)
+                continue;
+            const glm::mat4 toWorld =
+                system->SimulatesInWorldSpace() ? glm::mat4(1.0f) : system->GetTransform().LocalToWorld();
+            for (const Particle& particle : system->Particles()) {
+                const glm::vec3 position = glm::vec3(toWorld * glm::vec4(particle.position, 1.0f));
+                const Color color = system->ColorOf(particle);
+                _streamData.insert(_streamData.end(), {position.x, position.y, position.z, system->SizeOf(particle),
+                                                       color.r, color.g, color.b, color.a});
+            }
+        }
+        if (_streamData.empty())
+            continue;
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        _particleProgram->Use();
+        _particleProgram->Set("uViewProjection", _viewProjection);
+        _particleProgram->Set("uCameraRight", view.Right());
+        _particleProgram->Set("uCameraUp", view.Up());
+        glBindVertexArray(_particleVao);
+        Upload(_particleBuffer, _streamData.data(), _streamData.size() * sizeof(float));
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(_streamData.size() / 8));
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneDrawer::DrawTrails(Renderer& renderer, const Camera& camera)
+{
+    _streamData.clear();
+    const glm::vec3 eye = camera.GetTransform().Position();
+    for (TrailRenderer* trail : renderer.Trails().Items()) {
+        const auto& points = trail->Points();
+        if (points.size() < 2 || trail->Time() <= 0.0f)
+            continue;
+        const double newest = points.back().time;
+        auto edge = [&](size_t i, glm::vec3& left, glm::vec3& right, Color& color) {
+            const glm::vec3 before = points[i > 0 ? i - 1 : i].position;
+            const glm::vec3 after = points[i + 1 < points.size() ? i + 1 : i].position;
+            const glm::vec3 along = after - before;
+            glm::vec3 side = glm::cross(along, eye - points[i].position);
+            const float length = glm::length(side);
+            side = length > 1e-6f ? side / length : glm::vec3(0.0f);
+            // 0 at the newest point, 1 at the oldest.
+            const float age = std::clamp(static_cast<float>((newest - points[i].time) / trail->Time()), 0.0f, 1.0f);
+            const float width = trail->Width() + (trail->EndWidth() - trail->Width()) * age;
+            color = Color::Lerp(trail->StartColor(), trail->EndColor(), age);
+            left = points[i].position - side * (width * 0.5f);
+            right = points[i].position + side * (width * 0.5f);
+        };
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            glm::vec3 a0, a1, b0, b1;
+            Color ca, cb;
+            edge(i, a0, a1, ca);
+            edge(i + 1, b0, b1, cb);
+            const std::array<std::pair<glm::vec3, Color>, 6> corners = {
+                {{a0, ca}, {a1, ca}, {b1, cb}, {a0, ca}, {b1, cb}, {b0, cb}}};
+            for (const auto& [position, color] : corners)
+                _streamData.insert(_streamData.end(),
+                                   {position.x, position.y, position.z, color.r, color.g, color.b, color.a});
+        }
+    }
+    if (_streamData.empty())
+        return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    _colorProgram->Use();
+    _colorProgram->Set("uViewProjection", _viewProjection);
+    glBindVertexArray(_trailVao);
+    Upload(_trailBuffer, _streamData.data(), _streamData.size() * sizeof(float));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_streamData.size() / 7));
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+} // namespace engine

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "engine/render/GlProgram.h"
+#include "engine/render/Mesh.h"
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Renderer;
+
+// Draws the 3D part of a frame into the bound framebuffer: sky, shadowed lit and unlit meshes (instanced by
+// mesh), particles, trails and see-through meshes last, far to near.
+class SceneDrawer
+{
+public:
+    static constexpr int SHADOW_MAP_SIZE = 2048;
+    // Shadows are drawn this far in front of the camera.
+    static constexpr float SHADOW_DISTANCE = 60.0f;
+
+    SceneDrawer();
+    ~SceneDrawer();
+    SceneDrawer(const SceneDrawer&) = delete;
+    SceneDrawer& operator=(const SceneDrawer&) = delete;
+
+    // Draws what the main camera sees into the framebuffer bound now, `size` pixels large.
+    void Draw(Renderer& renderer, glm::ivec2 size);
+    // The camera transform and projection used for the last Draw (world canvases are drawn with them).
+    const glm::mat4& ViewProjection() const { return _viewProjection; }
+    bool HasCamera() const { return _hasCamera; }
+    // Meshes drawn in the last frame after culling.
+    int DrawnInstances() const { return _drawnInstances; }
+
+    struct Instance
+    {
+        glm::mat4 model{1.0f};
+        glm::vec4 normal0{1, 0, 0, 0};
+        glm::vec4 normal1{0, 1, 0, 0};
+        glm::vec4 normal2{0, 0, 1, 0};
+        glm::vec4 color{1.0f};
+        glm::vec4 rim{0.0f, 0.0f, 0.0f, 1.0f};
+        glm::vec4 flags{1.0f, 1.0f, 0.0f, 0.0f};
+    };
+
+private:
+    struct GpuMesh
+    {
+        unsigned int vao = 0;
+        unsigned int vertices = 0;
+        unsigned int indices = 0;
+        int indexCount = 0;
+    };
+    struct Transparent
+    {
+        float distance = 0.0f;
+        PrimitiveMesh mesh = PrimitiveMesh::Cube;
+        Instance instance;
+    };
+
+    void Collect(Renderer& renderer, const glm::mat4& viewProjection, const glm::mat4& lightViewProjection,
+                 glm::vec3 cameraPosition, bool shadows);
+    void DrawShadows(const glm::mat4& lightViewProjection);
+    void DrawSky(const Camera& camera, const glm::mat4& viewProjection);
+    void DrawOpaque(const Camera& camera, const glm::mat4& lightViewProjection);
+    void DrawTransparent();
+    void DrawParticles(Renderer& renderer, const Camera& camera);
+    void DrawTrails(Renderer& renderer, const Camera& camera);
+    void SetMeshUniforms(const Camera& camera, const glm::mat4& lightViewProjection);
+    void DrawInstances(PrimitiveMesh mesh, const std::vector<Instance>& instances, size_t first, size_t count);
+    glm::mat4 FitShadow(const Camera& camera, glm::vec3 lightDirection, float aspect) const;
+
+    std::unique_ptr<GlProgram> _meshProgram;
+    std::unique_ptr<GlProgram> _shadowProgram;
+    std::unique_ptr<GlProgram> _skyProgram;
+    std::unique_ptr<GlProgram> _particleProgram;
+    std::unique_ptr<GlProgram> _colorProgram;
+    std::array<GpuMesh, 8> _meshes{};
+    unsigned int _instanceBuffer = 0;
+    unsigned int _emptyVao = 0;
+    unsigned int _shadowTexture = 0;
+    unsigned int _shadowFramebuffer = 0;
+    unsigned int _particleVao = 0;
+    unsigned int _particleCorners = 0;
+    unsigned int _particleBuffer = 0;
+    unsigned int _trailVao = 0;
+    unsigned int _trailBuffer = 0;
+
+    std::array<std::vector<Instance>, 8> _opaque;
+    std::array<std::vector<Instance>, 8> _casters;
+    std::vector<Transparent> _transparent;
+    std::vector<Instance> _scratch;
+    std::vector<float> _streamData;
+    glm::mat4 _viewProjection{1.0f};
+    glm::vec3 _cameraPosition{0.0f};
+    bool _hasCamera = false;
+    bool _shadowsDrawn = false;
+    int _drawnInstances = 0;
+    float _aspect = 1.0f;
+};
+
+} // namespace engine

@@ -1,0 +1,225 @@
+#pragma once
+
+// GLSL bodies without their version line (GlProgram adds it), valid as GLSL 3.30 core and GLSL ES 3.00.
+namespace engine::shaders {
+
+// Instanced meshes: lit with a directional light, shadows, hemisphere ambient, rim light and fog; or unlit.
+inline constexpr const char* MESH_VERTEX = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iRim;
+layout(location = 12) in vec4 iFlags;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vRim;
+out vec4 vFlags;
+out vec4 vShadow;
+void main()
+{
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vColor = iColor;
+    vRim = iRim;
+    vFlags = iFlags;
+    vShadow = uLightViewProjection * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* MESH_FRAGMENT = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vRim;
+in vec4 vFlags;
+in vec4 vShadow;
+uniform vec3 uCameraPosition;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uFog;
+uniform vec3 uFogColor;
+layout(location = 0) out vec4 fragColor;
+
+float Lightness()
+{
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
+        return 1.0;
+    float bias = 0.0015;
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
+    return sum * 0.25;
+}
+
+void main()
+{
+    vec3 color = vColor.rgb;
+    vec3 toCamera = uCameraPosition - vWorld;
+    if (vFlags.x > 0.5) {
+        vec3 n = normalize(vNormal);
+        vec3 v = normalize(toCamera);
+        float facing = max(dot(n, uToLight), 0.0);
+        float lit = facing > 0.0 && vFlags.y > 0.5 ? mix(1.0, Lightness(), uShadowStrength) : 1.0;
+        // Faces turned down get less of the sky: cheap ambient occlusion that makes shapes read.
+        float hemisphere = mix(0.55, 1.0, n.y * 0.5 + 0.5);
+        vec3 light = uAmbient * hemisphere + uLightColor * facing * lit;
+        float fresnel = pow(1.0 - max(dot(n, v), 0.0), vRim.a);
+        color = color * light + vRim.rgb * fresnel;
+    }
+    float fog = clamp((length(toCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * uFog.z;
+    fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
+}
+)";
+
+inline constexpr const char* SHADOW_VERTEX = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uLightViewProjection;
+void main()
+{
+    gl_Position = uLightViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* SHADOW_FRAGMENT = R"(
+layout(location = 0) out vec4 fragColor;
+void main()
+{
+    fragColor = vec4(1.0);
+}
+)";
+
+// A full-screen triangle showing the sky gradient in the view direction.
+inline constexpr const char* SKY_VERTEX = R"(
+out vec2 vNdc;
+void main()
+{
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* SKY_FRAGMENT = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uExponent;
+layout(location = 0) out vec4 fragColor;
+void main()
+{
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
+    float y = clamp(direction.y, -1.0, 1.0);
+    vec3 color = y >= 0.0 ? mix(uHorizon, uTop, pow(y, uExponent)) : mix(uHorizon, uBottom, pow(-y, uExponent));
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+// Camera-facing soft discs.
+inline constexpr const char* PARTICLE_VERTEX = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPositionSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main()
+{
+    vec3 world = iPositionSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * iPositionSize.w;
+    vCorner = aCorner * 2.0;
+    vColor = iColor;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* PARTICLE_FRAGMENT = R"(
+in vec2 vCorner;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main()
+{
+    float alpha = vColor.a * (1.0 - smoothstep(0.55, 1.0, length(vCorner)));
+    if (alpha <= 0.004)
+        discard;
+    fragColor = vec4(vColor.rgb, alpha);
+}
+)";
+
+// Coloured triangles in world space (trails).
+inline constexpr const char* COLOR_VERTEX = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main()
+{
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* COLOR_FRAGMENT = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main()
+{
+    fragColor = vColor;
+}
+)";
+
+// Textured, tinted quads of the interface; single-channel textures (glyphs, shapes) are swizzled to alpha.
+inline constexpr const char* UI_VERTEX = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uTransform;
+out vec2 vUv;
+out vec4 vColor;
+void main()
+{
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uTransform * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* UI_FRAGMENT = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main()
+{
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+} // namespace engine::shaders
