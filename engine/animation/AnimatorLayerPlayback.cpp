@@ -7,6 +7,9 @@ namespace engine {
 
 namespace {
 
+// Sums of frame times miss round numbers by rounding; a fade is over within this of its duration.
+constexpr double FADE_EPSILON = 1e-9;
+
 // An empty state counts its cycles in seconds.
 double CycleLength(const AnimatorState& state)
 {
@@ -148,7 +151,7 @@ void AnimatorLayerPlayback::Advance(const AnimatorLayer& layer, double deltaTime
     if (!_sourceIsSnapshot)
         _source.time += deltaTime * layer.states[static_cast<size_t>(_source.state)].speed;
     _fadeElapsed += deltaTime;
-    if (_fadeElapsed >= _fadeDuration) {
+    if (_fadeElapsed + FADE_EPSILON >= _fadeDuration) {
         _fading = false;
         _source = Playback{};
     }
