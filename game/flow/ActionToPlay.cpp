@@ -1,0 +1,60 @@
+#include "game/flow/ActionToPlay.h"
+
+#include "engine/platform/Input.h"
+#include "game/flow/CanvasGroupExtension.h"
+#include "game/services/MyVibration.h"
+
+namespace UI {
+
+void ActionToPlay::Awake()
+{
+    _canvasGroup.Reset(GetComponent<engine::CanvasGroup>());
+    _button.Reset(GetComponent<engine::Button>());
+    _image.Reset(GetComponent<engine::Image>());
+    _button->OnClick += engine::Bind(this, &ActionToPlay::ClickButton);
+}
+
+void ActionToPlay::Init(bool blockedControl, float hideTime)
+{
+    _blockedControl = blockedControl;
+    _hideTime = hideTime;
+    if (!_button)
+        _button.Reset(GetComponent<engine::Button>());
+    _button->SetInteractable(blockedControl);
+    if (!_image)
+        _image.Reset(GetComponent<engine::Image>());
+    _image->SetRaycastTarget(blockedControl);
+}
+
+void ActionToPlay::ClickButton()
+{
+    if (!_active)
+        return;
+    OnComplete.Invoke();
+    Infrastructure::MyVibration::Haptic(Infrastructure::MyHapticTypes::LightImpact);
+}
+
+void ActionToPlay::Update()
+{
+    if (_active && !_blockedControl && engine::Input::GetMouseButtonDown(0))
+        OnComplete.Invoke();
+}
+
+void ActionToPlay::ShowView()
+{
+    GetGameObject().SetActive(true);
+    Extensions::CanvasGroupExtension::Show(*_canvasGroup, 0.0f, 0.0f);
+    _active = true;
+}
+
+void ActionToPlay::HideView()
+{
+    _active = false;
+    engine::Ref<ActionToPlay> self(this);
+    Extensions::CanvasGroupExtension::Hide(*_canvasGroup, _hideTime, 0.0f, [self] {
+        if (self)
+            self->GetGameObject().SetActive(false);
+    });
+}
+
+} // namespace UI

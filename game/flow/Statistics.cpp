@@ -1,0 +1,48 @@
+#include "game/flow/Statistics.h"
+
+#include "engine/platform/Prefs.h"
+#include "game/services/Constants.h"
+
+namespace Infrastructure {
+
+namespace {
+using Keys = Constants::StoredKeyNames;
+
+void WriteAndSave(const char* key, int value)
+{
+    engine::Prefs::SetInt(key, value);
+    engine::Prefs::Save();
+}
+} // namespace
+
+int Statistics::PlayerLevel()
+{
+    return engine::Prefs::GetInt(Keys::PLAYER_LEVEL, PLAYER_LEVEL_DEFAULT);
+}
+
+void Statistics::SetPlayerLevel(int value)
+{
+    WriteAndSave(Keys::PLAYER_LEVEL, value);
+}
+
+int Statistics::CurrentLevelIndex()
+{
+    return engine::Prefs::GetInt(Keys::CURRENT_LEVEL_NUMBER, CURRENT_LEVEL_INDEX_DEFAULT);
+}
+
+void Statistics::SetCurrentLevelIndex(int value)
+{
+    WriteAndSave(Keys::CURRENT_LEVEL_NUMBER, value);
+}
+
+bool Statistics::AllLevelsCompleted()
+{
+    return engine::Prefs::GetInt(Keys::ALL_LEVELS_COMPLETED, 0) == 1;
+}
+
+void Statistics::SetAllLevelsCompleted(bool value)
+{
+    WriteAndSave(Keys::ALL_LEVELS_COMPLETED, value ? 1 : 0);
+}
+
+} // namespace Infrastructure

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/ui/Label.h"
+#include "game/flow/CanvasBasedWindow.h"
+#include "game/flow/MyButton.h"
+
+namespace UI {
+
+// Shown when a level is won: "LEVEL n COMPLETED" and the Continue button.
+class VictoryWindow : public CanvasBasedWindow
+{
+public:
+    static void Reflect(engine::Fields<VictoryWindow>& f)
+    {
+        f.Base<CanvasBasedWindow>()
+            .Field("_continueButton", &VictoryWindow::_continueButton)
+            .Field("_completedLevelNumberText", &VictoryWindow::_completedLevelNumberText);
+    }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Enable(bool value, float delay, float duration) override;
+
+    MyButton& ContinueButton() const { return *_continueButton; }
+    engine::Label& CompletedLevelNumberText() const { return *_completedLevelNumberText; }
+
+private:
+    void OnRewardedAvailabilityChanged(bool available);
+
+    engine::Ref<MyButton> _continueButton;
+    engine::Ref<engine::Label> _completedLevelNumberText;
+};
+
+} // namespace UI
