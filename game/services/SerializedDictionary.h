@@ -20,6 +20,8 @@ public:
     // The lists as last serialised or read.
     std::vector<K>& KeyData() { return _keyData; }
     std::vector<V>& ValueData() { return _valueData; }
+    const std::vector<K>& KeyData() const { return _keyData; }
+    const std::vector<V>& ValueData() const { return _valueData; }
 
     // Rebuilds both lists from the dictionary.
     void OnBeforeSerialize();
