@@ -149,8 +149,10 @@ private:
             error = {SQLITE_CORRUPT, "integrity check: " + check};
             return false;
         }
+        // The kind CHECK builds a temporary index for every row written; in memory a Save is several times faster.
         std::string mode;
-        if (!QueryText("PRAGMA journal_mode=WAL", mode, error) || !Execute("PRAGMA synchronous=NORMAL", error))
+        if (!QueryText("PRAGMA journal_mode=WAL", mode, error) || !Execute("PRAGMA synchronous=NORMAL", error) ||
+            !Execute("PRAGMA temp_store=MEMORY", error))
             return false;
         if (mode != "wal")
             Log::Warning("Prefs: {} cannot use write-ahead logging (journal mode {})", file.string(), mode);
