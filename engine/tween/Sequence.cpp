@@ -16,14 +16,14 @@ TweenEngine* Engine()
 Sequence Sequence::Append(Tween tween)
 {
     if (TweenEngine* engine = Engine())
-        engine->Add(*this, TweenEngine::Placement::Append, 0.0, tween);
+        engine->Add(*this, TweenEngine::Placement::Append, 0.0f, tween);
     return *this;
 }
 
 Sequence Sequence::Join(Tween tween)
 {
     if (TweenEngine* engine = Engine())
-        engine->Add(*this, TweenEngine::Placement::Join, 0.0, tween);
+        engine->Add(*this, TweenEngine::Placement::Join, 0.0f, tween);
     return *this;
 }
 
@@ -44,7 +44,7 @@ Sequence Sequence::AppendInterval(float seconds)
 Sequence Sequence::AppendCallback(std::function<void()> callback)
 {
     if (TweenEngine* engine = Engine())
-        engine->AddCallback(*this, 0.0, true, std::move(callback));
+        engine->AddCallback(*this, 0.0f, true, std::move(callback));
     return *this;
 }
 

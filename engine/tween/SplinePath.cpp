@@ -135,10 +135,11 @@ void SplinePath::Build() const
             const glm::vec3 point = Evaluate(segment, u);
             distance += glm::length(point - previous);
             previous = point;
-            _samples.push_back({distance, static_cast<uint32_t>(segment), u});
+            _samples.push_back({point, distance, static_cast<uint32_t>(segment), u});
         }
-    distance += glm::length(Evaluate(segments - 1, 1.0f) - previous);
-    _samples.push_back({distance, static_cast<uint32_t>(segments - 1), 1.0f});
+    const glm::vec3 end = Evaluate(segments - 1, 1.0f);
+    distance += glm::length(end - previous);
+    _samples.push_back({end, distance, static_cast<uint32_t>(segments - 1), 1.0f});
 }
 
 size_t SplinePath::SegmentCount() const
@@ -180,27 +181,33 @@ glm::vec3 SplinePath::Derivative(size_t segment, float u) const
                    3.0f * (-p[0] + 3.0f * p[1] - 3.0f * p[2] + p[3]) * u * u);
 }
 
-// Finds the segment and curve parameter at `distance`, interpolating between table samples.
-const SplinePath::Sample& SplinePath::Locate(float distance, float& u, size_t& segment) const
+// Finds the segment and curve parameter at `distance`: between two table samples, the point whose chord from
+// the earlier sample is as long as the distance left (a couple of Newton steps from a linear guess).
+void SplinePath::Locate(float distance, float& u, size_t& segment) const
 {
     distance = std::clamp(distance, 0.0f, _samples.back().distance);
     auto after = std::upper_bound(_samples.begin(), _samples.end(), distance,
                                   [](float d, const Sample& sample) { return d < sample.distance; });
-    if (after == _samples.begin())
-        after = std::next(after);
     if (after == _samples.end()) {
         segment = _samples.back().segment;
         u = 1.0f;
-        return _samples.back();
+        return;
     }
+    if (after == _samples.begin())
+        after = std::next(after);
     const Sample& a = *std::prev(after);
     const Sample& b = *after;
     const float bu = b.segment == a.segment ? b.u : 1.0f;
     const float span = b.distance - a.distance;
-    const float t = span > 0.0f ? (distance - a.distance) / span : 0.0f;
+    const float left = distance - a.distance;
     segment = a.segment;
-    u = a.u + (bu - a.u) * t;
-    return a;
+    u = a.u + (bu - a.u) * (span > 0.0f ? left / span : 0.0f);
+    for (int step = 0; step < 2 && left > 0.0f; ++step) {
+        const float speed = glm::length(Derivative(segment, u));
+        if (speed < 1e-6f)
+            break;
+        u = std::clamp(u - (glm::length(Evaluate(segment, u) - a.point) - left) / speed, a.u, bu);
+    }
 }
 
 } // namespace engine

@@ -42,6 +42,7 @@ public:
 private:
     struct Sample
     {
+        glm::vec3 point;
         float distance;
         uint32_t segment;
         float u;
@@ -56,7 +57,7 @@ private:
     void SegmentPoints(size_t segment, glm::vec3 (&p)[4]) const;
     glm::vec3 Evaluate(size_t segment, float u) const;
     glm::vec3 Derivative(size_t segment, float u) const;
-    const Sample& Locate(float distance, float& u, size_t& segment) const;
+    void Locate(float distance, float& u, size_t& segment) const;
 
     std::vector<glm::vec3> _points;
     bool _closed = false;

@@ -79,7 +79,7 @@ Tween Tween::SetEase(const AnimationCurve& curve)
 Tween Tween::SetDelay(float seconds)
 {
     if (TweenRecord* r = RecordOf(*this); r && TimingOpen(*r) && !r->advanced) {
-        r->delay = std::max(0.0f, seconds);
+        r->delay = std::max(0.0, TweenEngine::Seconds(seconds));
         r->delayDone = false;
     }
     return *this;

@@ -7,14 +7,17 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace engine {
 
 namespace {
 
-// Frame times are sums of doubles: a tween within this of a boundary has reached it.
-constexpr double EPSILON = 1e-9;
+// Frame times are sums of doubles and durations come as floats: within a microsecond of a boundary, a tween
+// has reached it.
+constexpr double EPSILON = 1e-6;
 constexpr uint32_t CHUNK_BITS = 8;
 constexpr uint32_t CHUNK_SIZE = 1u << CHUNK_BITS;
 
@@ -27,6 +30,19 @@ glm::vec4 ToVec4(const glm::quat& q)
 {
     return {q.x, q.y, q.z, q.w};
 }
+
+} // namespace
+
+double TweenEngine::Seconds(float value)
+{
+    char text[32];
+    const auto written = std::to_chars(std::begin(text), std::end(text), value);
+    double seconds = value;
+    std::from_chars(std::begin(text), written.ptr, seconds);
+    return seconds;
+}
+
+namespace {
 
 uint32_t NextGeneration(uint32_t generation)
 {
@@ -157,12 +173,16 @@ const TweenRecord* TweenEngine::Find(Tween tween) const
     return &Record(tween._index);
 }
 
-uint32_t TweenEngine::Allocate()
+uint32_t TweenEngine::Allocate(bool sequence)
 {
+    // Sequences reuse sequences' records, whose timelines already have room: reuse allocates nothing.
+    std::vector<uint32_t>& preferred = sequence ? _freeSequences : _freeTweens;
+    std::vector<uint32_t>& other = sequence ? _freeTweens : _freeSequences;
+    std::vector<uint32_t>& free = !preferred.empty() ? preferred : other;
     uint32_t index = 0;
-    if (!_free.empty()) {
-        index = _free.back();
-        _free.pop_back();
+    if (!free.empty()) {
+        index = free.back();
+        free.pop_back();
     } else {
         if (_count % CHUNK_SIZE == 0)
             _chunks.push_back(std::make_unique<TweenRecord[]>(CHUNK_SIZE));
@@ -204,7 +224,7 @@ void TweenEngine::Release(uint32_t index)
     r.objectLiveness.reset();
     r.targetLiveness.reset();
     r.state = TweenState::Free;
-    _free.push_back(index);
+    (r.isSequence ? _freeSequences : _freeTweens).push_back(index);
 }
 
 void TweenEngine::Compact()
@@ -247,20 +267,20 @@ bool TweenEngine::Lose(uint32_t index)
 
 Tween TweenEngine::Create(const TweenBinding& binding, glm::vec4 to, float duration)
 {
-    const uint32_t index = Allocate();
+    const uint32_t index = Allocate(false);
     TweenRecord& r = Record(index);
     r.binding = binding;
     if (binding.owner)
         r.objectLiveness = binding.owner->LivenessBlock();
     r.targetLiveness = r.objectLiveness;
     r.to = to;
-    r.duration = std::max(0.0f, duration);
+    r.duration = std::max(0.0, Seconds(duration));
     return Tween(index, r.generation);
 }
 
 Sequence TweenEngine::CreateSequence()
 {
-    const uint32_t index = Allocate();
+    const uint32_t index = Allocate(true);
     TweenRecord& r = Record(index);
     r.isSequence = true;
     r.ease = Ease::Linear;
@@ -360,7 +380,7 @@ size_t TweenEngine::ActiveCount() const
 
 // ---- sequences: building ----
 
-void TweenEngine::Add(Sequence sequence, Placement placement, double time, Tween tween)
+void TweenEngine::Add(Sequence sequence, Placement placement, float time, Tween tween)
 {
     TweenRecord* s = Find(sequence);
     TweenRecord* c = Find(tween);
@@ -382,7 +402,7 @@ void TweenEngine::Add(Sequence sequence, Placement placement, double time, Tween
         Log::Warning("A speed-based tween inside a sequence takes its speed as its duration.");
     const double start = placement == Placement::Append ? s->duration
                          : placement == Placement::Join ? s->lastAppendStart
-                                                        : std::max(0.0, time);
+                                                        : std::max(0.0, Seconds(time));
     c->nested = true;
     s->items.push_back({start, tween._index, {}});
     if (placement == Placement::Append)
@@ -390,7 +410,7 @@ void TweenEngine::Add(Sequence sequence, Placement placement, double time, Tween
     s->duration = std::max(s->duration, start + Span(*c));
 }
 
-void TweenEngine::AddInterval(Sequence sequence, double seconds)
+void TweenEngine::AddInterval(Sequence sequence, float seconds)
 {
     TweenRecord* s = Find(sequence);
     if (!s)
@@ -399,10 +419,10 @@ void TweenEngine::AddInterval(Sequence sequence, double seconds)
         Log::Warning("A sequence cannot change once it has started or is inside another sequence.");
         return;
     }
-    s->duration += std::max(0.0, seconds);
+    s->duration += std::max(0.0, Seconds(seconds));
 }
 
-void TweenEngine::AddCallback(Sequence sequence, double time, bool atEnd, std::function<void()> callback)
+void TweenEngine::AddCallback(Sequence sequence, float time, bool atEnd, std::function<void()> callback)
 {
     TweenRecord* s = Find(sequence);
     if (!s || !callback)
@@ -411,7 +431,7 @@ void TweenEngine::AddCallback(Sequence sequence, double time, bool atEnd, std::f
         Log::Warning("A sequence cannot change once it has started or is inside another sequence.");
         return;
     }
-    const double start = atEnd ? s->duration : std::max(0.0, time);
+    const double start = atEnd ? s->duration : std::max(0.0, Seconds(time));
     s->items.push_back({start, NO_TWEEN, std::move(callback)});
     s->duration = std::max(s->duration, start);
 }
@@ -449,8 +469,12 @@ bool TweenEngine::Begin(uint32_t index)
     r.started = true;
     r.advanced = true;
     if (r.isSequence) {
-        std::stable_sort(r.items.begin(), r.items.end(),
-                         [](const SequenceItem& a, const SequenceItem& b) { return a.start < b.start; });
+        // Timeline order; stable, and in place (std::stable_sort would allocate).
+        for (auto item = r.items.begin(); item != r.items.end(); ++item) {
+            auto place = std::upper_bound(r.items.begin(), item, item->start,
+                                          [](double start, const SequenceItem& other) { return start < other.start; });
+            std::rotate(place, item, std::next(item));
+        }
     } else {
         if (!Touchable(r))
             return Lose(index);

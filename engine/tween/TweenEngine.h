@@ -70,9 +70,9 @@ public:
         Join,
         Insert
     };
-    void Add(Sequence sequence, Placement placement, double time, Tween tween);
-    void AddInterval(Sequence sequence, double seconds);
-    void AddCallback(Sequence sequence, double time, bool atEnd, std::function<void()> callback);
+    void Add(Sequence sequence, Placement placement, float time, Tween tween);
+    void AddInterval(Sequence sequence, float seconds);
+    void AddCallback(Sequence sequence, float time, bool atEnd, std::function<void()> callback);
 
     // Tweens and sequences (not those inside a sequence) whose target is `target`.
     int KillTarget(const Object& target, bool complete);
@@ -82,10 +82,13 @@ public:
     // Records made so far, live or pooled.
     size_t PoolSize() const { return _count; }
 
+    // Seconds given as a float, read as the decimal number it was written as (0.2f is 0.2, not 0.2000000030).
+    static double Seconds(float value);
+
 private:
     TweenRecord& Record(uint32_t index) const;
     bool IsLive(uint32_t index, uint32_t generation) const;
-    uint32_t Allocate();
+    uint32_t Allocate(bool sequence);
     void Release(uint32_t index);
     void Compact();
     void MarkDead(uint32_t index);
@@ -104,7 +107,8 @@ private:
 
     std::vector<std::unique_ptr<TweenRecord[]>> _chunks;
     uint32_t _count = 0;
-    std::vector<uint32_t> _free;
+    std::vector<uint32_t> _freeTweens;
+    std::vector<uint32_t> _freeSequences;
     // Tweens outside sequences in creation order, plus dead and nested entries until the next advance.
     std::vector<uint32_t> _active;
 };
