@@ -31,8 +31,8 @@ float AnimationCurve::Evaluate(float time) const
         return _keys.front().value;
     if (time >= _keys.back().time)
         return _keys.back().value;
-    auto next = std::upper_bound(_keys.begin(), _keys.end(), time,
-                                 [](float t, const Keyframe& k) { return t < k.time; });
+    auto next =
+        std::upper_bound(_keys.begin(), _keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& a = *(next - 1);
     const Keyframe& b = *next;
     const float span = b.time - a.time;

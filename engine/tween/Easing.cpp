@@ -82,37 +82,68 @@ double Interior(Ease ease, double t)
     const double s = Easing::BACK_OVERSHOOT;
     const double u = 1.0 - t;
     switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1.0 - std::cos(t * PI / 2.0);
-    case Ease::OutSine: return std::sin(t * PI / 2.0);
-    case Ease::InOutSine: return -(std::cos(PI * t) - 1.0) / 2.0;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return 1.0 - u * u;
-    case Ease::InOutQuad: return InOutPower(t, 2.0);
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1.0 - u * u * u;
-    case Ease::InOutCubic: return InOutPower(t, 3.0);
-    case Ease::InQuart: return t * t * t * t;
-    case Ease::OutQuart: return 1.0 - u * u * u * u;
-    case Ease::InOutQuart: return InOutPower(t, 4.0);
-    case Ease::InQuint: return t * t * t * t * t;
-    case Ease::OutQuint: return 1.0 - u * u * u * u * u;
-    case Ease::InOutQuint: return InOutPower(t, 5.0);
-    case Ease::InExpo: return std::pow(2.0, 10.0 * (t - 1.0));
-    case Ease::OutExpo: return 1.0 - std::pow(2.0, -10.0 * t);
-    case Ease::InOutExpo: return InOutExpo(t);
-    case Ease::InCirc: return 1.0 - std::sqrt(1.0 - t * t);
-    case Ease::OutCirc: return std::sqrt(1.0 - u * u);
-    case Ease::InOutCirc: return InOutCirc(t);
-    case Ease::InBack: return (s + 1.0) * t * t * t - s * t * t;
-    case Ease::OutBack: return 1.0 - ((s + 1.0) * u * u * u - s * u * u);
-    case Ease::InOutBack: return InOutBack(t);
-    case Ease::InElastic: return Elastic(t, Easing::ELASTIC_PERIOD, -1.0);
-    case Ease::OutElastic: return 1.0 - Elastic(u, Easing::ELASTIC_PERIOD, -1.0);
-    case Ease::InOutElastic: return InOutElastic(t);
-    case Ease::InBounce: return 1.0 - OutBounce(u);
-    case Ease::OutBounce: return OutBounce(t);
-    case Ease::InOutBounce: return InOutBounce(t);
+    case Ease::Linear:
+        return t;
+    case Ease::InSine:
+        return 1.0 - std::cos(t * PI / 2.0);
+    case Ease::OutSine:
+        return std::sin(t * PI / 2.0);
+    case Ease::InOutSine:
+        return -(std::cos(PI * t) - 1.0) / 2.0;
+    case Ease::InQuad:
+        return t * t;
+    case Ease::OutQuad:
+        return 1.0 - u * u;
+    case Ease::InOutQuad:
+        return InOutPower(t, 2.0);
+    case Ease::InCubic:
+        return t * t * t;
+    case Ease::OutCubic:
+        return 1.0 - u * u * u;
+    case Ease::InOutCubic:
+        return InOutPower(t, 3.0);
+    case Ease::InQuart:
+        return t * t * t * t;
+    case Ease::OutQuart:
+        return 1.0 - u * u * u * u;
+    case Ease::InOutQuart:
+        return InOutPower(t, 4.0);
+    case Ease::InQuint:
+        return t * t * t * t * t;
+    case Ease::OutQuint:
+        return 1.0 - u * u * u * u * u;
+    case Ease::InOutQuint:
+        return InOutPower(t, 5.0);
+    case Ease::InExpo:
+        return std::pow(2.0, 10.0 * (t - 1.0));
+    case Ease::OutExpo:
+        return 1.0 - std::pow(2.0, -10.0 * t);
+    case Ease::InOutExpo:
+        return InOutExpo(t);
+    case Ease::InCirc:
+        return 1.0 - std::sqrt(1.0 - t * t);
+    case Ease::OutCirc:
+        return std::sqrt(1.0 - u * u);
+    case Ease::InOutCirc:
+        return InOutCirc(t);
+    case Ease::InBack:
+        return (s + 1.0) * t * t * t - s * t * t;
+    case Ease::OutBack:
+        return 1.0 - ((s + 1.0) * u * u * u - s * u * u);
+    case Ease::InOutBack:
+        return InOutBack(t);
+    case Ease::InElastic:
+        return Elastic(t, Easing::ELASTIC_PERIOD, -1.0);
+    case Ease::OutElastic:
+        return 1.0 - Elastic(u, Easing::ELASTIC_PERIOD, -1.0);
+    case Ease::InOutElastic:
+        return InOutElastic(t);
+    case Ease::InBounce:
+        return 1.0 - OutBounce(u);
+    case Ease::OutBounce:
+        return OutBounce(t);
+    case Ease::InOutBounce:
+        return InOutBounce(t);
     }
     return t;
 }

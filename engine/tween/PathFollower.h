@@ -18,9 +18,8 @@ enum class PathEndBehaviour
 
 template <> struct EnumNames<PathEndBehaviour>
 {
-    static constexpr std::pair<const char*, PathEndBehaviour> names[] = {{"Loop", PathEndBehaviour::Loop},
-                                                                          {"Reverse", PathEndBehaviour::Reverse},
-                                                                          {"Stop", PathEndBehaviour::Stop}};
+    static constexpr std::pair<const char*, PathEndBehaviour> names[] = {
+        {"Loop", PathEndBehaviour::Loop}, {"Reverse", PathEndBehaviour::Reverse}, {"Stop", PathEndBehaviour::Stop}};
 };
 
 // Moves its object along a SplinePath at `_speed` world units per second of game time, every frame from the

@@ -19,7 +19,7 @@ enum class LoopType
 template <> struct EnumNames<LoopType>
 {
     static constexpr std::pair<const char*, LoopType> names[] = {{"Restart", LoopType::Restart},
-                                                                  {"Yoyo", LoopType::Yoyo}};
+                                                                 {"Yoyo", LoopType::Yoyo}};
 };
 
 // A handle to a running tween or sequence: a small value that reads as inactive once the tween is killed or

@@ -64,9 +64,12 @@ glm::vec4 Interpolate(TweenValueKind kind, const glm::vec4& from, const glm::vec
 double Distance(TweenValueKind kind, const glm::vec4& from, const glm::vec4& to)
 {
     switch (kind) {
-    case TweenValueKind::Float: return std::abs(to.x - from.x);
-    case TweenValueKind::Vector3: return glm::length(glm::vec3(to) - glm::vec3(from));
-    case TweenValueKind::Color: return glm::length(to - from);
+    case TweenValueKind::Float:
+        return std::abs(to.x - from.x);
+    case TweenValueKind::Vector3:
+        return glm::length(glm::vec3(to) - glm::vec3(from));
+    case TweenValueKind::Color:
+        return glm::length(to - from);
     case TweenValueKind::Rotation: {
         const double dot = std::min(1.0, std::abs(static_cast<double>(glm::dot(from, to))));
         return glm::degrees(2.0 * std::acos(dot));
@@ -495,8 +498,8 @@ void TweenEngine::MoveTo(uint32_t index, double position)
     const uint32_t generation = r.generation;
     const bool finished = r.loops >= 0 && position + EPSILON >= Total(r);
     r.position = finished ? Total(r) : position;
-    const bool applied = r.isSequence ? PlaySequence(index, r.position, finished)
-                                      : ApplyTween(index, r.position, finished);
+    const bool applied =
+        r.isSequence ? PlaySequence(index, r.position, finished) : ApplyTween(index, r.position, finished);
     if (!applied || !IsLive(index, generation) || !Fire(index, &TweenRecord::onUpdate))
         return;
     if (finished)
@@ -633,8 +636,8 @@ void TweenEngine::PlayChild(uint32_t index, double localTime)
     const double total = Total(c);
     const bool finished = position + EPSILON >= total;
     c.position = std::clamp(position, 0.0, total);
-    const bool applied = c.isSequence ? PlaySequence(index, c.position, finished)
-                                      : ApplyTween(index, c.position, finished);
+    const bool applied =
+        c.isSequence ? PlaySequence(index, c.position, finished) : ApplyTween(index, c.position, finished);
     if (!applied || !IsLive(index, generation) || !Fire(index, &TweenRecord::onUpdate))
         return;
     if (!finished) {

@@ -70,13 +70,13 @@ struct TweenRecord
 
     // Progress.
     bool playing = true;
-    bool advanced = false;      // the engine has stepped it at least once
+    bool advanced = false; // the engine has stepped it at least once
     bool delayDone = false;
     bool started = false;       // start values read, OnStart fired
     bool completedPass = false; // inside a sequence: reached its end on the current pass
     bool lost = false;          // inside a sequence: its target was destroyed, so it is skipped
     double delayElapsed = 0.0;
-    double position = 0.0;      // seconds played since the delay, over all loops
+    double position = 0.0; // seconds played since the delay, over all loops
 
     std::function<void()> onStart;
     std::function<void()> onUpdate;

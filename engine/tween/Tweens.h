@@ -17,14 +17,22 @@
 namespace engine {
 
 // Anything with an alpha, such as a canvas group.
-template <class T> concept AlphaTarget = requires(T& target, float alpha) {
-    { target.Alpha() } -> std::convertible_to<float>;
+template <class T>
+concept AlphaTarget = requires(T& target, float alpha)
+{
+    {
+        target.Alpha()
+        } -> std::convertible_to<float>;
     target.SetAlpha(alpha);
 };
 
 // Anything with a colour, such as an image or a label.
-template <class T> concept ColorTarget = requires(T& target, Color color) {
-    { target.GetColor() } -> std::convertible_to<Color>;
+template <class T>
+concept ColorTarget = requires(T& target, Color color)
+{
+    {
+        target.GetColor()
+        } -> std::convertible_to<Color>;
     target.SetColor(color);
 };
 
@@ -62,10 +70,10 @@ public:
 
     // Alpha of a group, or the alpha of a colour (the other channels stay as they are at each step).
     template <class T>
-        requires AlphaTarget<T> || ColorTarget<T>
+    requires AlphaTarget<T> || ColorTarget<T>
     static Tween Fade(T& target, float to, float duration);
     template <class T>
-        requires ColorTarget<T>
+    requires ColorTarget<T>
     static Tween Tint(T& target, Color to, float duration);
 
     // Any value through a getter and a setter, on behalf of `target` (usually the component that owns it).
@@ -76,8 +84,8 @@ public:
         return FloatTo(detail::AsObject(&target), std::move(getter), std::move(setter), to, duration);
     }
     template <class T>
-    static Tween To(T& target, std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
-                    glm::vec3 to, float duration)
+    static Tween To(T& target, std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 to,
+                    float duration)
     {
         return VectorTo(detail::AsObject(&target), std::move(getter), std::move(setter), to, duration);
     }
@@ -110,8 +118,7 @@ private:
 };
 
 template <class T>
-    requires AlphaTarget<T> || ColorTarget<T>
-Tween Tweens::Fade(T& target, float to, float duration)
+requires AlphaTarget<T> || ColorTarget<T> Tween Tweens::Fade(T& target, float to, float duration)
 {
     TweenBinding binding = Bind(target, TweenValueKind::Float);
     if constexpr (AlphaTarget<T>) {
@@ -136,8 +143,7 @@ Tween Tweens::Fade(T& target, float to, float duration)
 }
 
 template <class T>
-    requires ColorTarget<T>
-Tween Tweens::Tint(T& target, Color to, float duration)
+requires ColorTarget<T> Tween Tweens::Tint(T& target, Color to, float duration)
 {
     TweenBinding binding = Bind(target, TweenValueKind::Color);
     binding.read = [](void* object, const TweenRecord&) { return Color(static_cast<T*>(object)->GetColor()).ToVec4(); };

@@ -26,7 +26,10 @@ AnimationCurve Read(const Json& json)
 class SweepingPointer : public Behaviour
 {
 public:
-    template <class C> static void Reflect(Fields<C>& fields) { fields.Field("_moveCurve", &SweepingPointer::_moveCurve); }
+    template <class C> static void Reflect(Fields<C>& fields)
+    {
+        fields.Field("_moveCurve", &SweepingPointer::_moveCurve);
+    }
     AnimationCurve _moveCurve;
 };
 
@@ -42,12 +45,9 @@ TEST(AnimationCurveTest, HermiteSegmentsFollowTheTangentsAndStayFlatOutside)
         float value;
     } const cases[] = {
         {&smooth, 0.25f, 0.15625f}, // 3t^2 - 2t^3 with flat tangents
-        {&smooth, 0.5f, 0.5f},
-        {&smooth, -1.0f, 0.0f},
-        {&smooth, 3.0f, 1.0f},
-        {&bump, 0.5f, 0.25f}, // an out-slope of 2 lifts the middle
-        {&line, 0.5f, 3.0f},
-        {&line, 1.5f, 5.0f},
+        {&smooth, 0.5f, 0.5f},      {&smooth, -1.0f, 0.0f},
+        {&smooth, 3.0f, 1.0f},      {&bump, 0.5f, 0.25f}, // an out-slope of 2 lifts the middle
+        {&line, 0.5f, 3.0f},        {&line, 1.5f, 5.0f},
     };
     for (const auto& row : cases)
         EXPECT_NEAR(row.curve->Evaluate(row.time), row.value, TOLERANCE) << "t = " << row.time;

@@ -59,7 +59,8 @@ TEST_F(PathFollowerTest, AtTheEndItLoopsReversesOrStops)
     } const cases[] = {{"Loop", 0.5f, 1, 1.0f}, {"Reverse", 0.5f, -1, -1.0f}, {"Stop", 1.0f, 1, 1.0f}};
     SplinePath& path = StraightPath(1.0f);
     for (const auto& row : cases) {
-        PathFollower& follower = NewFollower(std::string(R"({"_speed": 1, "_endBehaviour": ")") + row.behaviour + "\"}");
+        PathFollower& follower =
+            NewFollower(std::string(R"({"_speed": 1, "_endBehaviour": ")") + row.behaviour + "\"}");
         follower.SetPath(&path);
         follower.Advance(1.5);
         EXPECT_NEAR(follower.GetTransform().Position().x, row.x, TOLERANCE) << row.behaviour;
@@ -98,8 +99,9 @@ TEST_F(PathFollowerTest, ACopyKeepsThePathItWasGiven)
     GameObject& tooth = GameObject::Create("Tooth", &chain.GetTransform());
     tooth.AddComponent<PathFollower>();
     ReadContext read("levels/Test.json");
-    ComponentRegistry::Instance().Find("PathFollower")->ReadFields(*tooth.GetComponent<PathFollower>(),
-                                                                   Json::parse(R"({"_speed": 5})"), read);
+    ComponentRegistry::Instance()
+        .Find("PathFollower")
+        ->ReadFields(*tooth.GetComponent<PathFollower>(), Json::parse(R"({"_speed": 5})"), read);
     tooth.GetComponent<PathFollower>()->SetPath(&path);
     PathFollower& copy = *Instantiate(tooth, &chain.GetTransform()).GetComponent<PathFollower>();
     EXPECT_EQ(copy.Path(), &path);

@@ -159,7 +159,8 @@ TEST_F(TweenFactoriesTest, AnyValueThroughAGetterAndASetter)
         glm::vec3 offset{0.0f};
     };
     Owner& owner = GameObject::Create("Owner").AddComponent<Owner>();
-    Tweens::To(owner, [&] { return owner.power; }, [&](float value) { owner.power = value; }, 20.0f, 1.0f)
+    Tweens::To(
+        owner, [&] { return owner.power; }, [&](float value) { owner.power = value; }, 20.0f, 1.0f)
         .SetEase(Ease::Linear);
     Tweens::To(
         owner, [&] { return owner.offset; }, [&](glm::vec3 value) { owner.offset = value; }, glm::vec3(0, -4, 0), 1.0f)

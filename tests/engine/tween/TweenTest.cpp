@@ -180,10 +180,10 @@ TEST_F(TweenTest, EndlessLoopsNeverComplete)
         FreshRuntime();
         Transform& transform = NewTransform();
         bool completed = false;
-        Tween tween = Tweens::LocalMoveX(transform, 1.0f, 0.5f)
-                          .SetEase(Ease::Linear)
-                          .SetLoops(-1, row.type)
-                          .OnComplete([&] { completed = true; });
+        Tween tween =
+            Tweens::LocalMoveX(transform, 1.0f, 0.5f).SetEase(Ease::Linear).SetLoops(-1, row.type).OnComplete([&] {
+                completed = true;
+            });
         const std::pair<int, float> checks[] = {{15, row.at15}, {30, row.at30}, {45, row.at45}, {54, row.at54}};
         for (const auto& [frame, x] : checks) {
             RunTo(frame);
