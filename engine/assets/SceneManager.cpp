@@ -62,7 +62,9 @@ void TraceScene(const char* event, const Scene& scene)
 void UnloadNow(Scene& scene)
 {
     Runtime::Current().UnloadScene(scene);
-    TraceScene("unloaded", scene);
+    // The runtime's own empty start-up scene is not part of the game's story.
+    if (!scene.Path().empty())
+        TraceScene("unloaded", scene);
     SceneManager::SceneUnloaded.Invoke(scene);
 }
 

@@ -41,7 +41,8 @@ void Trace::Write(std::string_view kind, nlohmann::json fields)
 {
     if (!traceFile && !captured)
         return;
-    nlohmann::json line = nlohmann::json::object();
+    // Ordered so that every line starts with frame, time and kind.
+    nlohmann::ordered_json line = nlohmann::ordered_json::object();
     line["frame"] = Time::FrameCount();
     // Rounded so that two runs print the same text for the same time.
     line["time"] = static_cast<double>(static_cast<int64_t>(Time::CurrentTime() * 1e6 + 0.5)) / 1e6;
@@ -49,7 +50,7 @@ void Trace::Write(std::string_view kind, nlohmann::json fields)
     for (auto& [key, value] : fields.items())
         line[key] = value;
     if (captured)
-        captured->push_back(line);
+        captured->push_back(nlohmann::json(line));
     if (!traceFile)
         return;
     std::string text = line.dump();

@@ -1,0 +1,116 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+template <class T> bool ParseNumber(std::string_view text, T& value)
+{
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSize(std::string_view text, int& width, int& height)
+{
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos)
+        return false;
+    return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) && width > 0 && height > 0;
+}
+
+} // namespace
+
+std::string UsageText()
+{
+    return "usage: tobble-rush [--headless] [--autoplay] [--input FILE] [--levels N] [--max-frames N] [--seed N]\n"
+           "                   [--data-dir DIR] [--assets DIR] [--log FILE] [--trace FILE]\n"
+           "                   [--screenshot FILE --at-frame N] [--fullscreen] [--window WxH]\n";
+}
+
+std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) {
+                error = std::string(option) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string_view text;
+        if (option == "--headless") {
+            options.headless = true;
+        } else if (option == "--autoplay") {
+            options.autoplay = true;
+        } else if (option == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else if (option == "--input" || option == "--data-dir" || option == "--assets" || option == "--log" ||
+                   option == "--trace" || option == "--screenshot") {
+            if (!value(text))
+                return std::nullopt;
+            std::string& target = option == "--input"      ? options.inputFile
+                                  : option == "--data-dir" ? options.dataDir
+                                  : option == "--assets"   ? options.assetsDir
+                                  : option == "--log"      ? options.logFile
+                                  : option == "--trace"    ? options.traceFile
+                                                           : options.screenshotFile;
+            target = std::string(text);
+        } else if (option == "--levels") {
+            int levels = 0;
+            if (!value(text))
+                return std::nullopt;
+            if (!ParseNumber(text, levels) || levels <= 0) {
+                error = "--levels needs a positive number, got \"" + std::string(text) + "\"";
+                return std::nullopt;
+            }
+            options.levels = levels;
+        } else if (option == "--max-frames" || option == "--at-frame") {
+            int64_t frames = 0;
+            if (!value(text))
+                return std::nullopt;
+            if (!ParseNumber(text, frames) || frames < 0) {
+                error = std::string(option) + " needs a non-negative number, got \"" + std::string(text) + "\"";
+                return std::nullopt;
+            }
+            (option == "--max-frames" ? options.maxFrames : options.screenshotFrame) = frames;
+        } else if (option == "--seed") {
+            uint32_t seed = 0;
+            if (!value(text))
+                return std::nullopt;
+            if (!ParseNumber(text, seed)) {
+                error = "--seed needs a number from 0 to 4294967295, got \"" + std::string(text) + "\"";
+                return std::nullopt;
+            }
+            options.seed = seed;
+        } else if (option == "--window") {
+            int width = 0;
+            int height = 0;
+            if (!value(text))
+                return std::nullopt;
+            if (!ParseSize(text, width, height)) {
+                error = "--window needs a size WxH such as 720x1280, got \"" + std::string(text) + "\"";
+                return std::nullopt;
+            }
+            options.windowWidth = width;
+            options.windowHeight = height;
+        } else {
+            error = "unknown option \"" + std::string(option) + "\" (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (options.screenshotFile.empty() != !options.screenshotFrame.has_value()) {
+        error = "--screenshot FILE and --at-frame N go together";
+        return std::nullopt;
+    }
+    return options;
+}
+
+} // namespace app

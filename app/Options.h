@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// The command line of tobble-rush.
+struct Options
+{
+    bool headless = false;
+    bool autoplay = false;
+    bool fullscreen = false;
+    bool help = false;
+    std::string inputFile;
+    std::optional<int> levels;
+    std::optional<int64_t> maxFrames;
+    std::optional<uint32_t> seed;
+    std::string dataDir;
+    std::string assetsDir;
+    std::string logFile;
+    std::string traceFile;
+    std::string screenshotFile;
+    std::optional<int64_t> screenshotFrame;
+    std::optional<int> windowWidth;
+    std::optional<int> windowHeight;
+};
+
+// Parses argv; on a bad option returns nothing and sets a one-line reason.
+std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error);
+std::string UsageText();
+
+} // namespace app

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/Options.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Runtime;
+}
+
+namespace app {
+
+// One run of the game: paths, log, trace, store, engine, game types, scene 0. Shared by the window and headless modes.
+class Session
+{
+public:
+    explicit Session(const Options& options);
+    ~Session();
+
+    // Sets everything up and loads the boot scene; false with a one-line reason on failure.
+    bool Start(std::string& error);
+    // One frame of the given real duration; false once the run should end.
+    bool Frame(double unscaledDeltaTime);
+    int64_t FramesRun() const { return _framesRun; }
+    const Options& GetOptions() const { return _options; }
+    const std::string& DataDir() const { return _dataDir; }
+
+private:
+    Options _options;
+    std::string _dataDir;
+    std::unique_ptr<engine::Runtime> _runtime;
+    int64_t _framesRun = 0;
+    int _levelResults = 0;
+};
+
+// The data folder: --data-dir, else $XDG_DATA_HOME/tobble-rush, else ~/.local/share/tobble-rush.
+std::string DefaultDataDir();
+// The asset folder: --assets, else the installed assets next to the program, else the source tree's.
+std::string FindAssetsDir(const std::string& option, const std::string& programPath);
+
+int RunHeadless(Session& session);
+
+} // namespace app

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult
+{
+    int status;
+    std::string output;
+};
+
+RunResult RunProgram(const std::string& arguments)
+{
+    const std::string command = std::string(TOBBLE_BINARY) + " " + arguments + " 2>&1";
+    RunResult result{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    while (size_t read = fread(buffer, 1, sizeof(buffer), pipe))
+        result.output.append(buffer, read);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream stream(path);
+    std::stringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+fs::path FreshDir(const std::string& name)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tobble-e2e-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+TEST(ProgramTest, HeadlessRunLoadsBootThenGameAndRepeatsExactly)
+{
+    std::string traces[2];
+    for (int run = 0; run < 2; ++run) {
+        const fs::path dir = FreshDir("run" + std::to_string(run));
+        const RunResult result = RunProgram("--headless --max-frames 120 --seed 7 --data-dir " + dir.string() + " --trace " +
+                                     (dir / "trace.jsonl").string());
+        ASSERT_EQ(result.status, 0) << result.output;
+        traces[run] = ReadFile(dir / "trace.jsonl");
+        std::vector<std::string> loaded;
+        std::istringstream lines(traces[run]);
+        for (std::string line; std::getline(lines, line);) {
+            const nlohmann::json entry = nlohmann::json::parse(line);
+            EXPECT_TRUE(line.starts_with(R"({"frame":)")) << line;
+            if (entry["kind"] == "scene" && entry["event"] == "loaded")
+                loaded.push_back(entry["name"].get<std::string>() + " " + std::to_string(entry["index"].get<int>()));
+        }
+        EXPECT_EQ(loaded, (std::vector<std::string>{"Boot 0", "Game 1"})) << traces[run];
+
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2((dir / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name = 'prefs'", -1, &statement, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+        const std::string schema = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        EXPECT_NE(schema.find("kind TEXT NOT NULL CHECK (kind IN ('int','float','string'))"), std::string::npos) << schema;
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        fs::remove_all(dir);
+    }
+    EXPECT_EQ(traces[0], traces[1]);
+}
+
+TEST(ProgramTest, BadOptionsAndAssetsExitWithOneLineReason)
+{
+    const fs::path dir = FreshDir("bad");
+    struct Case
+    {
+        std::string arguments;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"--headless --frobnicate", "unknown option"},
+        {"--headless --max-frames ten", "--max-frames needs a non-negative number"},
+        {"--headless --window 720", "--window needs a size"},
+        {"--headless --max-frames 1 --data-dir " + dir.string() + " --assets " + (dir / "none").string(), "build.json"},
+    };
+    for (const Case& c : cases) {
+        const RunResult result = RunProgram(c.arguments);
+        EXPECT_NE(result.status, 0) << c.arguments;
+        EXPECT_NE(result.output.find(c.reason), std::string::npos) << c.arguments << ": " << result.output;
+        EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1) << result.output;
+    }
+    fs::remove_all(dir);
+}
+
+} // namespace
