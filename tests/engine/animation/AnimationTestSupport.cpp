@@ -1,5 +1,6 @@
 #include "AnimationTestSupport.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Transform.h"
 
 #include <algorithm>
@@ -61,6 +62,47 @@ Animator& AnimationTest::Animate(GameObject& rig, const Json& controller, const 
     Library().AddController(path, controller);
     Animator& animator = rig.AddComponent<Animator>();
     animator.SetController(path);
+    rig.AddComponent<EventRecorder>();
+    return animator;
+}
+
+namespace {
+
+void BuildBones(const Json& node, Transform* parent, GameObject*& made)
+{
+    GameObject& object = GameObject::Create(node.value("name", std::string("Object")), parent);
+    made = &object;
+    if (node.contains("transform")) {
+        const Json& transform = node["transform"];
+        auto vec = [&](const char* key, glm::vec3 fallback) {
+            if (!transform.contains(key))
+                return fallback;
+            const Json& v = transform[key];
+            return glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+        };
+        object.GetTransform().SetLocalPosition(vec("position", glm::vec3(0.0f)));
+        object.GetTransform().SetLocalEulerAngles(vec("rotation", glm::vec3(0.0f)));
+        object.GetTransform().SetLocalScale(vec("scale", glm::vec3(1.0f)));
+    }
+    GameObject* child = nullptr;
+    for (const Json& childNode : node.value("children", Json::array()))
+        BuildBones(childNode, &object.GetTransform(), child);
+}
+
+} // namespace
+
+GameObject& AnimationTest::Skeleton(const std::string& prefabPath)
+{
+    GameObject* root = nullptr;
+    BuildBones(Assets::ReadJson(prefabPath), nullptr, root);
+    return *root;
+}
+
+Animator& AnimationTest::Character(const std::string& controllerPath)
+{
+    GameObject& rig = Skeleton();
+    Animator& animator = rig.AddComponent<Animator>();
+    animator.SetController(controllerPath);
     rig.AddComponent<EventRecorder>();
     return animator;
 }

@@ -71,6 +71,10 @@ protected:
     // An animator on `rig` with the in-memory controller registered under `path`, plus an event recorder.
     engine::Animator& Animate(engine::GameObject& rig, const Json& controller, const std::string& path = "test/Test.controller.json");
     EventRecorder& Recorder(engine::GameObject& rig) { return *rig.GetComponent<EventRecorder>(); }
+    // The bones of a rig prefab (names and transforms only, no components), for tests of the clips.
+    engine::GameObject& Skeleton(const std::string& prefabPath = "prefabs/rigs/Humanoid.json");
+    // A skeleton of the humanoid rig playing a controller asset, with an event recorder.
+    engine::Animator& Character(const std::string& controllerPath);
 
     testing_support::SceneTestContext context;
 };
