@@ -1,6 +1,8 @@
 #include "support/SceneTestContext.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
 #include "tests/engine/tween/TweenTestTargets.h"
 
@@ -192,6 +194,26 @@ TEST_F(TweenFactoriesTest, AGetterAndSetterTweenStopsWhenItsOwnerIsDestroyed)
     context.Frame();
     EXPECT_FALSE(tween.IsActive());
     EXPECT_EQ(writesAfterDestroy, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TweenRigidbodyTest, AKinematicBodyFollowsItsTweenThroughThePhysicsStep)
+{
+    testing_support::SceneTestContext context;
+    GameObject& player = GameObject::Create("Player");
+    Rigidbody& body = player.AddComponent<Rigidbody>();
+    body.SetIsKinematic(true);
+    player.AddComponent<BoxCollider>();
+    Tweens::MoveBody(body, {2.0f, 0.0f, 0.0f}, 1.0f).SetEase(Ease::Linear);
+    context.Frames(30);
+    EXPECT_LT(body.CurrentPosition().x, 1.0f) << "a moved body arrives in the next physics step";
+    EXPECT_GT(body.CurrentPosition().x, 0.8f);
+    context.Frames(40);
+    EXPECT_NEAR(body.CurrentPosition().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(player.GetTransform().Position().x, 2.0f, 1e-4f);
 }
 
 } // namespace
