@@ -1,6 +1,7 @@
 #include "engine/core/CoreTypes.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/Ragdoll.h"
 #include "engine/core/Reflection.h"
 
 namespace engine {
@@ -9,6 +10,7 @@ namespace engine {
 void RegisterAnimationTypes()
 {
     ComponentRegistry::Instance().Register<Animator>("Animator");
+    ComponentRegistry::Instance().Register<Ragdoll>("Ragdoll");
 }
 
 } // namespace engine

@@ -27,6 +27,11 @@ const char* KindName(ParameterType type)
 
 } // namespace
 
+void Animator::Reflect(Fields<Animator>& fields)
+{
+    fields.Field("_controller", &Animator::_controller);
+}
+
 int Animator::StringToHash(std::string_view name)
 {
     return AnimatorHash(name);

@@ -22,7 +22,7 @@ class Transform;
 class Animator : public Behaviour
 {
 public:
-    template <class C> static void Reflect(Fields<C>& fields) { fields.Field("_controller", &Animator::_controller); }
+    static void Reflect(Fields<Animator>& fields);
 
     static int StringToHash(std::string_view name);
 

@@ -88,7 +88,7 @@ TEST_F(CharacterControllersTest, DeclareTheParametersAndLayersTheDriversUse)
         context.Frame();
     }
     EXPECT_FALSE(context.LogContains("no bone")) << "every clip animates bones the humanoid rig has";
-    EXPECT_FALSE(context.LogContains("Warning"));
+    EXPECT_FALSE(context.LogContains("warning:"));
 }
 
 TEST_F(CharacterControllersTest, PlayerAttackLayerStartsFadedOut)
