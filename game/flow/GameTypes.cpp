@@ -1,14 +1,32 @@
 #include "game/flow/GameTypes.h"
 
 #include "engine/core/Reflection.h"
+#include "game/flow/ActionToPlay.h"
+#include "game/flow/CanvasBasedWindow.h"
+#include "game/flow/CanvasGroupBased.h"
+#include "game/flow/GameWindow.h"
 #include "game/flow/Loader.h"
+#include "game/flow/LosingWindow.h"
+#include "game/flow/MyButton.h"
+#include "game/flow/TemplateLevelHolder.h"
+#include "game/flow/VictoryWindow.h"
+#include "game/services/ServicesTypes.h"
 
 namespace game {
 
 void RegisterGameTypes()
 {
+    RegisterServicesTypes();
     auto& registry = engine::ComponentRegistry::Instance();
     registry.Register<Infrastructure::Loader>("Loader");
+    registry.Register<Infrastructure::TemplateLevelHolder>("TemplateLevelHolder");
+    registry.Register<UI::MyButton>("MyButton");
+    registry.Register<UI::ActionToPlay>("ActionToPlay");
+    registry.Register<UI::CanvasGroupBased>("CanvasGroupBased");
+    registry.Register<UI::CanvasBasedWindow>("CanvasBasedWindow");
+    registry.Register<UI::GameWindow>("GameWindow");
+    registry.Register<UI::VictoryWindow>("VictoryWindow");
+    registry.Register<UI::LosingWindow>("LosingWindow");
 }
 
 } // namespace game
