@@ -267,3 +267,85 @@ TEST_F(EventSystemTest, AButtonDestroyedByItsOwnClickEndsThePressQuietly)
 }
 
 } // namespace
+
+namespace {
+
+// Looks straight down +z; one screen pixel is a hundredth of a world unit.
+class FlatCamera : public Behaviour, public IEventCamera
+{
+public:
+    bool ScreenPointToRay(glm::vec2 screenPoint, glm::vec3& origin, glm::vec3& direction) const override
+    {
+        origin = glm::vec3(screenPoint * 0.01f, 0.0f);
+        direction = glm::vec3(0.0f, 0.0f, 1.0f);
+        return true;
+    }
+};
+
+class WorldCanvasTest : public UiTest
+{
+protected:
+    // A 2 x 1 world-unit canvas centred at (5, 5, depth), covering screen pixels 400..600 x 450..550.
+    Canvas& MakeWorldCanvas(const std::string& name, float depth)
+    {
+        Canvas& canvas = MakeCanvas(name);
+        canvas.SetRenderMode(RenderMode::WorldSpace);
+        RectTransform& rect = RectOf(canvas);
+        rect.SetSizeDelta({200.0f, 100.0f});
+        rect.SetPosition({5.0f, 5.0f, depth});
+        rect.SetLocalScale(glm::vec3(0.01f));
+        GameObject& label = MakeElement(name + "Label", canvas, {0, 0}, {200, 100});
+        label.AddComponent<Image>();
+        return canvas;
+    }
+
+    std::vector<std::string> HitNames(glm::vec2 point)
+    {
+        std::vector<std::string> names;
+        for (const UiRaycastHit& hit : EventSystem::Get().RaycastAll(point))
+            names.push_back(hit.object->Name());
+        return names;
+    }
+};
+
+TEST_F(WorldCanvasTest, WorldCanvasesTakeThePointerThroughTheirCameraBehindScreenCanvases)
+{
+    GameObject& cameraObject = GameObject::Create("Camera");
+    FlatCamera& camera = cameraObject.AddComponent<FlatCamera>();
+    Canvas& far = MakeWorldCanvas("Far", 10.0f);
+    Canvas& near = MakeWorldCanvas("Near", 5.0f);
+    EXPECT_TRUE(HitNames({500, 500}).empty()) << "without an event camera a world canvas ignores the pointer";
+
+    far.SetWorldCamera(&camera);
+    near.SetWorldCamera(&camera);
+    Canvas& screen = MakeCanvas("Screen");
+    MakeImage("Hud", screen, {450, 480}, {20, 20});
+    EXPECT_EQ(HitNames({460, 490}), (std::vector<std::string>{"Hud", "NearLabel", "FarLabel"}));
+    EXPECT_EQ(HitNames({590, 540}), (std::vector<std::string>{"NearLabel", "FarLabel"}));
+    EXPECT_TRUE(HitNames({610, 500}).empty());
+
+    // Turned edge-on to the camera, a canvas cannot be hit.
+    RectOf(near).SetRotation(Transform::QuatFromEuler({0.0f, 90.0f, 0.0f}));
+    EXPECT_EQ(HitNames({590, 540}), (std::vector<std::string>{"FarLabel"}));
+}
+
+TEST_F(UiTest, ButtonTintsItsGraphicForItsState)
+{
+    Canvas& canvas = MakeCanvas();
+    Button& button = MakeButton("Button", canvas, {0, 0}, {100, 100});
+    Image& image = *button.GetComponent<Image>();
+    EventSystem::Get().SetReadsInput(false);
+    context.Frame();
+    EXPECT_EQ(image.Tint(), Color::White());
+    Down({50, 50});
+    context.Frame();
+    EXPECT_EQ(image.Tint(), Color(0.78f, 0.78f, 0.78f, 1.0f));
+    Up({50, 50});
+    button.SetInteractable(false);
+    context.Frame();
+    EXPECT_EQ(image.Tint(), Color(0.78f, 0.78f, 0.78f, 0.5f));
+    button.SetEnabled(false);
+    EXPECT_EQ(image.Tint(), Color::White()) << "a switched-off button leaves its graphic untinted";
+}
+
+} // namespace
