@@ -65,6 +65,9 @@ bool HasWindowVideo()
 
 SDL_GameController* OpenController()
 {
+    // After SDL_Quit the old handle is gone with the subsystem.
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+        controller = nullptr;
     if (controller && SDL_GameControllerGetAttached(controller))
         return controller;
     if (controller)

@@ -3,9 +3,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/StaticState.h"
 #include "engine/platform/InputSystem.h"
-#include "engine/platform/Screen.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <vector>
@@ -104,48 +101,6 @@ void Queue(PointerKey pointer, PointerPhase phase, glm::vec2 position)
         InputSystem::Current();
 }
 
-glm::vec2 WindowToPixels(uint32_t windowId, int x, int y)
-{
-    int windowWidth = Screen::Width();
-    int windowHeight = Screen::Height();
-    if (SDL_Window* window = SDL_GetWindowFromID(windowId))
-        SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-    const float scaleX = windowWidth > 0 ? static_cast<float>(Screen::Width()) / static_cast<float>(windowWidth) : 1.0f;
-    const float scaleY =
-        windowHeight > 0 ? static_cast<float>(Screen::Height()) / static_cast<float>(windowHeight) : 1.0f;
-    return {static_cast<float>(x) * scaleX, static_cast<float>(Screen::Height() - 1) - static_cast<float>(y) * scaleY};
-}
-
-glm::vec2 TouchToPixels(float x, float y)
-{
-    return {x * static_cast<float>(Screen::Width() - 1), (1.0f - y) * static_cast<float>(Screen::Height() - 1)};
-}
-
-void HandleMouse(const SDL_Event& event)
-{
-    // Touches also arrive as synthetic mouse events; the finger events already carry them.
-    if (event.type == SDL_MOUSEMOTION) {
-        if (event.motion.which != SDL_TOUCH_MOUSEID)
-            Input::QueuePointer(PointerPhase::Move,
-                                WindowToPixels(event.motion.windowID, event.motion.x, event.motion.y));
-        return;
-    }
-    if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
-        return;
-    const PointerPhase phase = event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up;
-    Input::QueuePointer(phase, WindowToPixels(event.button.windowID, event.button.x, event.button.y));
-}
-
-void HandleFinger(const SDL_Event& event)
-{
-    PointerPhase phase = PointerPhase::Move;
-    if (event.type == SDL_FINGERDOWN)
-        phase = PointerPhase::Down;
-    else if (event.type == SDL_FINGERUP)
-        phase = PointerPhase::Up;
-    Input::QueueTouch(static_cast<int64_t>(event.tfinger.fingerId), phase,
-                      TouchToPixels(event.tfinger.x, event.tfinger.y));
-}
 } // namespace
 
 bool Input::GetMouseButtonDown(int button)
@@ -185,24 +140,6 @@ void Input::QueuePointer(PointerPhase phase, glm::vec2 position)
 void Input::QueueTouch(int64_t fingerId, PointerPhase phase, glm::vec2 position)
 {
     Queue(PointerKey{false, fingerId}, phase, position);
-}
-
-void Input::HandleSdlEvent(const SDL_Event& event)
-{
-    switch (event.type) {
-    case SDL_MOUSEMOTION:
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        HandleMouse(event);
-        break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-        HandleFinger(event);
-        break;
-    default:
-        break;
-    }
 }
 
 void Input::ApplyQueued()

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-union SDL_Event;
-
 namespace engine {
 
 enum class PointerPhase
@@ -35,8 +33,6 @@ public:
     static void QueuePointer(PointerPhase phase, glm::vec2 position);
     // Queues a finger event. The first finger down while none is held becomes the primary pointer until it lifts.
     static void QueueTouch(int64_t fingerId, PointerPhase phase, glm::vec2 position);
-    // Turns SDL mouse and touch events into queued events (the window's event loop calls this).
-    static void HandleSdlEvent(const SDL_Event& event);
 
 private:
     friend class InputSystem;

@@ -72,9 +72,14 @@ public:
                                                DatabaseError& error)
     {
         auto database = std::unique_ptr<PrefsDatabase>(new PrefsDatabase());
-        if (!database->Connect(file, error) || !database->Load(values, stored, error))
+        // Rows are kept only when the whole file reads: a file that fails halfway leaves nothing behind.
+        PrefMap loaded;
+        KeySet loadedKeys;
+        if (!database->Connect(file, error) || !database->Load(loaded, loadedKeys, error))
             return nullptr;
         database->KeepLogOnClose(false);
+        values.merge(loaded);
+        stored.merge(loadedKeys);
         return database;
     }
 

@@ -3,9 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputSystem.h"
-#include "engine/platform/Screen.h"
-
-#include <SDL2/SDL.h>
 
 #include <gtest/gtest.h>
 
@@ -148,49 +145,6 @@ TEST_F(InputTest, OnlyButtonZeroExists)
         EXPECT_FALSE(Input::GetMouseButton(button));
         EXPECT_FALSE(Input::GetMouseButtonUp(button));
     }
-}
-
-SDL_Event MouseButton(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0)
-{
-    SDL_Event event{};
-    event.type = type;
-    event.button.button = button;
-    event.button.which = which;
-    event.button.x = x;
-    event.button.y = y;
-    return event;
-}
-
-SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y)
-{
-    SDL_Event event{};
-    event.type = type;
-    event.tfinger.fingerId = finger;
-    event.tfinger.x = x;
-    event.tfinger.y = y;
-    return event;
-}
-
-TEST_F(InputTest, SdlEventsArriveWithTheOriginAtTheBottomLeft)
-{
-    // No window exists here, so window coordinates are taken as screen pixels.
-    Screen::SetSize(800, 600);
-    Input::HandleSdlEvent(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 0));
-    EXPECT_EQ(Step(), (PointerFrame{true, true, false, {10, 599}, 1}));
-    // The right button and mouse events made from touches are ignored.
-    Input::HandleSdlEvent(MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 20, 20));
-    Input::HandleSdlEvent(MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 30, 30, SDL_TOUCH_MOUSEID));
-    EXPECT_EQ(Step(), (PointerFrame{false, true, false, {10, 599}, 1}));
-    Input::HandleSdlEvent(MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 799, 599));
-    EXPECT_EQ(Step(), (PointerFrame{false, false, true, {799, 0}, 1}));
-
-    // Fingers come in fractions of the screen, top-left origin.
-    Input::HandleSdlEvent(Finger(SDL_FINGERDOWN, 3, 0.0f, 1.0f));
-    EXPECT_EQ(Step(), (PointerFrame{true, true, false, {0, 0}, 1}));
-    Input::HandleSdlEvent(Finger(SDL_FINGERMOTION, 3, 1.0f, 0.0f));
-    EXPECT_EQ(Step(), (PointerFrame{false, true, false, {799, 599}, 1}));
-    Input::HandleSdlEvent(Finger(SDL_FINGERUP, 3, 0.5f, 0.5f));
-    EXPECT_EQ(Step(), (PointerFrame{false, false, true, {399.5f, 299.5f}, 1}));
 }
 
 TEST(InputResetTest, ANewRuntimeForgetsHeldPointersAndQueuedEvents)
