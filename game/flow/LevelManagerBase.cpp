@@ -1,0 +1,85 @@
+#include "game/flow/LevelManagerBase.h"
+
+#include "game/flow/Statistics.h"
+
+namespace Infrastructure {
+
+namespace {
+// Placeholder for the analytics hook (SetUniqueLevelsCount): does nothing until the analytics facade exists.
+void ReportUniqueLevelsCount(int) {}
+// Placeholder for the analytics hook (SetLevelsRandomizer): does nothing until the analytics facade exists.
+void ReportLevelsRandomizer(bool) {}
+} // namespace
+
+void LevelManagerBase::InitLevelList(int count)
+{
+    RandomLevelNumber.Init(count);
+    ReportUniqueLevelsCount(count);
+    ReportLevelsRandomizer(_levelRandomizerAfterAllLevelsCompleted);
+}
+
+void LevelManagerBase::IncreaseLevelNumber()
+{
+    const int count = LevelCount();
+    Statistics::SetPlayerLevel(Statistics::PlayerLevel() + 1);
+    int next = 0;
+    if (Statistics::AllLevelsCompleted() && _levelRandomizerAfterAllLevelsCompleted) {
+        next = RandomLevelNumber.GetAvailable();
+    } else if (_currentLevelIndex > count - 2) {
+        next = _levelRandomizerAfterAllLevelsCompleted ? RandomLevelNumber.GetAvailable() : 0;
+        Statistics::SetAllLevelsCompleted(true);
+    } else {
+        next = _currentLevelIndex + 1;
+    }
+    _currentLevelIndex = next;
+    Statistics::SetCurrentLevelIndex(next);
+}
+
+void LevelManagerBase::NotifyOnLevelCompleted()
+{
+    if (!OnLevelCompleted.Empty())
+        OnLevelCompleted.Invoke();
+}
+
+void LevelManagerBase::NotifyOnLevelNotPassed()
+{
+    if (!OnLevelNotPassed.Empty())
+        OnLevelNotPassed.Invoke();
+}
+
+void LevelManagerBase::NotifyOnLevelLoaded()
+{
+    if (!OnLevelLoaded.Empty())
+        OnLevelLoaded.Invoke();
+}
+
+void LevelManagerBase::SubscribeToCurrentLevel()
+{
+    Level& level = *_currentLevel;
+    level.OnLevelCompleted += engine::Bind(this, &LevelManagerBase::CurrentLevel_OnLevelCompleted);
+    level.OnLevelLosing += engine::Bind(this, &LevelManagerBase::CurrentLevel_OnLevelLosing);
+}
+
+void LevelManagerBase::UnsubscribeFromCurrentLevel()
+{
+    Level* level = _currentLevel.Get();
+    if (!level)
+        return;
+    level->OnLevelCompleted -= engine::Bind(this, &LevelManagerBase::CurrentLevel_OnLevelCompleted);
+    level->OnLevelLosing -= engine::Bind(this, &LevelManagerBase::CurrentLevel_OnLevelLosing);
+}
+
+void LevelManagerBase::CurrentLevel_OnLevelCompleted()
+{
+    UnsubscribeFromCurrentLevel();
+    IncreaseLevelNumber();
+    NotifyOnLevelCompleted();
+}
+
+void LevelManagerBase::CurrentLevel_OnLevelLosing()
+{
+    UnsubscribeFromCurrentLevel();
+    NotifyOnLevelNotPassed();
+}
+
+} // namespace Infrastructure

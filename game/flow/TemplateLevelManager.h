@@ -1,0 +1,40 @@
+#pragma once
+
+#include "game/flow/LevelManagerBase.h"
+#include "game/flow/LevelTemplatesContainer.h"
+#include "game/flow/TemplateLevelHolder.h"
+
+namespace Infrastructure {
+
+// Builds levels by copying level templates under the scene's level holder.
+class TemplateLevelManager : public LevelManagerBase
+{
+public:
+    static void Reflect(engine::Fields<TemplateLevelManager>& f)
+    {
+        f.Base<LevelManagerBase>().Field("_levelParent", &TemplateLevelManager::_levelParent);
+    }
+
+    void Awake() override;
+    void Start() override;
+
+    void LoadLevel() override;
+    void LoadLevel(int id) override;
+    void UnloadLevel(bool editor) override;
+
+    const std::vector<engine::Ref<Level>>& Levels() const { return _templatesContainer.Levels(); }
+    // Replaces the project's template list (tools and tests).
+    void SetTemplatesContainer(LevelTemplatesContainer container) { _templatesContainer = std::move(container); }
+
+protected:
+    int LevelCount() override { return static_cast<int>(Levels().size()); }
+
+private:
+    void BuildLevel(const Level& levelTemplate);
+    void LevelLoaded();
+
+    engine::Ref<TemplateLevelHolder> _levelParent;
+    LevelTemplatesContainer _templatesContainer;
+};
+
+} // namespace Infrastructure
