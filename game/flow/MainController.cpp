@@ -1,0 +1,117 @@
+#include "game/flow/MainController.h"
+
+#include "engine/platform/Application.h"
+#include "game/flow/Statistics.h"
+#include "game/services/MyVibration.h"
+
+namespace Infrastructure {
+
+namespace {
+constexpr const char* NEXT_LEVEL_PLACEMENT = "Next Level";
+constexpr const char* RESTART_PLACEMENT = "Restart";
+} // namespace
+
+void MainController::Awake()
+{
+    engine::Application::SetTargetFrameRate(TARGET_FRAME_RATE);
+}
+
+void MainController::Start()
+{
+    LevelManagerController& controller = *_levelManagerController;
+    controller.Initialize();
+    LevelManagerBase& manager = Manager();
+    manager.OnLevelLoaded += engine::Bind(this, &MainController::LevelManager_OnLevelLoaded);
+    manager.OnLevelCompleted += engine::Bind(this, &MainController::LevelManager_OnLevelCompleted);
+    manager.OnLevelNotPassed += engine::Bind(this, &MainController::LevelManager_OnLevelNotPassed);
+    UI::SceneUI& sceneUI = *_sceneUI;
+    sceneUI.Init(controller);
+    sceneUI.OnTapToPlayClicked += engine::Bind(this, &MainController::StartLevel);
+    sceneUI.OnRestartInGameClicked += engine::Bind(this, &MainController::RestartGameInGame);
+    sceneUI.OnContinueClicked += engine::Bind(this, &MainController::NextLevel);
+    sceneUI.OnRestartOnLoseClicked += engine::Bind(this, &MainController::RestartGameFailedScreen);
+    manager.LoadLevel();
+}
+
+void MainController::LoadLevel()
+{
+    Manager().LoadLevel();
+}
+
+void MainController::NextLevel()
+{
+    SaveResources();
+    ShowInterstitial([self = engine::Ref<MainController>(this)] {
+        if (self)
+            self->InterstitialClosed();
+    }, NEXT_LEVEL_PLACEMENT);
+}
+
+void MainController::RestartGame(bool gameScreen)
+{
+    SaveResources();
+    ReportLevelRestart(gameScreen);
+    ShowInterstitial([self = engine::Ref<MainController>(this)] {
+        if (self)
+            self->InterstitialClosed();
+    }, RESTART_PLACEMENT);
+}
+
+void MainController::RestartGameInGame()
+{
+    Level* level = Manager().CurrentLevel();
+    if (!level || !level->LevelStarted())
+        return;
+    RestartGame(true);
+}
+
+void MainController::StartLevel()
+{
+    Manager().CurrentLevel()->StartGameProcess();
+}
+
+void MainController::LevelManager_OnLevelLoaded()
+{
+    if (engine::ParticleSystem* fireworks = _fireworksParticleSystem.Get()) {
+        fireworks->Stop();
+        fireworks->GetGameObject().SetActive(false);
+    }
+    ReportLevelStart(std::to_string(Statistics::CurrentLevelIndex()), "default", "easy");
+}
+
+void MainController::LevelManager_OnLevelCompleted()
+{
+    if (engine::ParticleSystem* fireworks = _fireworksParticleSystem.Get()) {
+        fireworks->GetGameObject().SetActive(true);
+        if (!fireworks->IsPlaying())
+            fireworks->Play();
+    }
+    CountWonLevelForRateUs();
+    MyVibration::Haptic(MyHapticTypes::Selection);
+    ReportLevelWin(0);
+}
+
+void MainController::LevelManager_OnLevelNotPassed()
+{
+    MyVibration::Haptic(MyHapticTypes::Selection);
+    ReportLevelFailed(0, 0);
+}
+
+// Placeholder for the resource counters' save: the resource handler does not exist yet.
+void MainController::SaveResources() {}
+
+// Placeholder for the advertising hook's interstitial: no advertising exists yet, so the callback runs at once,
+// as the hook does when no interstitial is ready.
+void MainController::ShowInterstitial(std::function<void()> callback, const std::string&)
+{
+    callback();
+}
+
+// Placeholders for the analytics reports and the rate-us counter: those services do not exist yet.
+void MainController::ReportLevelStart(const std::string&, const std::string&, const std::string&) {}
+void MainController::ReportLevelWin(int) {}
+void MainController::ReportLevelFailed(int, int) {}
+void MainController::ReportLevelRestart(bool) {}
+void MainController::CountWonLevelForRateUs() {}
+
+} // namespace Infrastructure

@@ -1,0 +1,86 @@
+#include "game/flow/SceneUI.h"
+
+namespace UI {
+
+void SceneUI::Init(Infrastructure::LevelManagerController& levelManagerController)
+{
+    _gameWindow->GetActionToPlay().OnComplete += engine::Bind(this, &SceneUI::ProcessTapToPlayClicked);
+    _gameWindow->RestartButton().OnClick += engine::Bind(this, &SceneUI::ProcessRestartInGameClicked);
+    _losingWindow->RestartButton().OnClick += engine::Bind(this, &SceneUI::ProcessRestartOnLoseClicked);
+    _victoryWindow->ContinueButton().OnClick += engine::Bind(this, &SceneUI::ProcessContinueClicked);
+
+    _levelManagerController.Reset(&levelManagerController);
+    Infrastructure::LevelManagerBase& manager = Manager();
+    manager.OnLevelLoaded += engine::Bind(this, &SceneUI::ProcessLevelLoaded);
+    manager.OnLevelCompleted += engine::Bind(this, &SceneUI::ProcessLevelCompleted);
+    manager.OnLevelNotPassed += engine::Bind(this, &SceneUI::ProcessLevelLose);
+
+    _gameWindow->Enable(false, CanvasBasedWindow::USE_OWN, CanvasBasedWindow::USE_OWN);
+    _victoryWindow->Enable(false, CanvasBasedWindow::USE_OWN, CanvasBasedWindow::USE_OWN);
+    _losingWindow->Enable(false, CanvasBasedWindow::USE_OWN, CanvasBasedWindow::USE_OWN);
+}
+
+void SceneUI::SetActiveAllWindow(bool value)
+{
+    _gameWindow->GetGameObject().SetActive(value);
+    _victoryWindow->GetGameObject().SetActive(value);
+    _losingWindow->GetGameObject().SetActive(value);
+}
+
+void SceneUI::ProcessTapToPlayClicked()
+{
+    _gameWindow->GetActionToPlay().HideView();
+    _gameWindow->HideLevelTextAfterDelay();
+    OnTapToPlayClicked.Invoke();
+}
+
+void SceneUI::ProcessRestartInGameClicked()
+{
+    OnRestartInGameClicked.Invoke();
+}
+
+void SceneUI::ProcessRestartOnLoseClicked()
+{
+    OnRestartOnLoseClicked.Invoke();
+}
+
+void SceneUI::ProcessContinueClicked()
+{
+    OnContinueClicked.Invoke();
+}
+
+void SceneUI::ProcessLevelLoaded()
+{
+    _losingWindow->Enable(false, CanvasBasedWindow::USE_OWN, CanvasBasedWindow::USE_OWN);
+    _victoryWindow->Enable(false, CanvasBasedWindow::USE_OWN, CanvasBasedWindow::USE_OWN);
+    _gameWindow->Enable(true, CanvasBasedWindow::USE_OWN, CanvasBasedWindow::USE_OWN);
+    _gameWindow->GetActionToPlay().ShowView();
+    Manager().CurrentLevel()->OnProgressUpdated += engine::Bind(this, &SceneUI::ProcessLevelProgressUpdated);
+}
+
+void SceneUI::ProcessLevelCompleted()
+{
+    UnsubscribeFromLevelProgress();
+    _gameWindow->Enable(false, CanvasBasedWindow::USE_OWN, CanvasBasedWindow::USE_OWN);
+    _victoryWindow->Enable(true, CanvasBasedWindow::USE_OWN, CanvasBasedWindow::USE_OWN);
+}
+
+void SceneUI::ProcessLevelLose()
+{
+    UnsubscribeFromLevelProgress();
+    _gameWindow->Enable(false, CanvasBasedWindow::USE_OWN, CanvasBasedWindow::USE_OWN);
+    _losingWindow->Enable(true, CanvasBasedWindow::USE_OWN, CanvasBasedWindow::USE_OWN);
+}
+
+void SceneUI::ProcessLevelProgressUpdated(Infrastructure::LevelProgress progress)
+{
+    _gameWindow->UpdateProgressBar(progress);
+}
+
+void SceneUI::UnsubscribeFromLevelProgress()
+{
+    if (Infrastructure::Level* level = Manager().CurrentLevel())
+        level->OnProgressUpdated -= engine::Bind(this, &SceneUI::ProcessLevelProgressUpdated);
+}
+
+} // namespace UI

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Reflection.h"
+#include "game/flow/GameWindow.h"
+#include "game/flow/LevelManagerController.h"
+#include "game/flow/LosingWindow.h"
+#include "game/flow/VictoryWindow.h"
+
+namespace UI {
+
+// Owns the game scene's three windows: shows the right one when the level manager reports a loaded, won or lost
+// level, and turns the windows' button presses into four events for the main controller.
+class SceneUI : public engine::Behaviour
+{
+public:
+    static void Reflect(engine::Fields<SceneUI>& f)
+    {
+        f.Field("_gameWindow", &SceneUI::_gameWindow)
+            .Field("_victoryWindow", &SceneUI::_victoryWindow)
+            .Field("_losingWindow", &SceneUI::_losingWindow);
+    }
+
+    engine::Event<> OnTapToPlayClicked;
+    engine::Event<> OnRestartInGameClicked;
+    engine::Event<> OnRestartOnLoseClicked;
+    engine::Event<> OnContinueClicked;
+
+    // Wires the buttons and the current manager's events, then hides every window. Called once by the main
+    // controller after it has subscribed, so its handlers run first.
+    void Init(Infrastructure::LevelManagerController& levelManagerController);
+    // Switches the three windows' objects on or off.
+    void SetActiveAllWindow(bool value);
+
+    GameWindow& GetGameWindow() const { return *_gameWindow; }
+    VictoryWindow& GetVictoryWindow() const { return *_victoryWindow; }
+    LosingWindow& GetLosingWindow() const { return *_losingWindow; }
+
+private:
+    Infrastructure::LevelManagerBase& Manager() const { return *_levelManagerController->Current(); }
+    void ProcessTapToPlayClicked();
+    void ProcessRestartInGameClicked();
+    void ProcessRestartOnLoseClicked();
+    void ProcessContinueClicked();
+    void ProcessLevelLoaded();
+    void ProcessLevelCompleted();
+    void ProcessLevelLose();
+    void ProcessLevelProgressUpdated(Infrastructure::LevelProgress progress);
+    void UnsubscribeFromLevelProgress();
+
+    engine::Ref<GameWindow> _gameWindow;
+    engine::Ref<VictoryWindow> _victoryWindow;
+    engine::Ref<LosingWindow> _losingWindow;
+    engine::Ref<Infrastructure::LevelManagerController> _levelManagerController;
+};
+
+} // namespace UI
