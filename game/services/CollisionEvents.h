@@ -58,12 +58,10 @@ template <class T> CollisionEvents<T>::CollisionEvents(CollisionChecker& checker
     std::shared_ptr<Targets> targets = _targets;
     checker.OnTriggerEnteredEvent += [targets](engine::Collider& other) { CheckTargetTriggerEntered(*targets, other); };
     checker.OnTriggerExitEvent += [targets](engine::Collider& other) { CheckTargetTriggerExit(*targets, other); };
-    checker.OnCollisionEnteredEvent += [targets](const engine::Collision& collision) {
-        CheckTargetCollisionEntered(*targets, collision);
-    };
-    checker.OnCollisionExitEvent += [targets](const engine::Collision& collision) {
-        CheckTargetCollisionExit(*targets, collision);
-    };
+    checker.OnCollisionEnteredEvent +=
+        [targets](const engine::Collision& collision) { CheckTargetCollisionEntered(*targets, collision); };
+    checker.OnCollisionExitEvent +=
+        [targets](const engine::Collision& collision) { CheckTargetCollisionExit(*targets, collision); };
 }
 
 template <class T> void CollisionEvents<T>::CheckTargetTriggerEntered(Targets& targets, engine::Collider& other)

@@ -87,8 +87,8 @@ protected:
     std::vector<T> announcements;
 };
 
-using Variants = ::testing::Types<IntDataValueSavable, FloatDataValueSavable, StringDataValueSavable,
-                                  BoolDataValueSavable>;
+using Variants =
+    ::testing::Types<IntDataValueSavable, FloatDataValueSavable, StringDataValueSavable, BoolDataValueSavable>;
 TYPED_TEST_SUITE(SavedValueTest, Variants);
 
 TYPED_TEST(SavedValueTest, FirstReadOfAMissingKeyYieldsTheDefaultAndAnnouncesIt)

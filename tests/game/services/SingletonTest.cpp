@@ -14,7 +14,8 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* SECOND_INSTANCE_WARNING = "[Singleton] Trying to instantiate a second instance of a singleton class.";
+constexpr const char* SECOND_INSTANCE_WARNING =
+    "[Singleton] Trying to instantiate a second instance of a singleton class.";
 
 class TestManager : public Common::Singleton<TestManager>
 {
@@ -59,7 +60,8 @@ TEST_F(SingletonTest, ASecondInstanceLogsTheDiagnosticAndTheFirstStaysRecorded)
     EXPECT_EQ(WarningCount(), 0);
     TestManager& second = GameObject::Create("Second").AddComponent<TestManager>();
 
-    EXPECT_TRUE(context.LogContains(SECOND_INSTANCE_WARNING)) << "log: " << ::testing::PrintToString(context.LogLines());
+    EXPECT_TRUE(context.LogContains(SECOND_INSTANCE_WARNING))
+        << "log: " << ::testing::PrintToString(context.LogLines());
     EXPECT_EQ(WarningCount(), 1);
     EXPECT_EQ(TestManager::Instance(), &first);
     EXPECT_TRUE(second.IsAlive()) << "the second object stays in the scene";
