@@ -84,6 +84,11 @@ bool Session::Start(std::string& error)
     engine::Application::SetPersistentDataPath(_dataDir);
     engine::Prefs::Open(_dataDir);
     engine::Random::InitState(_options.seed ? *_options.seed : std::random_device{}());
+    if (_options.headless) {
+        // A headless run is a test or a bot: addresses are logged, never opened.
+        engine::Application::SetUrlLauncher(
+            [](const std::string& url) { engine::Log::Info("Headless run: not opening {}", url); });
+    }
     if (_options.headless)
         engine::Screen::SetSize(_options.windowWidth.value_or(HEADLESS_WIDTH),
                                 _options.windowHeight.value_or(HEADLESS_HEIGHT));
