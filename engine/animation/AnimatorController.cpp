@@ -188,6 +188,129 @@ int AnimatorController::BoneIndex(const std::string& path)
     return static_cast<int>(_bones.size() - 1);
 }
 
+AnimatorState AnimatorController::ReadState(const Json& value, const AnimatorLayer& layer, const ClipLoader& loadClip,
+                                            ReadContext& context)
+{
+    RequireObject(value, context, {"name", "clip", "speed", "loop"});
+    AnimatorState state;
+    {
+        const Json& name = RequireKey(value, "name", context);
+        ReadContext::Scope scope(context, "name");
+        state.name = ReadString(name, context);
+        if (state.name.empty() || state.name == ANY_STATE_NAME)
+            context.Fail("a state needs a name other than \"Any\"");
+        if (layer.FindState(state.name) >= 0)
+            context.Fail("state \"" + state.name + "\" is listed twice");
+        state.hash = AnimatorHash(state.name);
+    }
+    if (value.contains("clip") && !value["clip"].is_null()) {
+        ReadContext::Scope scope(context, "clip");
+        state.clipPath = ReadString(value["clip"], context);
+        state.clip = loadClip(state.clipPath);
+        if (!state.clip)
+            context.Fail("clip file \"" + state.clipPath + "\" does not exist");
+        state.loop = state.clip->Loop();
+        for (const BoneCurve& curve : state.clip->Curves())
+            state.curveBones.push_back(BoneIndex(curve.bone));
+    }
+    if (value.contains("speed")) {
+        ReadContext::Scope scope(context, "speed");
+        state.speed = ReadNumber(value["speed"], context);
+        if (state.speed < 0.0f)
+            context.Fail("a state's speed must not be negative");
+    }
+    if (value.contains("loop")) {
+        ReadContext::Scope scope(context, "loop");
+        state.loop = ReadBool(value["loop"], context);
+    }
+    return state;
+}
+
+void AnimatorController::ReadLayerSettings(const Json& value, AnimatorLayer& layer, ReadContext& context) const
+{
+    {
+        const Json& name = RequireKey(value, "name", context);
+        ReadContext::Scope scope(context, "name");
+        layer.name = ReadString(name, context);
+        if (FindLayer(layer.name) >= 0)
+            context.Fail("layer \"" + layer.name + "\" is listed twice");
+    }
+    if (value.contains("weight")) {
+        ReadContext::Scope scope(context, "weight");
+        layer.weight = ReadNumber(value["weight"], context);
+        if (layer.weight < 0.0f || layer.weight > 1.0f)
+            context.Fail("a layer weight lies in [0, 1]");
+    }
+    if (value.contains("blending")) {
+        ReadContext::Scope scope(context, "blending");
+        if (value["blending"] == "override")
+            layer.blending = LayerBlending::Override;
+        else if (value["blending"] == "additive")
+            layer.blending = LayerBlending::Additive;
+        else
+            context.Fail("expected \"override\" or \"additive\"");
+    }
+    if (value.contains("mask")) {
+        ReadContext::Scope scope(context, "mask");
+        const Json& mask = RequireArray(value["mask"], context);
+        for (size_t i = 0; i < mask.size(); ++i) {
+            ReadContext::Scope item(context, i);
+            layer.mask.push_back(ReadString(mask[i], context));
+        }
+    }
+}
+
+AnimatorLayer AnimatorController::ReadLayer(const Json& value, const ClipLoader& loadClip, ReadContext& context)
+{
+    RequireObject(value, context, {"name", "weight", "blending", "mask", "defaultState", "states", "transitions"});
+    AnimatorLayer layer;
+    ReadLayerSettings(value, layer, context);
+    const Json& states = RequireKey(value, "states", context);
+    {
+        ReadContext::Scope scope(context, "states");
+        RequireArray(states, context);
+        if (states.empty())
+            context.Fail("a layer needs at least one state");
+        for (size_t i = 0; i < states.size(); ++i) {
+            ReadContext::Scope item(context, i);
+            layer.states.push_back(ReadState(states[i], layer, loadClip, context));
+        }
+    }
+    if (value.contains("defaultState")) {
+        ReadContext::Scope scope(context, "defaultState");
+        layer.defaultState = ReadStateName(value["defaultState"], layer, false, context);
+    }
+    if (value.contains("transitions")) {
+        ReadContext::Scope scope(context, "transitions");
+        const Json& transitions = RequireArray(value["transitions"], context);
+        for (size_t i = 0; i < transitions.size(); ++i) {
+            ReadContext::Scope item(context, i);
+            layer.transitions.push_back(ReadTransition(transitions[i], layer, *this, context));
+        }
+    }
+    for (size_t t = 0; t < layer.transitions.size(); ++t) {
+        const int from = layer.transitions[t].from;
+        if (from == AnimatorTransition::ANY_STATE)
+            layer.anyStateTransitions.push_back(static_cast<int>(t));
+        else
+            layer.states[static_cast<size_t>(from)].transitions.push_back(static_cast<int>(t));
+    }
+    return layer;
+}
+
+void AnimatorController::ReadParameters(const Json& value, ReadContext& context)
+{
+    ReadContext::Scope scope(context, "parameters");
+    const Json& parameters = RequireArray(value, context);
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        ReadContext::Scope item(context, i);
+        AnimatorParameter parameter = ReadParameter(parameters[i], context);
+        if (FindParameter(parameter.hash) >= 0)
+            context.Fail("parameter \"" + parameter.name + "\" is listed twice");
+        _parameters.push_back(std::move(parameter));
+    }
+}
+
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json& document, const std::string& file,
                                                                     const ClipLoader& loadClip)
 {
@@ -195,122 +318,18 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json& 
     RequireObject(document, context, {"parameters", "layers"});
     auto controller = std::make_shared<AnimatorController>();
     controller->_file = file;
-    if (document.contains("parameters")) {
-        ReadContext::Scope scope(context, "parameters");
-        const Json& parameters = RequireArray(document["parameters"], context);
-        for (size_t i = 0; i < parameters.size(); ++i) {
-            ReadContext::Scope item(context, i);
-            AnimatorParameter parameter = ReadParameter(parameters[i], context);
-            if (controller->FindParameter(parameter.hash) >= 0)
-                context.Fail("parameter \"" + parameter.name + "\" is listed twice");
-            controller->_parameters.push_back(std::move(parameter));
-        }
-    }
+    if (document.contains("parameters"))
+        controller->ReadParameters(document["parameters"], context);
     const Json& layers = RequireKey(document, "layers", context);
-    ReadContext::Scope layersScope(context, "layers");
+    ReadContext::Scope scope(context, "layers");
     RequireArray(layers, context);
     if (layers.empty())
         context.Fail("a controller needs at least one layer");
-    for (size_t l = 0; l < layers.size(); ++l) {
-        ReadContext::Scope layerScope(context, l);
-        const Json& value = layers[l];
-        RequireObject(value, context, {"name", "weight", "blending", "mask", "defaultState", "states", "transitions"});
-        AnimatorLayer layer;
-        {
-            const Json& name = RequireKey(value, "name", context);
-            ReadContext::Scope scope(context, "name");
-            layer.name = ReadString(name, context);
-            if (controller->FindLayer(layer.name) >= 0)
-                context.Fail("layer \"" + layer.name + "\" is listed twice");
-        }
-        if (value.contains("weight")) {
-            ReadContext::Scope scope(context, "weight");
-            layer.weight = ReadNumber(value["weight"], context);
-            if (layer.weight < 0.0f || layer.weight > 1.0f)
-                context.Fail("a layer weight lies in [0, 1]");
-        }
-        if (value.contains("blending")) {
-            ReadContext::Scope scope(context, "blending");
-            if (value["blending"] == "override")
-                layer.blending = LayerBlending::Override;
-            else if (value["blending"] == "additive")
-                layer.blending = LayerBlending::Additive;
-            else
-                context.Fail("expected \"override\" or \"additive\"");
-        }
-        if (value.contains("mask")) {
-            ReadContext::Scope scope(context, "mask");
-            const Json& mask = RequireArray(value["mask"], context);
-            for (size_t i = 0; i < mask.size(); ++i) {
-                ReadContext::Scope item(context, i);
-                layer.mask.push_back(ReadString(mask[i], context));
-            }
-        }
-        const Json& states = RequireKey(value, "states", context);
-        {
-            ReadContext::Scope scope(context, "states");
-            RequireArray(states, context);
-            if (states.empty())
-                context.Fail("a layer needs at least one state");
-            for (size_t s = 0; s < states.size(); ++s) {
-                ReadContext::Scope item(context, s);
-                const Json& stateValue = states[s];
-                RequireObject(stateValue, context, {"name", "clip", "speed", "loop"});
-                AnimatorState state;
-                {
-                    const Json& name = RequireKey(stateValue, "name", context);
-                    ReadContext::Scope nameScope(context, "name");
-                    state.name = ReadString(name, context);
-                    if (state.name.empty() || state.name == ANY_STATE_NAME)
-                        context.Fail("a state needs a name other than \"Any\"");
-                    if (layer.FindState(state.name) >= 0)
-                        context.Fail("state \"" + state.name + "\" is listed twice");
-                    state.hash = AnimatorHash(state.name);
-                }
-                if (stateValue.contains("clip") && !stateValue["clip"].is_null()) {
-                    ReadContext::Scope clipScope(context, "clip");
-                    state.clipPath = ReadString(stateValue["clip"], context);
-                    state.clip = loadClip(state.clipPath);
-                    if (!state.clip)
-                        context.Fail("clip file \"" + state.clipPath + "\" does not exist");
-                    state.loop = state.clip->Loop();
-                    for (const BoneCurve& curve : state.clip->Curves())
-                        state.curveBones.push_back(controller->BoneIndex(curve.bone));
-                }
-                if (stateValue.contains("speed")) {
-                    ReadContext::Scope speedScope(context, "speed");
-                    state.speed = ReadNumber(stateValue["speed"], context);
-                    if (state.speed < 0.0f)
-                        context.Fail("a state's speed must not be negative");
-                }
-                if (stateValue.contains("loop")) {
-                    ReadContext::Scope loopScope(context, "loop");
-                    state.loop = ReadBool(stateValue["loop"], context);
-                }
-                layer.states.push_back(std::move(state));
-            }
-        }
-        if (value.contains("defaultState")) {
-            ReadContext::Scope scope(context, "defaultState");
-            layer.defaultState = ReadStateName(value["defaultState"], layer, false, context);
-        }
-        if (value.contains("transitions")) {
-            ReadContext::Scope scope(context, "transitions");
-            const Json& transitions = RequireArray(value["transitions"], context);
-            for (size_t t = 0; t < transitions.size(); ++t) {
-                ReadContext::Scope item(context, t);
-                layer.transitions.push_back(ReadTransition(transitions[t], layer, *controller, context));
-            }
-        }
-        for (size_t t = 0; t < layer.transitions.size(); ++t) {
-            const int from = layer.transitions[t].from;
-            if (from == AnimatorTransition::ANY_STATE)
-                layer.anyStateTransitions.push_back(static_cast<int>(t));
-            else
-                layer.states[static_cast<size_t>(from)].transitions.push_back(static_cast<int>(t));
-        }
-        controller->_layers.push_back(std::move(layer));
+    for (size_t i = 0; i < layers.size(); ++i) {
+        ReadContext::Scope item(context, i);
+        controller->_layers.push_back(controller->ReadLayer(layers[i], loadClip, context));
     }
+    // Masks are resolved once every clip has named its bones.
     for (AnimatorLayer& layer : controller->_layers) {
         layer.boneInMask.assign(controller->_bones.size(), layer.mask.empty());
         for (size_t b = 0; b < controller->_bones.size(); ++b)

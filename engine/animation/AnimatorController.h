@@ -119,6 +119,11 @@ public:
 
 private:
     int BoneIndex(const std::string& path);
+    void ReadParameters(const Json& value, ReadContext& context);
+    AnimatorLayer ReadLayer(const Json& value, const ClipLoader& loadClip, ReadContext& context);
+    void ReadLayerSettings(const Json& value, AnimatorLayer& layer, ReadContext& context) const;
+    AnimatorState ReadState(const Json& value, const AnimatorLayer& layer, const ClipLoader& loadClip,
+                            ReadContext& context);
 
     std::string _file;
     std::vector<AnimatorParameter> _parameters;
