@@ -35,7 +35,8 @@ Crowd MakeCrowd(int rigs)
     engine::PrefabLoader::ClearCache();
     for (int i = 0; i < rigs; ++i) {
         const bool player = i % 3 == 0;
-        engine::GameObject& rig = engine::PrefabLoader::Instantiate(player ? "prefabs/rigs/Player.json" : "prefabs/rigs/Enemy.json");
+        engine::GameObject& rig =
+            engine::PrefabLoader::Instantiate(player ? "prefabs/rigs/Player.json" : "prefabs/rigs/Enemy.json");
         rig.GetTransform().SetPosition({static_cast<float>(i % 6) * 1.5f, 0.0f, static_cast<float>(i / 6) * 3.0f});
         engine::Animator* animator = rig.GetComponent<engine::Animator>();
         animator->SetBool("Run", true);
@@ -92,8 +93,8 @@ void BM_AnimationStepOnly(benchmark::State& state)
         system.OnAnimation();
     state.counters["rigs"] = static_cast<double>(crowd.animators.size());
     state.counters["per_rig_us"] =
-        benchmark::Counter(static_cast<double>(crowd.animators.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                                                            benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(crowd.animators.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AnimationStepOnly)->Arg(RIGS)->Unit(benchmark::kMicrosecond);
 

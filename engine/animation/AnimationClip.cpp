@@ -16,8 +16,7 @@ glm::vec4 Hermite(glm::vec4 v0, glm::vec4 m0, glm::vec4 v1, glm::vec4 m1, float 
 {
     const float s2 = s * s;
     const float s3 = s2 * s;
-    return (2 * s3 - 3 * s2 + 1) * v0 + (s3 - 2 * s2 + s) * span * m0 + (-2 * s3 + 3 * s2) * v1 +
-           (s3 - s2) * span * m1;
+    return (2 * s3 - 3 * s2 + 1) * v0 + (s3 - 2 * s2 + s) * span * m0 + (-2 * s3 + 3 * s2) * v1 + (s3 - s2) * span * m1;
 }
 
 // Catmull-Rom tangents; a looping track wraps around its ends (allowing for a whole turn between them).

@@ -64,8 +64,8 @@ struct ClipEvent
 //
 // File format:
 //   {"length": seconds, "loop": bool, "interpolation": "linear" | "smooth",
-//    "curves": [{"bone": "Hips/Spine", "interpolation": ..., "rotation": [[t, x, y, z], ...], "position": [[t, x, y, z], ...]}],
-//    "events": [{"time": t, "function": "OnPunch"}]}
+//    "curves": [{"bone": "Hips/Spine", "interpolation": ..., "rotation": [[t, x, y, z], ...], "position": [[t, x, y,
+//    z], ...]}], "events": [{"time": t, "function": "OnPunch"}]}
 // A rotation key of four numbers is time and Euler degrees; of five numbers, time and a quaternion x, y, z, w.
 // Key times rise strictly and lie within [0, length]; a looping clip should key 0 and its length alike.
 class AnimationClip

@@ -234,14 +234,13 @@ void Animator::ApplyPose()
             const BonePose& value = layerPose[b];
             if (value.rotationWeight > 0.0f) {
                 const float t = weight * std::min(value.rotationWeight, 1.0f);
-                pose[b].rotation = additive
-                                       ? pose[b].rotation * glm::slerp(glm::quat(1, 0, 0, 0), value.rotation, t)
-                                       : glm::slerp(pose[b].rotation, value.rotation, t);
+                pose[b].rotation = additive ? pose[b].rotation * glm::slerp(glm::quat(1, 0, 0, 0), value.rotation, t)
+                                            : glm::slerp(pose[b].rotation, value.rotation, t);
             }
             if (value.positionWeight > 0.0f) {
                 const float t = weight * std::min(value.positionWeight, 1.0f);
-                pose[b].position = additive ? pose[b].position + value.position * t
-                                            : glm::mix(pose[b].position, value.position, t);
+                pose[b].position =
+                    additive ? pose[b].position + value.position * t : glm::mix(pose[b].position, value.position, t);
             }
         }
     }

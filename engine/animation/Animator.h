@@ -32,11 +32,20 @@ public:
     const std::string& ControllerPath() const { return _controller; }
     const AnimatorController* Controller() const { return _asset.get(); }
 
-    void SetBool(std::string_view name, bool value) { SetValue(Find(StringToHash(name), name, ParameterType::Bool), value); }
+    void SetBool(std::string_view name, bool value)
+    {
+        SetValue(Find(StringToHash(name), name, ParameterType::Bool), value);
+    }
     void SetBool(int id, bool value) { SetValue(Find(id, {}, ParameterType::Bool), value); }
-    bool GetBool(std::string_view name) const { return Value(Find(StringToHash(name), name, ParameterType::Bool)) != 0; }
+    bool GetBool(std::string_view name) const
+    {
+        return Value(Find(StringToHash(name), name, ParameterType::Bool)) != 0;
+    }
     bool GetBool(int id) const { return Value(Find(id, {}, ParameterType::Bool)) != 0; }
-    void SetFloat(std::string_view name, float value) { SetValue(Find(StringToHash(name), name, ParameterType::Float), value); }
+    void SetFloat(std::string_view name, float value)
+    {
+        SetValue(Find(StringToHash(name), name, ParameterType::Float), value);
+    }
     void SetFloat(int id, float value) { SetValue(Find(id, {}, ParameterType::Float), value); }
     float GetFloat(std::string_view name) const { return Value(Find(StringToHash(name), name, ParameterType::Float)); }
     float GetFloat(int id) const { return Value(Find(id, {}, ParameterType::Float)); }
@@ -45,7 +54,10 @@ public:
     void SetTrigger(int id) { SetValue(Find(id, {}, ParameterType::Trigger), 1); }
     void ResetTrigger(std::string_view name) { SetValue(Find(StringToHash(name), name, ParameterType::Trigger), 0); }
     void ResetTrigger(int id) { SetValue(Find(id, {}, ParameterType::Trigger), 0); }
-    bool IsTriggerSet(std::string_view name) const { return Value(Find(StringToHash(name), name, ParameterType::Trigger)) != 0; }
+    bool IsTriggerSet(std::string_view name) const
+    {
+        return Value(Find(StringToHash(name), name, ParameterType::Trigger)) != 0;
+    }
     bool IsTriggerSet(int id) const { return Value(Find(id, {}, ParameterType::Trigger)) != 0; }
 
     int LayerCount() const { return static_cast<int>(_layers.size()); }

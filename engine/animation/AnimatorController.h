@@ -67,8 +67,8 @@ struct AnimatorState
     std::shared_ptr<const AnimationClip> clip; // null: an empty state that leaves the pose below untouched
     float speed = 1.0f;
     bool loop = false;
-    std::vector<int> curveBones;   // for each curve of the clip, its index in the controller's bone list
-    std::vector<int> transitions;  // indices into the layer's transitions, in priority order
+    std::vector<int> curveBones;  // for each curve of the clip, its index in the controller's bone list
+    std::vector<int> transitions; // indices into the layer's transitions, in priority order
 
     float Length() const { return clip ? clip->Length() : 0.0f; }
 };
@@ -98,7 +98,8 @@ struct AnimatorLayer
 //                "transitions": [{"from": "Idle" | "Any", "to": "Run", "toSelf": false, "exitTime": 0.9,
 //                                 "duration": 0.2,
 //                                 "conditions": [{"parameter": "Run", "is": true} | {"parameter": "Attack"} |
-//                                                {"parameter": "Speed", "greater": 0.5} | {"parameter": "Speed", "less": 0.5}]}]}]}
+//                                                {"parameter": "Speed", "greater": 0.5} | {"parameter": "Speed",
+//                                                "less": 0.5}]}]}]}
 // A state's "loop" defaults to its clip's. Transitions from "Any" are tried before those of the current state.
 class AnimatorController
 {

@@ -28,7 +28,8 @@ public:
 
     // Starts the first transition whose conditions hold (from any state first, then from the current state),
     // consuming the triggers it tested. `values` holds the animator's parameter values.
-    bool EvaluateTransitions(const AnimatorController& controller, const AnimatorLayer& layer, std::vector<float>& values);
+    bool EvaluateTransitions(const AnimatorController& controller, const AnimatorLayer& layer,
+                             std::vector<float>& values);
     // Moves time on by `deltaTime` game seconds (scaled by each state's speed) and appends the crossed clip events.
     void Advance(const AnimatorLayer& layer, double deltaTime, std::vector<const ClipEvent*>& events);
     // Samples the layer's pose for the current time into Pose().

@@ -10,8 +10,8 @@ void RequireObject(const Json& value, ReadContext& context, std::initializer_lis
     if (!value.is_object())
         context.Fail("expected an object, got " + detail::JsonTypeName(value));
     for (auto& [key, item] : value.items()) {
-        const bool known = std::any_of(allowed.begin(), allowed.end(),
-                                       [&key = key](const char* name) { return key == name; });
+        const bool known =
+            std::any_of(allowed.begin(), allowed.end(), [&key = key](const char* name) { return key == name; });
         if (!known) {
             ReadContext::Scope scope(context, key);
             context.Fail("unknown key");

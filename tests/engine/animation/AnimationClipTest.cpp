@@ -21,7 +21,8 @@ protected:
     EventRecorder& Play(const Json& clip)
     {
         Library().AddClip("test/Events.clip.json", clip);
-        Json controller = {{"layers", {{{"name", "Base"}, {"states", {{{"name", "Play"}, {"clip", "test/Events.clip.json"}}}}}}}};
+        Json controller = {
+            {"layers", {{{"name", "Base"}, {"states", {{{"name", "Play"}, {"clip", "test/Events.clip.json"}}}}}}}};
         Animator& animator = Animate(MakeRig({}), controller);
         return Recorder(animator.GetGameObject());
     }
@@ -55,7 +56,8 @@ TEST(AnimationClipEvents, EachCrossingFiresOnce)
         ComponentRegistry::Instance().Register<EventRecorder>("AnimationTestEventRecorder");
         Json clip = EventClip(c.length, c.loop, {{c.eventTime, "Ping"}});
         AnimationSystem::Current().Library().AddClip("test/Events.clip.json", clip);
-        Json controller = {{"layers", {{{"name", "Base"}, {"states", {{{"name", "Play"}, {"clip", "test/Events.clip.json"}}}}}}}};
+        Json controller = {
+            {"layers", {{{"name", "Base"}, {"states", {{{"name", "Play"}, {"clip", "test/Events.clip.json"}}}}}}}};
         AnimationSystem::Current().Library().AddController("test/Events.controller.json", controller);
         GameObject& rig = GameObject::Create("Rig");
         rig.AddComponent<Animator>().SetController("test/Events.controller.json");
@@ -80,8 +82,8 @@ TEST_F(AnimationClipEventsTest, EventArrivesInTheStepThatCrossesItsTime)
 
 TEST_F(AnimationClipEventsTest, EventsAtOneTimeKeepTheirOrderAndLaterOnesFollow)
 {
-    EventRecorder& recorder =
-        Play(EventClip(0.5f, false, {{0.4f, "Pong"}, {0.2f, "OnPunch"}, {0.2f, "OnPunchBoss"}, {0.5f, "OnFinishAttack"}}));
+    EventRecorder& recorder = Play(
+        EventClip(0.5f, false, {{0.4f, "Pong"}, {0.2f, "OnPunch"}, {0.2f, "OnPunchBoss"}, {0.5f, "OnFinishAttack"}}));
     context.Frame(0.3); // one long step crosses the two at 0.2
     EXPECT_EQ(recorder.Functions(), (std::vector<std::string>{"OnPunch", "OnPunchBoss"}));
     context.Frame(0.3);
@@ -119,10 +121,11 @@ TEST(AnimationClipSampling, LinearAndSmoothInterpolation)
 
 TEST(AnimationClipSampling, EulerKeysMayTurnAWholeCircleQuaternionKeysTakeTheShortWay)
 {
-    const auto spin = AnimationClip::Parse({{"length", 1.0},
-                                            {"interpolation", "linear"},
-                                            {"curves", {{{"bone", "A"}, {"rotation", {{0, 0, 0, 0}, {1, 0, 360, 0}}}}}}},
-                                           "test/Spin.clip.json");
+    const auto spin =
+        AnimationClip::Parse({{"length", 1.0},
+                              {"interpolation", "linear"},
+                              {"curves", {{{"bone", "A"}, {"rotation", {{0, 0, 0, 0}, {1, 0, 360, 0}}}}}}},
+                             "test/Spin.clip.json");
     const glm::quat half = spin->Curves().front().SampleRotation(0.5f);
     EXPECT_NEAR(AngleDegrees(half, Transform::QuatFromEuler({0, 180, 0})), 0.0f, 0.05f);
     const glm::quat quarter = spin->Curves().front().SampleRotation(0.25f);
@@ -130,12 +133,11 @@ TEST(AnimationClipSampling, EulerKeysMayTurnAWholeCircleQuaternionKeysTakeTheSho
 
     // 350 degrees about y written as a quaternion is 10 degrees the other way: halfway is -5 degrees.
     const glm::quat far = Transform::QuatFromEuler({0, 350, 0});
-    const auto shortWay = AnimationClip::Parse({{"length", 1.0},
-                                                {"interpolation", "linear"},
-                                                {"curves",
-                                                 {{{"bone", "A"},
-                                                   {"rotation", {{0, 0, 0, 0, 1}, {1, far.x, far.y, far.z, far.w}}}}}}},
-                                               "test/Short.clip.json");
+    const auto shortWay = AnimationClip::Parse(
+        {{"length", 1.0},
+         {"interpolation", "linear"},
+         {"curves", {{{"bone", "A"}, {"rotation", {{0, 0, 0, 0, 1}, {1, far.x, far.y, far.z, far.w}}}}}}},
+        "test/Short.clip.json");
     EXPECT_NEAR(AngleDegrees(shortWay->Curves().front().SampleRotation(0.5f), Transform::QuatFromEuler({0, -5, 0})),
                 0.0f, 0.05f);
 }
@@ -145,7 +147,9 @@ TEST(AnimationClipSampling, SmoothLoopIsSeamlessAcrossItsEnd)
     const auto clip = AnimationClip::Parse(
         {{"length", 1.0},
          {"loop", true},
-         {"curves", {{{"bone", "A"}, {"position", {{0, 0, 0, 0}, {0.25, 0, 1, 0}, {0.5, 0, 0, 0}, {0.75, 0, -1, 0}, {1, 0, 0, 0}}}}}}},
+         {"curves",
+          {{{"bone", "A"},
+            {"position", {{0, 0, 0, 0}, {0.25, 0, 1, 0}, {0.5, 0, 0, 0}, {0.75, 0, -1, 0}, {1, 0, 0, 0}}}}}}},
         "test/Wave.clip.json");
     const BoneCurve& curve = clip->Curves().front();
     // The slope just before the end matches the slope just after the start.
@@ -174,18 +178,25 @@ TEST(AnimationClipErrors, NameFilePathAndReason)
         {{{"length", 1}, {"interpolation", "cubic"}}, "/interpolation", "expected \"linear\" or \"smooth\""},
         {{{"length", 1}, {"curves", {{{"rotation", {{0, 0, 0, 0}}}}}}}, "/curves/0", "missing \"bone\""},
         {{{"length", 1}, {"curves", {{{"bone", "A"}}}}}, "/curves/0", "needs \"rotation\" or \"position\""},
-        {{{"length", 1}, {"curves", {{{"bone", "A"}, {"position", {{0, 1, 2}}}}}}}, "/curves/0/position/0",
+        {{{"length", 1}, {"curves", {{{"bone", "A"}, {"position", {{0, 1, 2}}}}}}},
+         "/curves/0/position/0",
          "expected a key [time, x, y, z]"},
         {{{"length", 1}, {"curves", {{{"bone", "A"}, {"rotation", {{0, 0, 0, 0}, {0, 1, 0, 0}}}}}}},
-         "/curves/0/rotation/1", "rise strictly"},
+         "/curves/0/rotation/1",
+         "rise strictly"},
         {{{"length", 1}, {"curves", {{{"bone", "A"}, {"rotation", {{0, 0, 0, 0}, {0.5, 1, 0, 0, 1}}}}}}},
-         "/curves/0/rotation/1", "same number of values"},
-        {{{"length", 1}, {"curves", {{{"bone", "A"}, {"position", {{2, 0, 0, 0}}}}}}}, "/curves/0/position/0",
+         "/curves/0/rotation/1",
+         "same number of values"},
+        {{{"length", 1}, {"curves", {{{"bone", "A"}, {"position", {{2, 0, 0, 0}}}}}}},
+         "/curves/0/position/0",
          "outside the clip"},
-        {{{"length", 1}, {"curves", {{{"bone", "A"}, {"position", {{0, 0, "up", 0}}}}}}}, "/curves/0/position/0/2",
+        {{{"length", 1}, {"curves", {{{"bone", "A"}, {"position", {{0, 0, "up", 0}}}}}}},
+         "/curves/0/position/0/2",
          "expected a number"},
-        {{{"length", 1}, {"curves", {{{"bone", "A"}, {"position", {{0, 0, 0, 0}}}}, {{"bone", "A"}, {"position", {{0, 0, 0, 0}}}}}}},
-         "/curves/1", "second curve"},
+        {{{"length", 1},
+          {"curves", {{{"bone", "A"}, {"position", {{0, 0, 0, 0}}}}, {{"bone", "A"}, {"position", {{0, 0, 0, 0}}}}}}},
+         "/curves/1",
+         "second curve"},
         {{{"length", 1}, {"events", {{{"time", 1.5}, {"function", "OnPunch"}}}}}, "/events/0/time", "outside the clip"},
         {{{"length", 1}, {"events", {{{"time", 0.5}}}}}, "/events/0", "missing \"function\""},
     };

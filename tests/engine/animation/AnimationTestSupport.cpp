@@ -42,7 +42,8 @@ GameObject& AnimationTest::MakeRig(const std::vector<std::string>& bones, const 
     GameObject& rig = GameObject::Create(name);
     for (const std::string& path : bones) {
         const size_t slash = path.rfind('/');
-        Transform* parent = slash == std::string::npos ? &rig.GetTransform() : rig.GetTransform().Find(path.substr(0, slash));
+        Transform* parent =
+            slash == std::string::npos ? &rig.GetTransform() : rig.GetTransform().Find(path.substr(0, slash));
         EXPECT_NE(parent, nullptr) << path;
         GameObject::Create(path.substr(slash == std::string::npos ? 0 : slash + 1), parent);
     }
@@ -114,8 +115,8 @@ Json HoldClip(const std::string& bone, const Json& position, const Json& euler, 
         curve["position"] = Json::array({Json::array({0.0f, position[0], position[1], position[2]}),
                                          Json::array({length, position[0], position[1], position[2]})});
     if (!euler.is_null())
-        curve["rotation"] = Json::array({Json::array({0.0f, euler[0], euler[1], euler[2]}),
-                                         Json::array({length, euler[0], euler[1], euler[2]})});
+        curve["rotation"] = Json::array(
+            {Json::array({0.0f, euler[0], euler[1], euler[2]}), Json::array({length, euler[0], euler[1], euler[2]})});
     return {{"length", length}, {"loop", loop}, {"curves", Json::array({curve})}};
 }
 

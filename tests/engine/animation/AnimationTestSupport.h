@@ -69,7 +69,8 @@ protected:
     engine::GameObject& MakeRig(const std::vector<std::string>& bones, const std::string& name = "Rig");
     engine::Transform& Bone(engine::GameObject& rig, const std::string& path);
     // An animator on `rig` with the in-memory controller registered under `path`, plus an event recorder.
-    engine::Animator& Animate(engine::GameObject& rig, const Json& controller, const std::string& path = "test/Test.controller.json");
+    engine::Animator& Animate(engine::GameObject& rig, const Json& controller,
+                              const std::string& path = "test/Test.controller.json");
     EventRecorder& Recorder(engine::GameObject& rig) { return *rig.GetComponent<EventRecorder>(); }
     // The bones of a rig prefab (names and transforms only, no components), for tests of the clips.
     engine::GameObject& Skeleton(const std::string& prefabPath = "prefabs/rigs/Humanoid.json");

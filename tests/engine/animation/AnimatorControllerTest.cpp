@@ -16,10 +16,7 @@ namespace {
 class AnimatorControllerTest : public AnimationTest
 {
 protected:
-    AnimatorControllerTest()
-    {
-        Library().AddClip("test/A.clip.json", HoldClip("Arm", {0, 0, 0}));
-    }
+    AnimatorControllerTest() { Library().AddClip("test/A.clip.json", HoldClip("Arm", {0, 0, 0})); }
 
     static Json Layer(Json states, Json transitions = Json::array())
     {
@@ -47,29 +44,53 @@ TEST_F(AnimatorControllerTest, BadControllersNameFilePathAndReason)
         {"no layers", {{"parameters", Json::array()}}, "", "missing \"layers\""},
         {"empty layers", {{"layers", Json::array()}}, "/layers", "at least one layer"},
         {"unknown key", {{"layers", {Layer(TwoStates())}}, {"speed", 1}}, "/speed", "unknown key"},
-        {"parameter type", {{"parameters", {{{"name", "Go"}, {"type", "int"}}}}, {"layers", {Layer(TwoStates())}}},
-         "/parameters/0/type", "expected \"bool\", \"trigger\" or \"float\""},
-        {"parameter twice", {{"parameters", {{{"name", "Go"}, {"type", "bool"}}, {{"name", "Go"}, {"type", "float"}}}}, {"layers", {Layer(TwoStates())}}},
-         "/parameters/1", "listed twice"},
+        {"parameter type",
+         {{"parameters", {{{"name", "Go"}, {"type", "int"}}}}, {"layers", {Layer(TwoStates())}}},
+         "/parameters/0/type",
+         "expected \"bool\", \"trigger\" or \"float\""},
+        {"parameter twice",
+         {{"parameters", {{{"name", "Go"}, {"type", "bool"}}, {{"name", "Go"}, {"type", "float"}}}},
+          {"layers", {Layer(TwoStates())}}},
+         "/parameters/1",
+         "listed twice"},
         {"layer twice", {{"layers", {Layer(TwoStates()), Layer(TwoStates())}}}, "/layers/1/name", "listed twice"},
-        {"state twice", {{"layers", {Layer({{{"name", "A"}}, {{"name", "A"}}})}}}, "/layers/0/states/1/name", "listed twice"},
-        {"state named Any", {{"layers", {Layer({{{"name", "Any"}}})}}}, "/layers/0/states/0/name", "other than \"Any\""},
-        {"missing clip", {{"layers", {Layer({{{"name", "A"}, {"clip", "test/Nowhere.clip.json"}}})}}},
-         "/layers/0/states/0/clip", "does not exist"},
-        {"weight", {{"layers", {{{"name", "Base"}, {"weight", 2}, {"states", TwoStates()}}}}}, "/layers/0/weight", "[0, 1]"},
-        {"default state", {{"layers", {{{"name", "Base"}, {"defaultState", "C"}, {"states", TwoStates()}}}}},
-         "/layers/0/defaultState", "no state \"C\""},
-        {"transition target", withTransition(trigger, {{"from", "A"}, {"to", "C"}, {"conditions", {{{"parameter", "Go"}}}}}),
+        {"state twice",
+         {{"layers", {Layer({{{"name", "A"}}, {{"name", "A"}}})}}},
+         "/layers/0/states/1/name",
+         "listed twice"},
+        {"state named Any",
+         {{"layers", {Layer({{{"name", "Any"}}})}}},
+         "/layers/0/states/0/name",
+         "other than \"Any\""},
+        {"missing clip",
+         {{"layers", {Layer({{{"name", "A"}, {"clip", "test/Nowhere.clip.json"}}})}}},
+         "/layers/0/states/0/clip",
+         "does not exist"},
+        {"weight",
+         {{"layers", {{{"name", "Base"}, {"weight", 2}, {"states", TwoStates()}}}}},
+         "/layers/0/weight",
+         "[0, 1]"},
+        {"default state",
+         {{"layers", {{{"name", "Base"}, {"defaultState", "C"}, {"states", TwoStates()}}}}},
+         "/layers/0/defaultState",
+         "no state \"C\""},
+        {"transition target",
+         withTransition(trigger, {{"from", "A"}, {"to", "C"}, {"conditions", {{{"parameter", "Go"}}}}}),
          "/layers/0/transitions/0/to", "no state \"C\""},
-        {"transition to Any", withTransition(trigger, {{"from", "A"}, {"to", "Any"}, {"conditions", {{{"parameter", "Go"}}}}}),
+        {"transition to Any",
+         withTransition(trigger, {{"from", "A"}, {"to", "Any"}, {"conditions", {{{"parameter", "Go"}}}}}),
          "/layers/0/transitions/0/to", "no state \"Any\""},
-        {"unknown parameter", withTransition(trigger, {{"from", "A"}, {"to", "B"}, {"conditions", {{{"parameter", "Stop"}}}}}),
+        {"unknown parameter",
+         withTransition(trigger, {{"from", "A"}, {"to", "B"}, {"conditions", {{{"parameter", "Stop"}}}}}),
          "/layers/0/transitions/0/conditions/0/parameter", "no parameter \"Stop\""},
         {"bool without is", withTransition(flag, {{"from", "A"}, {"to", "B"}, {"conditions", {{{"parameter", "Go"}}}}}),
          "/layers/0/transitions/0/conditions/0", "needs \"is\""},
-        {"trigger with a test", withTransition(trigger, {{"from", "A"}, {"to", "B"}, {"conditions", {{{"parameter", "Go"}, {"is", false}}}}}),
+        {"trigger with a test",
+         withTransition(trigger, {{"from", "A"}, {"to", "B"}, {"conditions", {{{"parameter", "Go"}, {"is", false}}}}}),
          "/layers/0/transitions/0/conditions/0", "takes no test"},
-        {"float with is", withTransition({{{"name", "Go"}, {"type", "float"}}}, {{"from", "A"}, {"to", "B"}, {"conditions", {{{"parameter", "Go"}, {"is", true}}}}}),
+        {"float with is",
+         withTransition({{{"name", "Go"}, {"type", "float"}}},
+                        {{"from", "A"}, {"to", "B"}, {"conditions", {{{"parameter", "Go"}, {"is", true}}}}}),
          "/layers/0/transitions/0/conditions/0", "needs \"greater\" or \"less\""},
         {"always", withTransition(trigger, {{"from", "A"}, {"to", "B"}}), "/layers/0/transitions/0", "every frame"},
         {"negative duration", withTransition(trigger, {{"from", "A"}, {"to", "B"}, {"duration", -1}, {"exitTime", 1}}),
@@ -92,7 +113,8 @@ TEST_F(AnimatorControllerTest, FilesAreReadOnceAndAClipsOwnErrorNamesTheClip)
     const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "animation_assets";
     std::filesystem::create_directories(root / "animation");
     std::ofstream(root / "animation/Good.clip.json") << HoldClip("Arm", {0, 1, 0}).dump();
-    std::ofstream(root / "animation/Broken.clip.json") << R"({"length": 1, "curves": [{"bone": "Arm", "position": [[0, 1]]}]})";
+    std::ofstream(root / "animation/Broken.clip.json")
+        << R"({"length": 1, "curves": [{"bone": "Arm", "position": [[0, 1]]}]})";
     std::ofstream(root / "animation/Good.controller.json")
         << Json{{"layers", {Layer({{{"name", "A"}, {"clip", "animation/Good.clip.json"}}})}}}.dump();
     std::ofstream(root / "animation/Uses.controller.json")
@@ -131,20 +153,20 @@ TEST_F(AnimatorControllerTest, AnimatorWithABadControllerReportsItAndStaysStill)
 
 TEST_F(AnimatorControllerTest, TransitionsFromAnyStateComeFirstAndMaskPathsCoverWholeLimbs)
 {
-    Library().AddClip("test/Limb.clip.json",
-                      {{"length", 1.0},
-                       {"curves",
-                        {{{"bone", "Arm"}, {"position", {{0, 0, 0, 0}}}},
-                         {{"bone", "Arm/Hand"}, {"position", {{0, 0, 0, 0}}}},
-                         {{"bone", "Armour"}, {"position", {{0, 0, 0, 0}}}}}}});
-    Json controller = {{"parameters", {{{"name", "Go"}, {"type", "trigger"}}}},
-                       {"layers",
-                        {{{"name", "Base"},
-                          {"mask", {"Arm"}},
-                          {"states", {{{"name", "A"}, {"clip", "test/Limb.clip.json"}}, {{"name", "B"}}, {{"name", "C"}}}},
-                          {"transitions",
-                           {{{"from", "A"}, {"to", "B"}, {"conditions", {{{"parameter", "Go"}}}}},
-                            {{"from", "Any"}, {"to", "C"}, {"conditions", {{{"parameter", "Go"}}}}}}}}}}};
+    Library().AddClip("test/Limb.clip.json", {{"length", 1.0},
+                                              {"curves",
+                                               {{{"bone", "Arm"}, {"position", {{0, 0, 0, 0}}}},
+                                                {{"bone", "Arm/Hand"}, {"position", {{0, 0, 0, 0}}}},
+                                                {{"bone", "Armour"}, {"position", {{0, 0, 0, 0}}}}}}});
+    Json controller = {
+        {"parameters", {{{"name", "Go"}, {"type", "trigger"}}}},
+        {"layers",
+         {{{"name", "Base"},
+           {"mask", {"Arm"}},
+           {"states", {{{"name", "A"}, {"clip", "test/Limb.clip.json"}}, {{"name", "B"}}, {{"name", "C"}}}},
+           {"transitions",
+            {{{"from", "A"}, {"to", "B"}, {"conditions", {{{"parameter", "Go"}}}}},
+             {{"from", "Any"}, {"to", "C"}, {"conditions", {{{"parameter", "Go"}}}}}}}}}}};
     Library().AddController("test/Order.controller.json", controller);
     const auto parsed = Library().Controller("test/Order.controller.json");
     const AnimatorLayer& layer = parsed->Layers()[0];

@@ -28,7 +28,8 @@ protected:
             {"layers",
              {{{"name", "Base"},
                {"states",
-                {{{"name", "Idle"}, {"clip", "test/Idle.clip.json"}}, {{"name", "Attack"}, {"clip", "test/Attack.clip.json"}}}},
+                {{{"name", "Idle"}, {"clip", "test/Idle.clip.json"}},
+                 {{"name", "Attack"}, {"clip", "test/Attack.clip.json"}}}},
                {"transitions",
                 {{{"from", "Any"}, {"to", "Attack"}, {"toSelf", true}, {"conditions", {{{"parameter", "Attack"}}}}},
                  {{"from", "Attack"}, {"to", "Idle"}, {"exitTime", 1.0}}}}}}}};
@@ -52,8 +53,14 @@ protected:
                  {{"name", "Run"}, {"clip", "test/Run.clip.json"}},
                  {{"name", "Win"}, {"clip", "test/Win.clip.json"}}}},
                {"transitions",
-                {{{"from", "Idle"}, {"to", "Run"}, {"duration", fade}, {"conditions", {{{"parameter", "Run"}, {"is", true}}}}},
-                 {{"from", "Run"}, {"to", "Idle"}, {"duration", fade}, {"conditions", {{{"parameter", "Run"}, {"is", false}}}}},
+                {{{"from", "Idle"},
+                  {"to", "Run"},
+                  {"duration", fade},
+                  {"conditions", {{{"parameter", "Run"}, {"is", true}}}}},
+                 {{"from", "Run"},
+                  {"to", "Idle"},
+                  {"duration", fade},
+                  {"conditions", {{{"parameter", "Run"}, {"is", false}}}}},
                  {{"from", "Idle"}, {"to", "Win"}, {"conditions", {{{"parameter", "Win"}}}}}}}}}}};
         GameObject& rig = MakeRig({"Arm"});
         return Animate(rig, controller);
@@ -187,7 +194,8 @@ TEST_F(AnimatorTest, ExitTimeOnALoopWaitsForThatPointOfTheCycle)
         {"parameters", {{{"name", "Stop"}, {"type", "trigger"}}}},
         {"layers",
          {{{"name", "Base"},
-           {"states", {{{"name", "Loop"}, {"clip", "test/Loop.clip.json"}}, {{"name", "Idle"}, {"clip", "test/Idle.clip.json"}}}},
+           {"states",
+            {{{"name", "Loop"}, {"clip", "test/Loop.clip.json"}}, {{"name", "Idle"}, {"clip", "test/Idle.clip.json"}}}},
            {"transitions",
             {{{"from", "Loop"}, {"to", "Idle"}, {"exitTime", 0.5}, {"conditions", {{{"parameter", "Stop"}}}}}}}}}}};
     Animator& animator = Animate(MakeRig({"Arm"}), controller);
@@ -204,27 +212,24 @@ TEST_F(AnimatorTest, ExitTimeOnALoopWaitsForThatPointOfTheCycle)
 
 TEST_F(AnimatorTest, OverrideLayerWeightAndMask)
 {
-    Library().AddClip("test/Base.clip.json",
-                      {{"length", 1.0},
-                       {"loop", true},
-                       {"curves",
-                        {{{"bone", "Arm"}, {"rotation", {{0, 0, 0, 0}, {1, 0, 0, 0}}}},
-                         {{"bone", "Arm/Hand"}, {"rotation", {{0, 0, 0, 0}, {1, 0, 0, 0}}}},
-                         {{"bone", "Leg"}, {"rotation", {{0, 0, 0, 0}, {1, 0, 0, 0}}}}}}});
-    Library().AddClip("test/Punch.clip.json",
-                      {{"length", 1.0},
-                       {"loop", true},
-                       {"curves",
-                        {{{"bone", "Arm"}, {"rotation", {{0, 90, 0, 0}, {1, 90, 0, 0}}}},
-                         {{"bone", "Arm/Hand"}, {"rotation", {{0, 0, 0, 40}, {1, 0, 0, 40}}}},
-                         {{"bone", "Leg"}, {"rotation", {{0, 0, 60, 0}, {1, 0, 60, 0}}}}}}});
-    Json controller = {
-        {"layers",
-         {{{"name", "Base"}, {"states", {{{"name", "Run"}, {"clip", "test/Base.clip.json"}}}}},
-          {{"name", "AttackLayer"},
-           {"weight", 0.0},
-           {"mask", {"Arm"}},
-           {"states", {{{"name", "Punch"}, {"clip", "test/Punch.clip.json"}}}}}}}};
+    Library().AddClip("test/Base.clip.json", {{"length", 1.0},
+                                              {"loop", true},
+                                              {"curves",
+                                               {{{"bone", "Arm"}, {"rotation", {{0, 0, 0, 0}, {1, 0, 0, 0}}}},
+                                                {{"bone", "Arm/Hand"}, {"rotation", {{0, 0, 0, 0}, {1, 0, 0, 0}}}},
+                                                {{"bone", "Leg"}, {"rotation", {{0, 0, 0, 0}, {1, 0, 0, 0}}}}}}});
+    Library().AddClip("test/Punch.clip.json", {{"length", 1.0},
+                                               {"loop", true},
+                                               {"curves",
+                                                {{{"bone", "Arm"}, {"rotation", {{0, 90, 0, 0}, {1, 90, 0, 0}}}},
+                                                 {{"bone", "Arm/Hand"}, {"rotation", {{0, 0, 0, 40}, {1, 0, 0, 40}}}},
+                                                 {{"bone", "Leg"}, {"rotation", {{0, 0, 60, 0}, {1, 0, 60, 0}}}}}}});
+    Json controller = {{"layers",
+                        {{{"name", "Base"}, {"states", {{{"name", "Run"}, {"clip", "test/Base.clip.json"}}}}},
+                         {{"name", "AttackLayer"},
+                          {"weight", 0.0},
+                          {"mask", {"Arm"}},
+                          {"states", {{{"name", "Punch"}, {"clip", "test/Punch.clip.json"}}}}}}}};
     Animator& animator = Animate(MakeRig({"Arm", "Arm/Hand", "Leg"}), controller);
     GameObject& rig = animator.GetGameObject();
     const int layer = animator.GetLayerIndex("AttackLayer");
@@ -237,7 +242,8 @@ TEST_F(AnimatorTest, OverrideLayerWeightAndMask)
         float arm;
         float hand;
     };
-    for (Case c : {Case{0.0f, 0.0f, 0.0f}, Case{1.0f, 90.0f, 40.0f}, Case{0.5f, 45.0f, 20.0f}, Case{3.0f, 90.0f, 40.0f}}) {
+    for (Case c :
+         {Case{0.0f, 0.0f, 0.0f}, Case{1.0f, 90.0f, 40.0f}, Case{0.5f, 45.0f, 20.0f}, Case{3.0f, 90.0f, 40.0f}}) {
         animator.SetLayerWeight(layer, c.weight);
         context.Frame();
         EXPECT_FLOAT_EQ(animator.GetLayerWeight(layer), std::min(c.weight, 1.0f));
@@ -252,13 +258,12 @@ TEST_F(AnimatorTest, OverrideLayerWeightAndMask)
 TEST_F(AnimatorTest, AdditiveLayerAddsTheChangeFromItsFirstFrame)
 {
     Library().AddClip("test/Base.clip.json", HoldClip("Arm", {0, 1, 0}, {30, 0, 0}));
-    Library().AddClip("test/Nod.clip.json",
-                      {{"length", 1.0},
-                       {"curves",
-                        {{{"bone", "Arm"},
-                          {"interpolation", "linear"},
-                          {"rotation", {{0, 10, 0, 0}, {0.1, 30, 0, 0}, {1, 30, 0, 0}}},
-                          {"position", {{0, 5, 5, 5}, {0.1, 5, 5.5, 5}, {1, 5, 5.5, 5}}}}}}});
+    Library().AddClip("test/Nod.clip.json", {{"length", 1.0},
+                                             {"curves",
+                                              {{{"bone", "Arm"},
+                                                {"interpolation", "linear"},
+                                                {"rotation", {{0, 10, 0, 0}, {0.1, 30, 0, 0}, {1, 30, 0, 0}}},
+                                                {"position", {{0, 5, 5, 5}, {0.1, 5, 5.5, 5}, {1, 5, 5.5, 5}}}}}}});
     Json controller = {{"layers",
                         {{{"name", "Base"}, {"states", {{{"name", "Idle"}, {"clip", "test/Base.clip.json"}}}}},
                          {{"name", "Nod"},
@@ -305,7 +310,8 @@ TEST_F(AnimatorTest, DisabledAnimatorFreezesItsPoseAndFiresNothing)
                        {"interpolation", "linear"},
                        {"curves", {{{"bone", "Arm"}, {"position", {{0, 0, 0, 0}, {0.25, 0, 1, 0}, {0.5, 0, 0, 0}}}}}},
                        {"events", {{{"time", 0.25}, {"function", "Ping"}}}}});
-    Json controller = {{"layers", {{{"name", "Base"}, {"states", {{{"name", "Swing"}, {"clip", "test/Swing.clip.json"}}}}}}}};
+    Json controller = {
+        {"layers", {{{"name", "Base"}, {"states", {{{"name", "Swing"}, {"clip", "test/Swing.clip.json"}}}}}}}};
     Animator& animator = Animate(MakeRig({"Arm"}), controller);
     EventRecorder& recorder = Recorder(animator.GetGameObject());
     context.RunSeconds(1.1);
@@ -336,7 +342,8 @@ TEST_F(AnimatorTest, SwitchingTheAnimatorOffInAnEventHandlerStopsTheRestOfThatSt
                        {"interpolation", "linear"},
                        {"curves", {{{"bone", "Arm"}, {"position", {{0, 0, 0, 0}, {1, 0, 1, 0}}}}}},
                        {"events", {{{"time", 0.5}, {"function", "Ping"}}, {{"time", 0.5}, {"function", "Pong"}}}}});
-    Json controller = {{"layers", {{{"name", "Base"}, {"states", {{{"name", "Two"}, {"clip", "test/Two.clip.json"}}}}}}}};
+    Json controller = {
+        {"layers", {{{"name", "Base"}, {"states", {{{"name", "Two"}, {"clip", "test/Two.clip.json"}}}}}}}};
     Animator& animator = Animate(MakeRig({"Arm"}), controller);
     EventRecorder& recorder = Recorder(animator.GetGameObject());
     recorder.disableOn = "Ping";

@@ -64,12 +64,20 @@ TEST_F(CharacterControllersTest, DeclareTheParametersAndLayersTheDriversUse)
     using P = ParameterType;
     const Declared cases[] = {
         {PLAYER,
-         {{"Run", P::Bool}, {"Attack", P::Trigger}, {"Win", P::Trigger}, {"Die", P::Trigger}, {"LeftPunch", P::Bool},
+         {{"Run", P::Bool},
+          {"Attack", P::Trigger},
+          {"Win", P::Trigger},
+          {"Die", P::Trigger},
+          {"LeftPunch", P::Bool},
           {"BossAttack", P::Bool}},
          {"Base", "AttackLayer"}},
         {ENEMY, {{"Run", P::Bool}, {"Attack", P::Trigger}, {"Win", P::Trigger}}, {"Base"}},
         {BOSS,
-         {{"Run", P::Bool}, {"Attack", P::Trigger}, {"Win", P::Trigger}, {"GetHit", P::Trigger}, {"GetHitMirror", P::Bool}},
+         {{"Run", P::Bool},
+          {"Attack", P::Trigger},
+          {"Win", P::Trigger},
+          {"GetHit", P::Trigger},
+          {"GetHitMirror", P::Bool}},
          {"Base"}},
         {COMPANION, {{"Idle", P::Trigger}, {"Win", P::Trigger}}, {"Base"}},
         {CAPTIVE, {{"StandUp", P::Trigger}}, {"Base"}},
@@ -134,7 +142,8 @@ TEST_F(CharacterControllersTest, PlayerPunchLandsTowardTheChosenSideAtItsAuthore
             }
         }
         const std::string clip = left ? "PunchLeft" : "PunchRight";
-        ASSERT_EQ(recorder.Functions(), (std::vector<std::string>{"OnStartAttack", "OnPunch", "OnFinishAttack"})) << clip;
+        ASSERT_EQ(recorder.Functions(), (std::vector<std::string>{"OnStartAttack", "OnPunch", "OnFinishAttack"}))
+            << clip;
         ExpectCrossed(recorder.heard[0], EventTime(clip, "OnStartAttack"));
         ExpectCrossed(recorder.heard[1], EventTime(clip, "OnPunch"));
         ExpectCrossed(recorder.heard[2], EventTime(clip, "OnFinishAttack"));
@@ -142,7 +151,8 @@ TEST_F(CharacterControllersTest, PlayerPunchLandsTowardTheChosenSideAtItsAuthore
         // The fist is furthest out on the punch frame (or the frame before, which straddles the key).
         const size_t farthest = static_cast<size_t>(std::max_element(reach.begin(), reach.end()) - reach.begin());
         EXPECT_TRUE(frames[farthest] == punchFrame || frames[farthest] == punchFrame - 1) << clip;
-        EXPECT_GT(reach[farthest] - *std::min_element(reach.begin(), reach.end()), 0.2f) << clip << ": the arm visibly extends";
+        EXPECT_GT(reach[farthest] - *std::min_element(reach.begin(), reach.end()), 0.2f)
+            << clip << ": the arm visibly extends";
         EXPECT_GT(reach[farthest], 0.5f) << clip << ": almost straight";
         EXPECT_GT(atPunch.z, 0.25f) << clip << ": forward";
         if (left)
@@ -175,7 +185,8 @@ TEST_F(CharacterControllersTest, PlayerSecondPunchRestartsThePunch)
     animator.SetTrigger("Attack");
     context.Frame();
     EXPECT_NEAR(animator.StateTime(layer), FRAME, 1e-9);
-    EXPECT_EQ(Recorder(animator.GetGameObject()).Count("OnPunch"), 0u) << "no punch landed yet: each restart began anew";
+    EXPECT_EQ(Recorder(animator.GetGameObject()).Count("OnPunch"), 0u)
+        << "no punch landed yet: each restart began anew";
 }
 
 TEST_F(CharacterControllersTest, PlayerBossAttackLoopHitsOnEveryPunch)
@@ -217,7 +228,8 @@ struct DeathCase
 
 TEST_F(CharacterControllersTest, PlayerDiesFromAnyStateAndStaysDown)
 {
-    for (const DeathCase c : {DeathCase{"Idle", false, false}, DeathCase{"Run", true, false}, DeathCase{"BossAttack", false, true}}) {
+    for (const DeathCase c :
+         {DeathCase{"Idle", false, false}, DeathCase{"Run", true, false}, DeathCase{"BossAttack", false, true}}) {
         Animator& animator = Character(PLAYER);
         animator.SetBool("Run", c.run);
         animator.SetBool("BossAttack", c.bossAttack);

@@ -86,11 +86,12 @@ TEST_F(RagdollTest, HumanoidPrefabIsBonesOfPrimitiveMeshesWithAKinematicTriggerR
 
 TEST_F(RagdollTest, CharacterPrefabsPlayTheirControllersOnTheRig)
 {
-    const std::pair<const char*, const char*> characters[] = {{"prefabs/rigs/Player.json", "animation/Player.controller.json"},
-                                                              {"prefabs/rigs/Enemy.json", "animation/Enemy.controller.json"},
-                                                              {"prefabs/rigs/Boss.json", "animation/Boss.controller.json"},
-                                                              {"prefabs/rigs/Companion.json", "animation/Companion.controller.json"},
-                                                              {"prefabs/rigs/Captive.json", "animation/Captive.controller.json"}};
+    const std::pair<const char*, const char*> characters[] = {
+        {"prefabs/rigs/Player.json", "animation/Player.controller.json"},
+        {"prefabs/rigs/Enemy.json", "animation/Enemy.controller.json"},
+        {"prefabs/rigs/Boss.json", "animation/Boss.controller.json"},
+        {"prefabs/rigs/Companion.json", "animation/Companion.controller.json"},
+        {"prefabs/rigs/Captive.json", "animation/Captive.controller.json"}};
     for (const auto& [prefab, controller] : characters) {
         GameObject& rig = PrefabLoader::Instantiate(prefab);
         Animator* animator = rig.GetComponent<Animator>();
@@ -145,7 +146,8 @@ TEST_F(RagdollTest, EnabledRagdollTakesOverTheBones)
     EXPECT_GT(hips.z, 0.5f) << "thrown forward by the push";
     EXPECT_EQ(animator.StateTime(), stateTime) << "the animator no longer plays";
     // The joints keep the body in one piece.
-    const float neck = glm::length(Bone(rig, "Hips/Spine/Chest/Head").Position() - Bone(rig, "Hips/Spine/Chest").Position());
+    const float neck =
+        glm::length(Bone(rig, "Hips/Spine/Chest/Head").Position() - Bone(rig, "Hips/Spine/Chest").Position());
     EXPECT_NEAR(neck, glm::length(headToChest), 0.05f);
 
     ragdoll.SetRagdoll(false);
