@@ -333,6 +333,25 @@ TEST_F(CharacterControllersTest, BossHitReactionsMirrorEachOther)
     EXPECT_EQ(animator.CurrentStateName(), "Idle");
 }
 
+TEST_F(CharacterControllersTest, BossPunchStillLandsWhileThePlayerKeepsHittingIt)
+{
+    // A lost tapping contest: the boss attacks while the player's punch loop still makes it flinch.
+    Animator& animator = Character(BOSS);
+    EventRecorder& recorder = Recorder(animator.GetGameObject());
+    animator.SetTrigger("Attack");
+    bool mirror = false;
+    for (int frame = 0; frame < 90 && recorder.Count("OnFinishAttack") == 0; ++frame) {
+        if (frame % 12 == 0) {
+            mirror = !mirror;
+            animator.SetBool("GetHitMirror", mirror);
+            animator.SetTrigger("GetHit");
+        }
+        context.Frame();
+        EXPECT_EQ(animator.CurrentStateName(), "Attack");
+    }
+    EXPECT_EQ(recorder.Functions(), (std::vector<std::string>{"OnPunch", "OnFinishAttack"}));
+}
+
 TEST_F(CharacterControllersTest, CompanionFightsFromTheStartAndEveryHitCallsOnPunch)
 {
     Animator& animator = Character(COMPANION);
