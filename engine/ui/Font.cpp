@@ -33,10 +33,30 @@ struct FontMatch
     std::string family;
 };
 
+// fontconfig's configuration, loaded on first use and released at exit (so leak checkers stay quiet).
+class FontConfiguration
+{
+public:
+    FontConfiguration() : _config(FcInitLoadConfigAndFonts()) {}
+    ~FontConfiguration()
+    {
+        if (_config)
+            FcConfigDestroy(_config);
+        FcFini();
+    }
+    FontConfiguration(const FontConfiguration&) = delete;
+    FontConfiguration& operator=(const FontConfiguration&) = delete;
+    FcConfig* Get() const { return _config; }
+
+private:
+    FcConfig* _config;
+};
+
 // fontconfig's best match for a family; any installed font when the family is unknown.
 FontMatch MatchFamily(const std::string& family)
 {
-    static FcConfig* config = FcInitLoadConfigAndFonts();
+    static const FontConfiguration configuration;
+    FcConfig* config = configuration.Get();
     FontMatch found;
     if (!config)
         return found;
