@@ -1,0 +1,16 @@
+#include "game/content/ContentTypes.h"
+
+#include "engine/core/Reflection.h"
+#include "game/content/BaseFinisher.h"
+#include "game/content/CameraController.h"
+
+namespace game {
+
+void RegisterContentTypes()
+{
+    auto& registry = engine::ComponentRegistry::Instance();
+    registry.Register<Gameplay::CameraController>("CameraController");
+    registry.Register<Gameplay::BaseFinisher>("BaseFinisher");
+}
+
+} // namespace game

@@ -1,0 +1,7 @@
+#include "game/units/CameraEvents.h"
+
+namespace Unit {
+
+engine::StaticEvent<> CameraEvents::OnFinalCameraEnabling;
+
+} // namespace Unit
