@@ -10,13 +10,17 @@
 #include "game/flow/MyButton.h"
 #include "game/flow/TemplateLevelHolder.h"
 #include "game/flow/VictoryWindow.h"
+#include "game/content/ContentTypes.h"
 #include "game/services/ServicesTypes.h"
+#include "game/units/UnitsTypes.h"
 
 namespace game {
 
 void RegisterGameTypes()
 {
     RegisterServicesTypes();
+    RegisterUnitsTypes();
+    RegisterContentTypes();
     auto& registry = engine::ComponentRegistry::Instance();
     registry.Register<Infrastructure::Loader>("Loader");
     registry.Register<Infrastructure::TemplateLevelHolder>("TemplateLevelHolder");
