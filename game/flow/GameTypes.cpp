@@ -5,9 +5,15 @@
 #include "game/flow/CanvasBasedWindow.h"
 #include "game/flow/CanvasGroupBased.h"
 #include "game/flow/GameWindow.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelManagerController.h"
 #include "game/flow/Loader.h"
 #include "game/flow/LosingWindow.h"
+#include "game/flow/MainController.h"
 #include "game/flow/MyButton.h"
+#include "game/flow/SceneBasedLevelManager.h"
+#include "game/flow/SceneUI.h"
+#include "game/flow/TemplateLevelManager.h"
 #include "game/flow/TemplateLevelHolder.h"
 #include "game/flow/VictoryWindow.h"
 #include "game/content/ContentTypes.h"
@@ -23,7 +29,13 @@ void RegisterGameTypes()
     RegisterContentTypes();
     auto& registry = engine::ComponentRegistry::Instance();
     registry.Register<Infrastructure::Loader>("Loader");
+    registry.Register<Infrastructure::MainController>("MainController");
+    registry.Register<Infrastructure::Level>("Level");
+    registry.Register<Infrastructure::LevelManagerController>("LevelManagerController");
+    registry.Register<Infrastructure::TemplateLevelManager>("TemplateLevelManager");
+    registry.Register<Infrastructure::SceneBasedLevelManager>("SceneBasedLevelManager");
     registry.Register<Infrastructure::TemplateLevelHolder>("TemplateLevelHolder");
+    registry.Register<UI::SceneUI>("SceneUI");
     registry.Register<UI::MyButton>("MyButton");
     registry.Register<UI::ActionToPlay>("ActionToPlay");
     registry.Register<UI::CanvasGroupBased>("CanvasGroupBased");

@@ -145,6 +145,34 @@ TEST_F(AnimatorTest, BoolTransitionsBothWays)
     }
 }
 
+TEST_F(AnimatorTest, FloatConditionsCompareStrictlyWithTheirThresholds)
+{
+    Library().AddClip("test/Idle.clip.json", HoldClip("Arm", {0, 0, 0}));
+    Library().AddClip("test/Run.clip.json", HoldClip("Arm", {0, 1, 0}));
+    Json controller = {
+        {"parameters", {{{"name", "Speed"}, {"type", "float"}, {"default", 0.25}}}},
+        {"layers",
+         {{{"name", "Base"},
+           {"states",
+            {{{"name", "Idle"}, {"clip", "test/Idle.clip.json"}}, {{"name", "Run"}, {"clip", "test/Run.clip.json"}}}},
+           {"transitions",
+            {{{"from", "Idle"}, {"to", "Run"}, {"conditions", {{{"parameter", "Speed"}, {"greater", 0.5}}}}},
+             {{"from", "Run"}, {"to", "Idle"}, {"conditions", {{{"parameter", "Speed"}, {"less", 0.1}}}}}}}}}}};
+    Animator& animator = Animate(MakeRig({"Arm"}), controller);
+    EXPECT_FLOAT_EQ(animator.GetFloat("Speed"), 0.25f);
+    struct Step
+    {
+        float speed;
+        const char* state;
+    };
+    for (Step step :
+         {Step{0.5f, "Idle"}, Step{0.51f, "Run"}, Step{0.1f, "Run"}, Step{0.3f, "Run"}, Step{0.09f, "Idle"}}) {
+        animator.SetFloat("Speed", step.speed);
+        context.Frame();
+        EXPECT_EQ(animator.CurrentStateName(), step.state) << step.speed;
+    }
+}
+
 TEST_F(AnimatorTest, CrossFadeBlendsTheTwoPoses)
 {
     Animator& animator = RunRig(0.5f);

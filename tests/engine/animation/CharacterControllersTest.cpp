@@ -167,6 +167,21 @@ TEST_F(CharacterControllersTest, PlayerPunchLandsTowardTheChosenSideAtItsAuthore
     }
 }
 
+TEST_F(CharacterControllersTest, PlayerPunchOnAFadedOutLayerStillLandsButDoesNotShow)
+{
+    Animator& animator = Character(PLAYER);
+    Animator& runner = Character(PLAYER);
+    for (Animator* each : {&animator, &runner})
+        each->SetBool("Run", true);
+    context.RunSeconds(0.3);
+    animator.SetTrigger("Attack"); // the attack layer stays at weight 0
+    for (int frame = 0; frame < 20; ++frame) {
+        context.Frame();
+        EXPECT_EQ(World(animator, RIGHT_HAND), World(runner, RIGHT_HAND)) << frame;
+    }
+    EXPECT_EQ(Recorder(animator.GetGameObject()).Count("OnPunch"), 1u) << "fights never wait on a fade";
+}
+
 TEST_F(CharacterControllersTest, PlayerSecondPunchRestartsThePunch)
 {
     Animator& animator = Character(PLAYER);

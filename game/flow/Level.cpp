@@ -1,0 +1,85 @@
+#include "game/flow/Level.h"
+
+#include "game/units/PlayerUnit.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+
+namespace Infrastructure {
+
+void Level::Reflect(engine::Fields<Level>& f)
+{
+    f.Field("_player", &Level::_player).Field("_finish", &Level::_finish);
+}
+
+void Level::Start()
+{
+    OnLevelLoaded.Invoke();
+    _levelProgress = LevelProgress(0.0f, 0.0f, PROGRESS_MAX);
+    Unit::PlayerUnit& player = *_player;
+    _startPosition = player.GetTransform().Position();
+    player.OnFinishEvent += engine::Bind(this, &Level::OnWin);
+    player.OnDieEvent += engine::Bind(this, &Level::OnLose);
+}
+
+void Level::OnDestroy()
+{
+    Unit::PlayerUnit* player = _player.Get();
+    if (!player)
+        return;
+    player->OnFinishEvent -= engine::Bind(this, &Level::OnWin);
+    player->OnDieEvent -= engine::Bind(this, &Level::OnLose);
+}
+
+void Level::StartGameProcess()
+{
+    _levelStarted = true;
+    OnLevelStarted.Invoke();
+    _player->StartRun();
+}
+
+void Level::Update()
+{
+    if (!_levelStarted || _finished)
+        return;
+    UpdateProgress();
+}
+
+void Level::UpdateProgress()
+{
+    const Unit::PlayerUnit* player = _player.Get();
+    const engine::Transform* finish = _finish.Get();
+    if (!player || !finish)
+        return;
+    const glm::vec3 track = finish->Position() - _startPosition;
+    const float length = glm::dot(track, track);
+    if (length <= 0.0f)
+        return;
+    const float along = glm::dot(player->GetTransform().Position() - _startPosition, track) / length;
+    const float value = std::clamp(along, 0.0f, 1.0f) * PROGRESS_MAX;
+    if (value == _levelProgress.CurrentValue)
+        return;
+    _levelProgress.CurrentValue = value;
+    OnProgressUpdated.Invoke(_levelProgress);
+}
+
+void Level::OnWin()
+{
+    _finished = true;
+    OnLevelCompleted.Invoke();
+}
+
+void Level::OnLose()
+{
+    _finished = true;
+    StartCoroutine(LoseAfterDelay());
+}
+
+engine::Routine Level::LoseAfterDelay()
+{
+    co_await engine::WaitForSeconds{LOSE_DELAY};
+    OnLevelLosing.Invoke();
+}
+
+} // namespace Infrastructure
