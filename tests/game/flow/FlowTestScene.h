@@ -2,6 +2,9 @@
 
 #include "support/SceneTestContext.h"
 
+#include "engine/assets/PrefabLoader.h"
+#include "engine/core/Time.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
@@ -16,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace flow_test {
 
@@ -66,6 +70,13 @@ protected:
         context.Frame();
     }
 
+    // Builds the objects of {"objects": [...]} into the active scene (references start at a root's name).
+    std::vector<engine::GameObject*> Build(const std::string& objectsJson)
+    {
+        const engine::Json document = engine::Json::parse(R"({"name": "Test", "objects": )" + objectsJson + "}");
+        return engine::PrefabLoader::BuildScene(document, "test.json", context.Runtime().ActiveScene());
+    }
+
     int HapticCount(const std::string& preset) const
     {
         int count = 0;
@@ -74,6 +85,19 @@ protected:
                 ++count;
         return count;
     }
+};
+
+// The game times at which an event was raised.
+struct EventTimes
+{
+    explicit EventTimes(engine::Event<>& event) : times(std::make_shared<std::vector<double>>())
+    {
+        auto shared = times;
+        event += [shared] { shared->push_back(engine::Time::CurrentTime()); };
+    }
+    size_t Count() const { return times->size(); }
+    double First() const { return times->empty() ? -1.0 : times->front(); }
+    std::shared_ptr<std::vector<double>> times;
 };
 
 // Counts raises of an event.

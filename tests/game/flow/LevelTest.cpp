@@ -1,0 +1,124 @@
+#include "FlowTestScene.h"
+
+#include "game/flow/Level.h"
+#include "game/units/PlayerUnit.h"
+
+using namespace flow_test;
+using Infrastructure::Level;
+using Infrastructure::LevelProgress;
+
+namespace {
+
+// A level with the real player on a floor, and a finish 20 m down the track.
+constexpr const char* LEVEL = R"([{"name": "Level", "components": [{"type": "Level",
+        "_player": {"ref": "Level/Player", "component": "PlayerUnit"}, "_finish": {"ref": "Level/Finish"}}],
+    "children": [
+        {"name": "Player", "prefab": "prefabs/Player.json"},
+        {"name": "Floor", "transform": {"position": [0, -0.5, 30]},
+         "components": [{"type": "BoxCollider", "_size": [10, 1, 80]}]},
+        {"name": "Finish", "transform": {"position": [0, 0, 20]}}]}])";
+
+class LevelTest : public FlowTest
+{
+protected:
+    LevelTest()
+    {
+        level = Build(LEVEL)[0]->GetComponent<Level>();
+        player = level->Player();
+    }
+
+    Level* level = nullptr;
+    Unit::PlayerUnit* player = nullptr;
+};
+
+TEST_F(LevelTest, ReportsLoadedOnItsFirstFrameAndWaitsForTheStart)
+{
+    EventCounter loaded(level->OnLevelLoaded);
+    EventCounter started(level->OnLevelStarted);
+    EXPECT_EQ(loaded.Value(), 0);
+    context.Frame();
+    EXPECT_EQ(loaded.Value(), 1);
+    context.Frames(30);
+    EXPECT_FALSE(level->LevelStarted());
+    EXPECT_FALSE(player->IsRunning());
+    level->StartGameProcess();
+    EXPECT_TRUE(level->LevelStarted());
+    EXPECT_EQ(started.Value(), 1);
+    EXPECT_TRUE(player->IsRunning());
+    EXPECT_EQ(loaded.Value(), 1);
+}
+
+TEST_F(LevelTest, PlayerFinishWinsAtOnce)
+{
+    context.Frame();
+    level->StartGameProcess();
+    EventTimes finished(player->OnFinishEvent);
+    EventTimes completed(level->OnLevelCompleted);
+    EventTimes losing(level->OnLevelLosing);
+    player->OnFinish();
+    context.RunSeconds(3.0);
+    ASSERT_EQ(completed.Count(), 1u);
+    EXPECT_EQ(completed.First(), finished.First());
+    EXPECT_EQ(losing.Count(), 0u);
+}
+
+TEST_F(LevelTest, PlayerDeathLosesOneSecondLater)
+{
+    context.Frame();
+    level->StartGameProcess();
+    context.Frames(10);
+    EventTimes died(player->OnDieEvent);
+    EventTimes losing(level->OnLevelLosing);
+    EventTimes completed(level->OnLevelCompleted);
+    player->Die();
+    context.RunSeconds(0.9);
+    EXPECT_EQ(losing.Count(), 0u);
+    context.RunSeconds(0.5);
+    ASSERT_EQ(losing.Count(), 1u);
+    const double delay = losing.First() - died.First();
+    EXPECT_GE(delay, Level::LOSE_DELAY - 1e-9);
+    EXPECT_LT(delay, Level::LOSE_DELAY + 1.0 / 60.0);
+    EXPECT_EQ(completed.Count(), 0u);
+}
+
+TEST_F(LevelTest, ALevelRemovedDuringTheWaitReportsNoLoss)
+{
+    context.Frame();
+    level->StartGameProcess();
+    auto losses = std::make_shared<int>(0);
+    level->OnLevelLosing += [losses] { ++*losses; };
+    player->Die();
+    context.RunSeconds(0.5);
+    engine::Object::Destroy(&level->GetGameObject());
+    context.RunSeconds(1.5);
+    EXPECT_EQ(*losses, 0);
+}
+
+TEST_F(LevelTest, ProgressFollowsThePlayerFromTheStartToTheFinish)
+{
+    std::vector<float> reported;
+    level->OnProgressUpdated += [&reported](LevelProgress progress) { reported.push_back(progress.Progress()); };
+    context.Frame();
+    EXPECT_FLOAT_EQ(level->CurrentProgress().Progress(), 0.0f);
+    context.RunSeconds(0.5);
+    EXPECT_TRUE(reported.empty()) << "nothing moves before the start";
+    level->StartGameProcess();
+    context.RunSeconds(2.0);
+    ASSERT_FALSE(reported.empty());
+    const float expected = player->GetTransform().Position().z / 20.0f;
+    EXPECT_GT(expected, 0.1f);
+    EXPECT_NEAR(reported.back(), expected, 0.02f);
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    context.RunSeconds(6.0);
+    EXPECT_FLOAT_EQ(reported.back(), 1.0f) << "past the finish the bar stays full";
+}
+
+TEST(LevelProgressTest, ProgressIsTheShareOfTheRange)
+{
+    const std::tuple<float, float, float, float> cases[] = {
+        {25, 0, 100, 0.25f}, {150, 100, 200, 0.5f}, {0, 0, 100, 0.0f}, {100, 0, 100, 1.0f}};
+    for (const auto& [current, min, max, progress] : cases)
+        EXPECT_FLOAT_EQ(LevelProgress(current, min, max).Progress(), progress) << current << " in " << min << ".." << max;
+}
+
+} // namespace
