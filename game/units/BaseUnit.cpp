@@ -12,6 +12,13 @@ void BaseUnit::Awake()
     _baseUnitData.Init(GetTransform(), GetComponent<engine::Rigidbody>());
 }
 
+bool BaseUnit::OpponentWins(const BaseUnit& player, const BaseUnit& opponent)
+{
+    if (!player.IsAlive())
+        return true;
+    return opponent.PowerHandler()->CurrentPowerValue() > player.PowerHandler()->CurrentPowerValue();
+}
+
 void BaseUnit::OnWin()
 {
     OnWinEvent.Invoke();

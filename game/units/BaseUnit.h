@@ -29,6 +29,10 @@ public:
     // Takes the Power and sets its start value without an event, then fills in Root and Body.
     void Awake() override;
 
+    // The rule of every fight: a dead player loses at once; otherwise the opponent wins only with strictly more
+    // power. Equal power is a win for the player.
+    static bool OpponentWins(const BaseUnit& player, const BaseUnit& opponent);
+
     virtual void Win() = 0;
     virtual void Die() = 0;
 
