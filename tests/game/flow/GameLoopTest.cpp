@@ -1,0 +1,166 @@
+#include "FlowTestScene.h"
+
+#include "engine/assets/SceneManager.h"
+#include "engine/platform/Prefs.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelManagerController.h"
+#include "game/flow/SceneUI.h"
+#include "game/units/PlayerUnit.h"
+
+using namespace flow_test;
+using Infrastructure::Level;
+
+namespace {
+
+// Screen points of the game scene's controls on the 1080 x 1920 screen.
+constexpr glm::vec2 ANYWHERE{540.0f, 1100.0f};
+constexpr glm::vec2 RESULT_BUTTON{540.0f, 640.0f};
+constexpr glm::vec2 RESTART_IN_GAME{110.0f, 1810.0f};
+
+// The game scene as it ships, with the level templates of the project.
+class GameLoopTest : public FlowTest
+{
+protected:
+    GameLoopTest()
+    {
+        engine::SceneManager::LoadSceneNow(1);
+        context.Frames(2);
+        ui = engine::FindObjectOfType<UI::SceneUI>();
+        controller = engine::FindObjectOfType<Infrastructure::LevelManagerController>();
+    }
+
+    Level* CurrentLevel() const { return controller->Current()->CurrentLevel(); }
+    Unit::PlayerUnit& Player() const { return *CurrentLevel()->Player(); }
+    std::string LevelName() const { return CurrentLevel()->GetGameObject().Name(); }
+    bool Shown(const UI::CanvasBasedWindow& window) const
+    {
+        return window.IsShown() && window.GetComponent<engine::Canvas>()->IsEnabled();
+    }
+    std::string LevelText() const { return ui->GetGameWindow().CurrentLevelText().Text(); }
+
+    // Runs until the level is won, at most `seconds`.
+    bool RunToVictory(double seconds)
+    {
+        for (double end = engine::Time::CurrentTime() + seconds; engine::Time::CurrentTime() < end;) {
+            context.Frame();
+            if (ui->GetVictoryWindow().IsShown())
+                return true;
+        }
+        return false;
+    }
+
+    void TearDown() override
+    {
+        for (const std::string& line : context.LogLines())
+            EXPECT_EQ(line.rfind("error", 0), std::string::npos) << line;
+    }
+
+    UI::SceneUI* ui = nullptr;
+    Infrastructure::LevelManagerController* controller = nullptr;
+};
+
+TEST_F(GameLoopTest, FreshInstallStartsTheFirstLevelAndWaitsForTheTap)
+{
+    ASSERT_NE(CurrentLevel(), nullptr);
+    EXPECT_EQ(LevelName(), "Level1");
+    EXPECT_EQ(LevelText(), "LEVEL 1");
+    EXPECT_TRUE(Shown(ui->GetGameWindow()));
+    EXPECT_FALSE(Shown(ui->GetVictoryWindow()));
+    EXPECT_FALSE(Shown(ui->GetLosingWindow()));
+    EXPECT_TRUE(ui->GetGameWindow().GetActionToPlay().IsWaiting());
+    context.RunSeconds(1.0);
+    EXPECT_FALSE(CurrentLevel()->LevelStarted());
+    Tap(ANYWHERE);
+    EXPECT_TRUE(CurrentLevel()->LevelStarted());
+    EXPECT_TRUE(Player().IsRunning());
+    EXPECT_FALSE(ui->GetGameWindow().GetActionToPlay().IsWaiting());
+}
+
+TEST_F(GameLoopTest, WinningAdvancesTheStoreAndContinueBuildsTheNextLevel)
+{
+    Tap(ANYWHERE);
+    ASSERT_TRUE(RunToVictory(15.0));
+    EXPECT_EQ(engine::Prefs::GetInt("Level", -1), 2);
+    EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", -1), 1);
+    EXPECT_FALSE(Shown(ui->GetGameWindow()));
+    context.RunSeconds(1.0);
+    EXPECT_TRUE(Shown(ui->GetVictoryWindow()));
+    EXPECT_EQ(ui->GetVictoryWindow().CompletedLevelNumberText().Text(), "LEVEL 1 COMPLETED");
+    const Level* won = CurrentLevel();
+    Tap(RESULT_BUTTON);
+    context.Frames(2);
+    ASSERT_NE(CurrentLevel(), nullptr);
+    EXPECT_NE(CurrentLevel(), won);
+    EXPECT_EQ(LevelName(), "Level2");
+    EXPECT_EQ(LevelText(), "LEVEL 2");
+    EXPECT_TRUE(Shown(ui->GetGameWindow()));
+    EXPECT_FALSE(Shown(ui->GetVictoryWindow()));
+    EXPECT_EQ(engine::FindObjectsOfType<Level>().size(), 1u) << "the won level is gone";
+}
+
+TEST_F(GameLoopTest, DeathShowsTheLosingWindowOneSecondLaterAndRestartRebuildsTheSameLevel)
+{
+    Tap(ANYWHERE);
+    context.RunSeconds(1.0);
+    EventTimes lost(controller->Current()->OnLevelNotPassed);
+    const double death = engine::Time::CurrentTime();
+    Player().Die();
+    context.RunSeconds(0.9);
+    EXPECT_FALSE(ui->GetLosingWindow().IsShown());
+    EXPECT_TRUE(Shown(ui->GetGameWindow()));
+    context.RunSeconds(0.2);
+    ASSERT_EQ(lost.Count(), 1u);
+    EXPECT_NEAR(lost.First() - death, 1.0, 1.0 / 60.0 + 1e-9);
+    EXPECT_TRUE(Shown(ui->GetLosingWindow()));
+    EXPECT_FALSE(Shown(ui->GetGameWindow()));
+    EXPECT_FALSE(engine::Prefs::HasKey("Level"));
+    EXPECT_FALSE(engine::Prefs::HasKey("CurrentLevelNumber"));
+    EXPECT_FALSE(engine::Prefs::HasKey("AllLevelsCompleted"));
+
+    const Level* lostLevel = CurrentLevel();
+    context.RunSeconds(0.5);
+    Tap(RESULT_BUTTON);
+    context.Frames(2);
+    EXPECT_NE(CurrentLevel(), lostLevel);
+    EXPECT_EQ(LevelName(), "Level1");
+    EXPECT_EQ(LevelText(), "LEVEL 1");
+    EXPECT_TRUE(Shown(ui->GetGameWindow()));
+    EXPECT_FALSE(Shown(ui->GetLosingWindow()));
+    EXPECT_FALSE(CurrentLevel()->LevelStarted());
+}
+
+TEST_F(GameLoopTest, RestartDuringPlayWorksOnlyOnceTheLevelHasStarted)
+{
+    const Level* first = CurrentLevel();
+    context.RunSeconds(0.6); // the restart button has popped in
+    // A press anywhere is also the tap to play, so the button's press is made without the pointer here.
+    ui->GetGameWindow().RestartButton().ClickButton();
+    context.Frames(3);
+    EXPECT_EQ(CurrentLevel(), first) << "before the first tap the restart button does nothing";
+    EXPECT_FALSE(first->LevelStarted());
+
+    Tap(ANYWHERE);
+    ASSERT_TRUE(first->LevelStarted());
+    context.RunSeconds(0.5);
+    Tap(RESTART_IN_GAME);
+    context.Frames(2);
+    EXPECT_NE(CurrentLevel(), first);
+    EXPECT_EQ(LevelName(), "Level1");
+    EXPECT_FALSE(CurrentLevel()->LevelStarted());
+    EXPECT_FALSE(engine::Prefs::HasKey("CurrentLevelNumber"));
+}
+
+TEST_F(GameLoopTest, StoredProgressPicksTheLevelAtLaunch)
+{
+    // A second game scene in the same store: quitting at the victory window resumes at the next level.
+    engine::Prefs::SetInt("Level", 2);
+    engine::Prefs::SetInt("CurrentLevelNumber", 1);
+    engine::SceneManager::LoadSceneNow(1);
+    context.Frames(2);
+    ui = engine::FindObjectOfType<UI::SceneUI>();
+    controller = engine::FindObjectOfType<Infrastructure::LevelManagerController>();
+    EXPECT_EQ(LevelName(), "Level2");
+    EXPECT_EQ(LevelText(), "LEVEL 2");
+}
+
+} // namespace
