@@ -77,6 +77,13 @@ protected:
         return engine::PrefabLoader::BuildScene(document, "test.json", context.Runtime().ActiveScene());
     }
 
+    // Every logged error fails the test (tests that expect one check the log themselves and skip this).
+    void ExpectNoErrors() const
+    {
+        for (const std::string& line : context.LogLines())
+            EXPECT_NE(line.rfind("error", 0), 0u) << line;
+    }
+
     int HapticCount(const std::string& preset) const
     {
         int count = 0;

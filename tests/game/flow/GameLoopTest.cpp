@@ -49,11 +49,7 @@ protected:
         return false;
     }
 
-    void TearDown() override
-    {
-        for (const std::string& line : context.LogLines())
-            EXPECT_EQ(line.rfind("error", 0), std::string::npos) << line;
-    }
+    void TearDown() override { ExpectNoErrors(); }
 
     UI::SceneUI* ui = nullptr;
     Infrastructure::LevelManagerController* controller = nullptr;

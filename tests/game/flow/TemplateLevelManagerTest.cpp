@@ -1,0 +1,166 @@
+#include "FlowTestScene.h"
+
+#include "engine/assets/ConfigAssets.h"
+#include "engine/platform/Prefs.h"
+#include "game/flow/TemplateLevelManager.h"
+#include "game/units/PlayerUnit.h"
+
+using namespace flow_test;
+using Infrastructure::Level;
+using Infrastructure::LevelTemplatesContainer;
+using Infrastructure::TemplateLevelManager;
+
+namespace {
+
+constexpr glm::vec3 HOLDER_POSITION{3.0f, 0.0f, 50.0f};
+
+// A holder away from the origin and a template manager over the project's levels (or a list set per test).
+class TemplateLevelManagerTest : public FlowTest
+{
+protected:
+    void Make(int copiesOfFirstLevel = 0)
+    {
+        if (copiesOfFirstLevel > 0) {
+            LevelTemplatesContainer container = engine::ConfigAssets::Get<LevelTemplatesContainer>();
+            container.levels.assign(static_cast<size_t>(copiesOfFirstLevel), container.levels.front());
+            engine::ConfigAssets::Set(container);
+        }
+        holder = &engine::GameObject::Create("LevelHolder");
+        holder->GetTransform().SetPosition(HOLDER_POSITION);
+        holder->AddComponent<Infrastructure::TemplateLevelHolder>();
+        manager = &engine::GameObject::Create("LevelManager").AddComponent<TemplateLevelManager>();
+        loads = std::make_unique<EventCounter>(manager->OnLevelLoaded);
+        wins = std::make_unique<EventCounter>(manager->OnLevelCompleted);
+        losses = std::make_unique<EventCounter>(manager->OnLevelNotPassed);
+        context.Frame();
+    }
+
+    void TearDown() override { ExpectNoErrors(); }
+
+    Level& LoadAndWait()
+    {
+        manager->LoadLevel();
+        context.Frame();
+        return *manager->CurrentLevel();
+    }
+
+    void Win(Level& level)
+    {
+        level.StartGameProcess();
+        level.Player()->OnFinish();
+        context.RunSeconds(2.7);
+    }
+
+    // Removes the holder (with the level under it) and the manager, for the next case of a table.
+    void Clear()
+    {
+        engine::Object::DestroyImmediate(&manager->GetGameObject());
+        engine::Object::DestroyImmediate(holder);
+    }
+
+    engine::GameObject* holder = nullptr;
+    TemplateLevelManager* manager = nullptr;
+    std::unique_ptr<EventCounter> loads;
+    std::unique_ptr<EventCounter> wins;
+    std::unique_ptr<EventCounter> losses;
+};
+
+TEST_F(TemplateLevelManagerTest, BuildsTheStoredLevelUnderTheHolderAndAnnouncesItOnItsFirstFrame)
+{
+    Make();
+    engine::Prefs::SetInt("CurrentLevelNumber", 1);
+    manager->LoadLevel();
+    Level* level = manager->CurrentLevel();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GetGameObject().Name(), "Level2");
+    EXPECT_EQ(level->GetTransform().Parent(), &holder->GetTransform());
+    EXPECT_EQ(level->GetTransform().Position(), HOLDER_POSITION);
+    EXPECT_EQ(loads->Value(), 0) << "announced on the level's first frame, not when copied";
+    context.Frame();
+    EXPECT_EQ(loads->Value(), 1);
+}
+
+TEST_F(TemplateLevelManagerTest, ReloadingRemovesTheOldCopyAtTheEndOfTheFrame)
+{
+    Make();
+    Level& first = LoadAndWait();
+    engine::Ref<Level> old(&first);
+    manager->LoadLevel();
+    EXPECT_TRUE(old) << "destroyed at the end of the frame, not at once";
+    context.Frame();
+    EXPECT_FALSE(old);
+    EXPECT_EQ(engine::FindObjectsOfType<Level>().size(), 1u);
+    EXPECT_EQ(loads->Value(), 2);
+}
+
+TEST_F(TemplateLevelManagerTest, AStoredIndexPastTheListPlaysTheLastLevelAndWrapsAfterIt)
+{
+    Make(10);
+    engine::Prefs::SetInt("CurrentLevelNumber", 12);
+    Level& level = LoadAndWait();
+    EXPECT_EQ(manager->CurrentLevelIndexInMemory(), 9);
+    EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", -1), 12) << "the store keeps its value";
+    Win(level);
+    EXPECT_EQ(wins->Value(), 1);
+    EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", -1), 0);
+    EXPECT_EQ(engine::Prefs::GetInt("AllLevelsCompleted", -1), 1);
+}
+
+TEST_F(TemplateLevelManagerTest, LoadingByIdLeavesTheIndexAndTheStoreAlone)
+{
+    Make();
+    engine::Prefs::SetInt("CurrentLevelNumber", 0);
+    LoadAndWait();
+    manager->LoadLevel(1);
+    context.Frame();
+    EXPECT_EQ(manager->CurrentLevel()->GetGameObject().Name(), "Level2");
+    EXPECT_EQ(manager->CurrentLevelIndexInMemory(), 0);
+    Win(*manager->CurrentLevel());
+    EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", -1), 1) << "advanced from the stored index, not the id";
+}
+
+TEST_F(TemplateLevelManagerTest, OnlyTheFirstResultOfALevelIsReported)
+{
+    struct Case
+    {
+        const char* name;
+        bool winFirst;
+        int wins;
+        int losses;
+    };
+    const Case cases[] = {{"death after a win", true, 1, 0}, {"finish after a death", false, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Prefs::DeleteAll();
+        Make();
+        Level& level = LoadAndWait();
+        level.StartGameProcess();
+        Unit::PlayerUnit& player = *level.Player();
+        if (c.winFirst) {
+            player.OnFinishEvent.Invoke();
+            player.OnDieEvent.Invoke();
+        } else {
+            player.OnDieEvent.Invoke();
+            context.RunSeconds(1.1);
+            player.OnFinishEvent.Invoke();
+        }
+        context.RunSeconds(1.5);
+        EXPECT_EQ(wins->Value(), c.wins);
+        EXPECT_EQ(losses->Value(), c.losses);
+        EXPECT_EQ(engine::Prefs::GetInt("Level", 1), 1 + c.wins);
+        Clear();
+    }
+}
+
+TEST_F(TemplateLevelManagerTest, DebugLevelIsBuiltWhateverTheStoreSays)
+{
+    LevelTemplatesContainer container = engine::ConfigAssets::Get<LevelTemplatesContainer>();
+    container.isDebug = true;
+    container.debugLevel = container.levels.at(1);
+    engine::ConfigAssets::Set(container);
+    Make();
+    engine::Prefs::SetInt("CurrentLevelNumber", 0);
+    EXPECT_EQ(LoadAndWait().GetGameObject().Name(), "Level2");
+}
+
+} // namespace
