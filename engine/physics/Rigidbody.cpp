@@ -174,7 +174,7 @@ void Rigidbody::MoveRotation(glm::quat rotation)
 
 bool Rigidbody::IsSleeping() const
 {
-    return _state->body && _state->inWorld && _state->body->getActivationState() == ISLAND_SLEEPING;
+    return _state->Simulated() && _state->body->getActivationState() == ISLAND_SLEEPING;
 }
 
 void Rigidbody::WakeUp()

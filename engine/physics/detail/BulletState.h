@@ -85,6 +85,7 @@ enum class ColliderRole
 struct ColliderState
 {
     uint64_t serial = 0; // creation order: the stable order of contacts
+    const Transform* transform = nullptr; // the collider's, while registered
     bool registered = false;
     bool dirty = true;  // flags or sizes changed since it was built
     bool dying = false; // being destroyed: hears no more contacts
@@ -100,16 +101,21 @@ struct ColliderState
     // Transforms from the collider's up to its body's (or to the root), to notice reparenting.
     std::vector<const Transform*> chain;
     int layer = 0;
+    uint64_t posedStep = 0; // the step in which it was built or its placement changed
 };
 
 struct BodyState
 {
     bool registered = false;
     bool dying = false;
+    Transform* transform = nullptr; // the body's, while registered
     bool configDirty = true;   // mass, drag, gravity, kinematic flag or freezes changed
     bool compoundDirty = true; // its solid colliders changed
-    bool inWorld = false;
+    bool built = false;   // made and configured at least once
+    bool inWorld = false; // added to the Bullet world; a kinematic body with only triggers and no joint stays out
+    bool jointed = false; // a joint links it
     bool builtKinematic = false;
+    uint64_t posedStep = 0; // the step whose start moved it (built, teleported or given a kinematic target)
     uint64_t seenVersion = NEVER_SEEN;
     ObjectEntry entry;
     std::unique_ptr<BodyMotionState> motion;
@@ -117,9 +123,9 @@ struct BodyState
     std::unique_ptr<btEmptyShape> empty;
     std::unique_ptr<btRigidBody> body;
     std::vector<Collider*> solids;
-    glm::vec3 centerOfMass{0.0f}; // in the pivot frame
+    std::vector<Collider*> triggers; // the Attached colliders following it
+    glm::vec3 centerOfMass{0.0f};    // in the pivot frame
     int layer = 0;
-    uint64_t writtenStep = 0; // the step whose pose was last written to the transform
 
     // The motion while there is no simulated Bullet body (not yet built, or kinematic).
     glm::vec3 velocity{0.0f};

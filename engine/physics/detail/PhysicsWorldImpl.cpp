@@ -113,12 +113,14 @@ void PhysicsWorldImpl::AddBody(Rigidbody& body)
 {
     BodyState& state = body.State();
     state.registered = true;
+    state.transform = &body.GetTransform();
     state.dying = false;
     state.configDirty = true;
     state.compoundDirty = true;
     state.seenVersion = NEVER_SEEN;
     _bodies.push_back(&body);
     _hierarchyDirty = true;
+    _jointsDirty = true;
 }
 
 void PhysicsWorldImpl::RemoveBody(Rigidbody& body, bool destroying)
@@ -139,12 +141,14 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody& body, bool destroying)
     std::erase(_bodies, &body);
     std::erase(_writes, &body);
     _hierarchyDirty = true;
+    _jointsDirty = true;
 }
 
 void PhysicsWorldImpl::AddCollider(Collider& collider)
 {
     ColliderState& state = collider.State();
     state.registered = true;
+    state.transform = &collider.GetTransform();
     state.dying = false;
     state.dirty = true;
     state.seenVersion = NEVER_SEEN;
@@ -175,6 +179,7 @@ void PhysicsWorldImpl::AddJoint(CharacterJoint& joint)
     state.registered = true;
     state.dirty = true;
     _joints.push_back(&joint);
+    _jointsDirty = true;
 }
 
 void PhysicsWorldImpl::RemoveJoint(CharacterJoint& joint)
@@ -186,6 +191,7 @@ void PhysicsWorldImpl::RemoveJoint(CharacterJoint& joint)
     state.registered = false;
     state.hasFrames = false;
     std::erase(_joints, &joint);
+    _jointsDirty = true;
 }
 
 void PhysicsWorldImpl::SetLayers(PhysicsLayers layers)
@@ -212,11 +218,13 @@ void PhysicsWorldImpl::Step(float deltaTime)
     ++_step;
     SyncColliders();
     GatherSolids();
+    MarkJointedBodies();
     for (Rigidbody* body : _bodies)
         SyncBody(*body, deltaTime);
     for (CharacterJoint* joint : _joints)
         SyncJoint(*joint);
     PlaceTriggers();
+    RestKinematicBodies();
     MarkActivity();
     _world->stepSimulation(deltaTime, 0, deltaTime);
     WriteBack();
@@ -247,7 +255,7 @@ void PhysicsWorldImpl::SyncColliders()
 void PhysicsWorldImpl::SyncCollider(Collider& collider)
 {
     ColliderState& state = collider.State();
-    const Transform& transform = collider.GetTransform();
+    const Transform& transform = *state.transform;
     const bool moved = transform.Version() != state.seenVersion;
     if (!state.dirty && !moved && !_hierarchyDirty)
         return;
@@ -272,12 +280,14 @@ void PhysicsWorldImpl::SyncCollider(Collider& collider)
         state.body = body;
         state.placement = placement;
         state.dirty = false;
+        state.posedStep = _step;
         Attach(collider);
         return;
     }
     if (placement == state.placement)
         return;
     state.placement = placement;
+    state.posedStep = _step;
     if (role == ColliderRole::Compound)
         body->State().compoundDirty = true;
     if (role == ColliderRole::Static) {
@@ -370,7 +380,8 @@ void PhysicsWorldImpl::AddObject(Collider& collider)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object.setCollisionFlags(flags);
     if (attached) {
-        const BodyState& body = state.body->State();
+        BodyState& body = state.body->State();
+        body.triggers.push_back(&collider);
         const Pose pivot = body.body ? body.PivotPose() : TransformPose(state.body->GetTransform());
         object.setWorldTransform(ToBt(pivot * state.placement));
         if (body.body && body.inWorld)
@@ -401,6 +412,8 @@ void PhysicsWorldImpl::Detach(Collider& collider)
                 }
         body.compoundDirty = true;
     } else if (state.object) {
+        if (state.role == ColliderRole::Attached)
+            std::erase(state.body->State().triggers, &collider);
         _world->removeCollisionObject(state.object.get());
         std::erase(_wokenStatics, state.object.get());
         state.object.reset();
@@ -428,10 +441,31 @@ void PhysicsWorldImpl::GatherSolids()
     }
 }
 
+// Bodies linked by a joint must be in the Bullet world even when kinematic and without a solid shape.
+void PhysicsWorldImpl::MarkJointedBodies()
+{
+    if (!_jointsDirty)
+        return;
+    _jointsDirty = false;
+    std::vector<bool> before;
+    for (Rigidbody* body : _bodies) {
+        before.push_back(body->State().jointed);
+        body->State().jointed = false;
+    }
+    for (CharacterJoint* joint : _joints) {
+        for (Rigidbody* body : {joint->GetComponent<Rigidbody>(), joint->ConnectedBody()})
+            if (body && body->State().registered)
+                body->State().jointed = true;
+    }
+    for (size_t i = 0; i < _bodies.size(); ++i)
+        if (_bodies[i]->State().jointed != before[i])
+            _bodies[i]->State().configDirty = true;
+}
+
 void PhysicsWorldImpl::SyncBody(Rigidbody& body, float deltaTime)
 {
     BodyState& state = body.State();
-    const Transform& transform = body.GetTransform();
+    const Transform& transform = *state.transform;
     const bool moved = transform.Version() != state.seenVersion;
     if (!state.body)
         CreateBody(body);
@@ -467,7 +501,7 @@ void PhysicsWorldImpl::BuildBody(Rigidbody& body, bool moved, float deltaTime)
     BodyState& state = body.State();
     btRigidBody& rigid = *state.body;
     const bool wasSimulated = state.Simulated();
-    const Pose pivot = moved || !state.inWorld ? TransformPose(body.GetTransform()) : state.PivotPose();
+    const Pose pivot = moved || !state.built ? TransformPose(body.GetTransform()) : state.PivotPose();
     if (state.inWorld) {
         _world->removeRigidBody(&rigid);
         state.inWorld = false;
@@ -479,14 +513,21 @@ void PhysicsWorldImpl::BuildBody(Rigidbody& body, bool moved, float deltaTime)
     rigid.setCenterOfMassTransform(pose);
     rigid.setInterpolationWorldTransform(pose);
     state.motion->pose = pose;
+    state.built = true;
+    state.posedStep = _step;
+    state.builtKinematic = body.IsKinematic();
+    state.entry.dynamic = !state.builtKinematic;
     const bool solid = !state.solids.empty();
+    // Nothing in Bullet needs a kinematic body that has no solid shape and no joint: its triggers follow it.
+    if (state.builtKinematic && !solid && !state.jointed) {
+        state.configDirty = false;
+        return;
+    }
     _world->addRigidBody(&rigid, solid ? static_cast<int>(LayerBit(state.layer)) : 0,
                          solid ? static_cast<int>(_layers.CollisionMask(state.layer)) : 0);
     state.inWorld = true;
-    state.builtKinematic = body.IsKinematic();
-    state.entry.dynamic = !state.builtKinematic;
     if (state.builtKinematic) {
-        rigid.forceActivationState(DISABLE_DEACTIVATION);
+        rigid.forceActivationState(ACTIVE_TAG);
         rigid.setLinearVelocity(btVector3(0, 0, 0));
         rigid.setAngularVelocity(btVector3(0, 0, 0));
     } else {
@@ -606,6 +647,7 @@ void PhysicsWorldImpl::Teleport(Rigidbody& body, const Pose& pivot)
     state.body->setCenterOfMassTransform(pose);
     state.body->setInterpolationWorldTransform(pose);
     state.motion->pose = pose;
+    state.posedStep = _step;
     if (state.Simulated())
         state.body->activate(true);
 }
@@ -626,6 +668,9 @@ void PhysicsWorldImpl::ApplyMoves(Rigidbody& body)
     }
     // Bullet moves a kinematic body to its motion state's pose during the step, with the matching velocity.
     state.motion->pose = ToBt(target * CenterOffset(state.centerOfMass));
+    state.posedStep = _step;
+    if (!state.inWorld)
+        state.body->setCenterOfMassTransform(state.motion->pose);
 }
 
 void PhysicsWorldImpl::ApplyForces(Rigidbody& body, float deltaTime)
@@ -659,6 +704,12 @@ void PhysicsWorldImpl::SyncJoint(CharacterJoint& joint)
     JointState& state = joint.State();
     Rigidbody* own = joint.GetComponent<Rigidbody>();
     Rigidbody* other = joint.ConnectedBody();
+    // A body that only now gained a joint joins the Bullet world at the next step.
+    for (Rigidbody* body : {own, other})
+        if (body && body->State().registered && !body->State().jointed) {
+            body->State().jointed = true;
+            body->State().configDirty = true;
+        }
     const bool ready = own && own->State().inWorld && (!other || other->State().inWorld) && other != own;
     if (state.constraint && (state.dirty || !ready || own != state.own || other != state.other))
         ReleaseJoint(joint);
@@ -746,21 +797,45 @@ void PhysicsWorldImpl::ReleaseJointsOf(const Rigidbody& body)
 
 // ---- around the simulation ----
 
-// Triggers of bodies go where their body is for this step (a kinematic body's target).
+// Triggers of bodies go where their body is for this step (a kinematic body's target). A trigger whose body did
+// not move stays inactive, so Bullet neither updates its box nor tests it against other resting objects.
 void PhysicsWorldImpl::PlaceTriggers()
 {
-    for (Collider* collider : _colliders) {
-        ColliderState& state = collider->State();
-        if (state.role != ColliderRole::Attached)
+    for (Rigidbody* owner : _bodies) {
+        const BodyState& body = owner->State();
+        if (body.triggers.empty())
             continue;
-        const BodyState& body = state.body->State();
+        const bool moving = body.Simulated() ? body.body->isActive() : body.posedStep == _step;
         Pose pivot = ToPose(body.builtKinematic ? body.motion->pose : body.body->getWorldTransform());
         pivot.position -= pivot.rotation * body.centerOfMass;
-        state.object->setWorldTransform(ToBt(pivot * state.placement));
-        const bool active = body.body->isActive();
-        SetActivation(*state.object, active);
-        if (!active)
-            _world->updateSingleAabb(state.object.get());
+        for (Collider* collider : body.triggers) {
+            ColliderState& state = collider->State();
+            if (!moving && state.posedStep != _step) {
+                SetActivation(*state.object, false);
+                continue;
+            }
+            state.object->setWorldTransform(ToBt(pivot * state.placement));
+            SetActivation(*state.object, true);
+        }
+    }
+}
+
+// A kinematic body rests unless it was moved for this step; resting, it has no velocity to push with.
+void PhysicsWorldImpl::RestKinematicBodies()
+{
+    for (Rigidbody* body : _bodies) {
+        BodyState& state = body->State();
+        if (!state.inWorld || !state.builtKinematic)
+            continue;
+        const bool moving = state.posedStep == _step;
+        if (moving == state.body->isActive())
+            continue;
+        SetActivation(*state.body, moving);
+        if (!moving) {
+            state.body->setLinearVelocity(btVector3(0, 0, 0));
+            state.body->setAngularVelocity(btVector3(0, 0, 0));
+            state.body->setInterpolationWorldTransform(state.body->getWorldTransform());
+        }
     }
 }
 
@@ -769,30 +844,28 @@ void PhysicsWorldImpl::WriteBack()
     _writes.clear();
     for (Rigidbody* body : _bodies) {
         const BodyState& state = body->State();
-        if (state.inWorld && (state.moved || (state.Simulated() && state.body->isActive())))
+        if (state.body && (state.moved || (state.Simulated() && state.body->isActive())))
             _writes.push_back(body);
     }
     // Parents first: writing a parent moves its children's transforms.
     if (_writes.size() > 1)
         std::stable_sort(_writes.begin(), _writes.end(), [](const Rigidbody* a, const Rigidbody* b) {
-            return DepthOf(a->GetTransform()) < DepthOf(b->GetTransform());
+            return DepthOf(*a->State().transform) < DepthOf(*b->State().transform);
         });
     for (Rigidbody* body : _writes) {
         BodyState& state = body->State();
         const Pose pose = state.PivotPose();
-        Transform& transform = body->GetTransform();
-        transform.SetPosition(pose.position);
-        transform.SetRotation(pose.rotation);
-        state.seenVersion = transform.Version();
-        state.writtenStep = _step;
+        state.transform->SetPosition(pose.position);
+        state.transform->SetRotation(pose.rotation);
+        state.seenVersion = state.transform->Version();
         state.moved = false;
     }
-    if (_writes.empty())
-        return;
-    for (Collider* collider : _colliders) {
-        ColliderState& state = collider->State();
-        if (state.body && state.body->State().writtenStep == _step)
-            state.seenVersion = collider->GetTransform().Version();
+    // Only after every write: a parent's write moves the colliders of the bodies below it.
+    for (Rigidbody* body : _writes) {
+        const BodyState& state = body->State();
+        for (const std::vector<Collider*>* colliders : {&state.solids, &state.triggers})
+            for (Collider* collider : *colliders)
+                collider->State().seenVersion = collider->State().transform->Version();
     }
 }
 

@@ -64,6 +64,7 @@ private:
 
     // Bodies: compound, mass and flags, game moves and forces.
     void GatherSolids();
+    void MarkJointedBodies();
     void SyncBody(Rigidbody& body, float deltaTime);
     void CreateBody(Rigidbody& body);
     void BuildBody(Rigidbody& body, bool moved, float deltaTime);
@@ -82,6 +83,7 @@ private:
 
     // Around the simulation.
     void PlaceTriggers();
+    void RestKinematicBodies();
     void MarkActivity();
     void WriteBack();
 
@@ -100,6 +102,7 @@ private:
     std::vector<btCollisionObject*> _wokenStatics;
     std::vector<Rigidbody*> _writes;
     bool _hierarchyDirty = true;
+    bool _jointsDirty = true;
     uint64_t _step = 0;
     ContactTracker _contacts;
 };

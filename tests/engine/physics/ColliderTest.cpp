@@ -184,7 +184,8 @@ TEST_F(ColliderTest, CollidersMoveBetweenBodiesAsTheHierarchyChanges)
     Object::DestroyImmediate(right.GetComponent<Rigidbody>());
     context.FixedStep();
     EXPECT_EQ(box.AttachedRigidbody(), nullptr);
-    EXPECT_EQ(PhysicsWorld::Current().CollisionObjectCount(), 2) << "the left body and the static shield";
+    EXPECT_EQ(PhysicsWorld::Current().CollisionObjectCount(), 1)
+        << "the static shield; a kinematic body with no shape of its own needs no Bullet object";
 }
 
 } // namespace
