@@ -2,6 +2,7 @@
 #include "UnitTestScene.h"
 
 #include "engine/animation/Animator.h"
+#include "game/units/AnimationEventHandler.h"
 #include "game/units/CameraEvents.h"
 #include "game/units/IdleBehavior.h"
 #include "game/units/MovingBehavior.h"
@@ -174,6 +175,8 @@ TEST_F(PlayerUnitTest, APunchPlaysOnTheAttackLayerWhileTheRunGoesOn)
     unit->StartRun();
     context.RunSeconds(0.5);
     auto& driver = dynamic_cast<Animators::PlayerAnimator&>(*unit->BaseUnitData().BaseAnimator);
+    int punches = 0;
+    unit->BaseUnitData().AnimationEventHandler->OnPunchEvent += [&punches] { ++punches; };
     struct Case
     {
         float enemyOffsetX;
@@ -188,6 +191,7 @@ TEST_F(PlayerUnitTest, APunchPlaysOnTheAttackLayerWhileTheRunGoesOn)
     }
     context.RunSeconds(driver.LayerTransitionTime());
     EXPECT_GT(driver.AttackLayerWeight(), 0.9f);
+    EXPECT_EQ(punches, 1) << "the clip's hit frame reaches the unit's relay";
     EXPECT_TRUE(Handler().IsCurrent<Behavior::MovingBehavior>());
     EXPECT_NEAR(unit->BaseUnitData().Body->Velocity().z, unit->BaseUnitData().Speed, 0.2f);
 }
