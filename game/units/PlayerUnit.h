@@ -2,8 +2,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Reflection.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/core/Routine.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
 #include "game/units/BaseUnit.h"
 #include "game/units/PlayerBehaviourHandler.h"

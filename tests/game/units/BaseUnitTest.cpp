@@ -45,10 +45,8 @@ TEST_F(BaseUnitTest, TheOpponentWinsOnlyWithStrictlyMorePowerOrAgainstADeadPlaye
     };
     const Case cases[] = {
         {10.0f, 10.0f, false, false}, // equal power is a win for the player
-        {10.0f, 9.0f, false, false},
-        {9.0f, 10.0f, false, true},
-        {10.0f, 10.1f, false, true},
-        {20.0f, 1.0f, true, true}, // a dead player loses without a comparison
+        {10.0f, 9.0f, false, false},  {9.0f, 10.0f, false, true},
+        {10.0f, 10.1f, false, true},  {20.0f, 1.0f, true, true}, // a dead player loses without a comparison
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.player) + " vs " + std::to_string(c.opponent));

@@ -15,8 +15,10 @@ protected:
     PowerTest()
     {
         power = &engine::GameObject::Create("Unit").AddComponent<Unit::Power>();
-        power->OnPowerValueChangedEvent += [this] { events.push_back("changed " + std::to_string(power->CurrentPowerValue())); };
-        power->OnPowerSubstructEvent += [this] { events.push_back("removed " + std::to_string(power->CurrentPowerValue())); };
+        power->OnPowerValueChangedEvent +=
+            [this] { events.push_back("changed " + std::to_string(power->CurrentPowerValue())); };
+        power->OnPowerSubstructEvent +=
+            [this] { events.push_back("removed " + std::to_string(power->CurrentPowerValue())); };
     }
 
     Unit::Power* power = nullptr;
