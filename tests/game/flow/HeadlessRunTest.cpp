@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The program run headless on scripted input, in a data folder of its own.
+class HeadlessRunTest : public ::testing::Test
+{
+protected:
+    HeadlessRunTest()
+        : folder(std::filesystem::temp_directory_path() / ("flow-headless-" + std::to_string(::getpid())))
+    {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    ~HeadlessRunTest() override { std::filesystem::remove_all(folder); }
+
+    // Runs the program; returns its exit status and fills `trace` with the trace lines.
+    int Run(const std::string& input, int maxFrames, std::vector<Json>& trace)
+    {
+        const std::filesystem::path inputFile = folder / "input.txt";
+        const std::filesystem::path traceFile = folder / "trace.jsonl";
+        std::ofstream(inputFile) << input;
+        std::vector<std::string> arguments = {TOBBLE_BINARY,   "--headless",          "--data-dir",
+                                              (folder / "data").string(), "--assets", TOBBLE_TEST_ASSETS,
+                                              "--input",       inputFile.string(),    "--trace",
+                                              traceFile.string(), "--max-frames",     std::to_string(maxFrames),
+                                              "--log",         (folder / "log.txt").string()};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t child = 0;
+        const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            return -1;
+        int status = 0;
+        waitpid(child, &status, 0);
+        trace.clear();
+        std::ifstream lines(traceFile);
+        for (std::string line; std::getline(lines, line);)
+            trace.push_back(Json::parse(line));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Texts the label at `path` showed, in order.
+    static std::vector<std::string> LabelTexts(const std::vector<Json>& trace, const std::string& path)
+    {
+        std::vector<std::string> texts;
+        for (const Json& line : trace)
+            if (line["kind"] == "label" && line["path"] == path)
+                texts.push_back(line["text"]);
+        return texts;
+    }
+
+    static int FirstFrame(const std::vector<Json>& trace, const std::string& kind, const std::string& key,
+                          const Json& value)
+    {
+        for (const Json& line : trace)
+            if (line["kind"] == kind && line.value(key, Json()) == value)
+                return line["frame"];
+        return -1;
+    }
+
+    // The last value saved under `key`, or -1.
+    static int SavedInt(const std::vector<Json>& trace, const std::string& key)
+    {
+        int value = -1;
+        for (const Json& line : trace)
+            if (line["kind"] == "prefs")
+                for (const Json& entry : line["keys"])
+                    if (entry["key"] == key)
+                        value = entry["value"];
+        return value;
+    }
+
+    std::filesystem::path folder;
+};
+
+// A tap to play, the first level run to its finish, Continue on the victory window; then a second launch.
+constexpr const char* TAP_WIN_CONTINUE = "# tap to play\n30 down 540 1100\n32 up 540 1100\n"
+                                         "# Continue on the victory window\n700 down 540 640\n702 up 540 640\n";
+
+TEST_F(HeadlessRunTest, FreshDataFolderPlaysTheFirstLevelAndContinuesToTheSecond)
+{
+    std::vector<Json> trace;
+    ASSERT_EQ(Run(TAP_WIN_CONTINUE, 760, trace), 0);
+
+    const int started = FirstFrame(trace, "camera", "path", "LevelHolder/Level1/CameraRig/PlayerCamera");
+    EXPECT_GE(started, 0) << "level index 0 is built";
+    int victoryShown = -1;
+    for (const Json& line : trace)
+        if (victoryShown < 0 && line["kind"] == "active" && line["path"] == "SceneUI/VictoryWindow" &&
+            line["active"] == true && line["frame"] > started)
+            victoryShown = line["frame"];
+    ASSERT_GT(victoryShown, 100) << "the first level is won";
+    EXPECT_EQ(SavedInt(trace, "Level"), 2);
+    EXPECT_EQ(SavedInt(trace, "CurrentLevelNumber"), 1);
+    const std::vector<std::string> completed = LabelTexts(trace, "SceneUI/VictoryWindow/CompletedText");
+    ASSERT_FALSE(completed.empty());
+    EXPECT_EQ(completed.back(), "LEVEL 1 COMPLETED");
+    EXPECT_GT(FirstFrame(trace, "camera", "path", "LevelHolder/Level2/CameraRig/PlayerCamera"), 700)
+        << "Continue builds index 1";
+    const std::vector<std::string> level = LabelTexts(trace, "SceneUI/GameWindow/LevelText");
+    ASSERT_FALSE(level.empty());
+    EXPECT_EQ(level.back(), "LEVEL 2");
+
+    // Quitting after the win and launching again resumes at the second level.
+    ASSERT_EQ(Run("", 10, trace), 0);
+    EXPECT_GE(FirstFrame(trace, "camera", "path", "LevelHolder/Level2/CameraRig/PlayerCamera"), 0);
+    EXPECT_EQ(LabelTexts(trace, "SceneUI/GameWindow/LevelText"), (std::vector<std::string>{"LEVEL 2"}));
+}
+
+} // namespace
