@@ -181,7 +181,7 @@ public:
     {
         _world.setGravity(btVector3(0, -9.81f, 0));
         _world.setForceUpdateAllAabbs(false);
-        AddStatic(_ground, {0, -0.5f, TRACK_END / 2}, GROUND, PLAYER, false);
+        AddStatic(_ground, {0, -0.5f, TRACK_END / 2}, GROUND, PLAYER | PLAYER_SENSOR, false);
 
         btVector3 inertia;
         _capsule.calculateLocalInertia(1.0f, inertia);
@@ -189,8 +189,8 @@ public:
         _player = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1.0f, _playerMotion.get(), &_capsule, inertia));
         _player->setAngularFactor(btVector3(0, 0, 0));
         _world.addRigidBody(_player.get(), PLAYER, GROUND | ENEMY | ENEMY_SENSOR | SAW | ITEM);
-        _collector = AddObject(_collectorShape, {0, 1, 0}, PLAYER_SENSOR, ENEMY | ITEM | SAW, true, true);
-        _reach = AddObject(_reachShape, {0, 1, 1}, PLAYER_SENSOR, ENEMY | ITEM | SAW, true, true);
+        _collector = AddObject(_collectorShape, {0, 1, 0}, PLAYER_SENSOR, GROUND | ENEMY | ITEM | SAW, true, true);
+        _reach = AddObject(_reachShape, {0, 1, 1}, PLAYER_SENSOR, GROUND | ENEMY | ITEM | SAW, true, true);
 
         for (int i = 0; i < ENEMIES; ++i) {
             const glm::vec3 p = EnemyPosition(i);

@@ -33,23 +33,26 @@ using RigidbodyTest = PhysicsTest;
 
 TEST_F(RigidbodyTest, VelocityChangePushKeepsExactHorizontalVelocityWhileGravityActs)
 {
-    GameObject& runner = Make("Runner", glm::vec3(0, 10, 0));
-    auto& capsule = runner.AddComponent<CapsuleCollider>();
-    capsule.SetCenter(glm::vec3(0, 1, 0));
-    Body(runner).SetFreezeRotation(glm::bvec3(true));
-    auto& pusher = runner.AddComponent<ForwardPusher>();
-    pusher.direction = glm::vec3(0.6f, 0, 0.8f);
+    for (const glm::vec3 direction : {glm::vec3(0, 0, 1), glm::vec3(0.6f, 0, 0.8f)}) {
+        GameObject& runner = Make("Runner", glm::vec3(0, 10, 0));
+        auto& capsule = runner.AddComponent<CapsuleCollider>();
+        capsule.SetCenter(glm::vec3(0, 1, 0));
+        Body(runner).SetFreezeRotation(glm::bvec3(true));
+        auto& pusher = runner.AddComponent<ForwardPusher>();
+        pusher.direction = direction;
 
-    context.Frames(40);
-    ASSERT_GT(pusher.seen.size(), 20u);
-    // The first push starts from rest; from then on every step ends at exactly the set horizontal velocity.
-    for (size_t i = 1; i < pusher.seen.size(); ++i) {
-        EXPECT_EQ(pusher.seen[i].x, 0.6f * 5.0f) << "step " << i;
-        EXPECT_EQ(pusher.seen[i].z, 0.8f * 5.0f) << "step " << i;
-        EXPECT_NEAR(pusher.seen[i].y, -9.81f * STEP * static_cast<float>(i), 1e-3f) << "step " << i;
+        context.Frames(40);
+        ASSERT_GT(pusher.seen.size(), 20u);
+        // The first push starts from rest; from then on every step ends at exactly the set horizontal velocity.
+        for (size_t i = 1; i < pusher.seen.size(); ++i) {
+            EXPECT_EQ(pusher.seen[i].x, direction.x * 5.0f) << "step " << i;
+            EXPECT_EQ(pusher.seen[i].z, direction.z * 5.0f) << "step " << i;
+            EXPECT_NEAR(pusher.seen[i].y, -9.81f * STEP * static_cast<float>(i), 1e-3f) << "step " << i;
+        }
+        const float steps = static_cast<float>(pusher.seen.size());
+        EXPECT_NEAR(runner.GetTransform().Position().z, direction.z * 5.0f * STEP * steps, 1e-3f);
+        Object::DestroyImmediate(&runner);
     }
-    const float steps = static_cast<float>(pusher.seen.size());
-    EXPECT_NEAR(runner.GetTransform().Position().z, 4.0f * STEP * steps, 1e-3f);
 }
 
 TEST_F(RigidbodyTest, ForceModesChangeVelocityByMassAndStep)
