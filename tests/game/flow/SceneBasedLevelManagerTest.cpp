@@ -89,6 +89,20 @@ TEST_F(SceneBasedLevelManagerTest, TheLevelIsAnnouncedWhenItsSceneLoadsBeforeIts
     EXPECT_EQ(order, (std::vector<std::string>{"manager", "level"}));
 }
 
+TEST_F(SceneBasedLevelManagerTest, ATapBeforeTheLevelHasLoadedDoesNothing)
+{
+    engine::SceneManager::LoadSceneNow(1);
+    controller = engine::FindObjectOfType<Infrastructure::LevelManagerController>();
+    engine::Input::QueuePointer(engine::PointerPhase::Down, {540.0f, 1100.0f});
+    context.Frame();
+    EXPECT_EQ(CurrentLevel(), nullptr) << "the level scene is still loading";
+    engine::Input::QueuePointer(engine::PointerPhase::Up, {540.0f, 1100.0f});
+    context.Frames(3);
+    ASSERT_NE(CurrentLevel(), nullptr);
+    EXPECT_FALSE(CurrentLevel()->LevelStarted());
+    EXPECT_TRUE(engine::FindObjectOfType<UI::SceneUI>()->GetGameWindow().GetActionToPlay().IsWaiting());
+}
+
 TEST_F(SceneBasedLevelManagerTest, WinningUnloadsTheSceneAndContinueLoadsTheNext)
 {
     StartGame();
