@@ -13,7 +13,9 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/InputSystem.h"
 #include "engine/platform/ScriptedInput.h"
+#include "app/Autoplay.h"
 #include "game/flow/GameTypes.h"
+#include "game/flow/LevelManagerController.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -94,6 +96,8 @@ bool Session::Start(std::string& error)
                                 _options.windowHeight.value_or(HEADLESS_HEIGHT));
     // Input goes first in the frame, before the systems that read it.
     engine::InputSystem& input = engine::InputSystem::Current();
+    if (_options.autoplay)
+        _runtime->System<Autoplay>();
     if (!_options.inputFile.empty()) {
         try {
             input.SetScript(engine::ScriptedInput::Load(_options.inputFile));
@@ -111,8 +115,23 @@ bool Session::Start(std::string& error)
     return true;
 }
 
+// Counts won and lost levels for --levels, following the manager of the game scene once it exists.
+void Session::WatchLevelResults()
+{
+    auto* controller = engine::FindObjectOfType<Infrastructure::LevelManagerController>();
+    Infrastructure::LevelManagerBase* manager = controller ? controller->Current() : nullptr;
+    if (!manager || (manager == _watchedManager && manager->InstanceId() == _watchedManagerId))
+        return;
+    _watchedManager = manager;
+    _watchedManagerId = manager->InstanceId();
+    manager->OnLevelCompleted += engine::Delegate<>([this] { ++_levelResults; });
+    manager->OnLevelNotPassed += engine::Delegate<>([this] { ++_levelResults; });
+}
+
 bool Session::Frame(double unscaledDeltaTime)
 {
+    if (_options.levels)
+        WatchLevelResults();
     _runtime->RunFrame(unscaledDeltaTime);
     ++_framesRun;
     if (_options.maxFrames && _framesRun >= *_options.maxFrames)

@@ -9,6 +9,9 @@
 namespace engine {
 class Runtime;
 }
+namespace Infrastructure {
+class LevelManagerBase;
+}
 
 namespace app {
 
@@ -28,11 +31,15 @@ public:
     const std::string& DataDir() const { return _dataDir; }
 
 private:
+    void WatchLevelResults();
+
     Options _options;
     std::string _dataDir;
     std::unique_ptr<engine::Runtime> _runtime;
     int64_t _framesRun = 0;
     int _levelResults = 0;
+    Infrastructure::LevelManagerBase* _watchedManager = nullptr;
+    uint64_t _watchedManagerId = 0;
 };
 
 // The data folder: --data-dir, else $XDG_DATA_HOME/tobble-rush, else ~/.local/share/tobble-rush.

@@ -10,8 +10,6 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Renderer.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,13 +18,6 @@ namespace app {
 namespace {
 constexpr double SCREENSHOT_FRAME = 1.0 / 60.0;
 constexpr const char* PAUSED_MESSAGE = "Paused \xE2\x80\x94 click to resume";
-
-bool HasDisplay()
-{
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (display && *display) || (wayland && *wayland);
-}
 
 int Fail(const std::string& reason)
 {
@@ -61,6 +52,8 @@ engine::WindowSettings SettingsFor(const WindowRunOptions& options, const std::f
             settings.size = engine::Window::DEFAULT_SIZE;
         settings.vsync = false;
         settings.fitToDisplay = false;
+        // Without a display a screenshot is still drawn, by SDL's offscreen driver.
+        settings.offscreenWithoutDisplay = true;
     } else {
         settings.stateFile = dataDir / "window.json";
     }
@@ -85,10 +78,7 @@ int RunWindowed(const WindowRunOptions& options, const std::function<bool(double
     const bool shot = !options.screenshotFile.empty();
     if (shot && options.screenshotFrame < 1)
         return Fail("--at-frame must be 1 or more");
-    // Without a display, a screenshot is still drawn: SDL's offscreen driver needs no X server.
-    if (shot && !HasDisplay() && !std::getenv("SDL_VIDEODRIVER"))
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (!shot && !HasDisplay() && !std::getenv("SDL_VIDEODRIVER"))
+    if (!shot && !engine::Window::DisplayAvailable() && !std::getenv("SDL_VIDEODRIVER"))
         return Fail("no display found; run with --headless to play without a window");
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? engine::Application::PersistentDataPath() : options.dataDir;

@@ -88,6 +88,26 @@ TEST(ProgramTest, HeadlessRunLoadsBootThenGameAndRepeatsExactly)
     EXPECT_EQ(traces[0], traces[1]);
 }
 
+TEST(ProgramTest, AutoplayWinsLevelsAndStopsAfterTheAskedNumberOfResults)
+{
+    const fs::path dir = FreshDir("autoplay");
+    const RunResult result = RunProgram("--headless --autoplay --levels 2 --max-frames 20000 --seed 3 --data-dir " +
+                                        dir.string() + " --trace " + (dir / "trace.jsonl").string());
+    ASSERT_EQ(result.status, 0) << result.output;
+    std::vector<std::string> labels;
+    std::istringstream lines(ReadFile(dir / "trace.jsonl"));
+    int64_t lastFrame = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json entry = nlohmann::json::parse(line);
+        lastFrame = entry["frame"].get<int64_t>();
+        if (entry["kind"] == "label" && entry["path"] == "SceneUI/VictoryWindow/CompletedText" && lastFrame > 2)
+            labels.push_back(entry["text"].get<std::string>());
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"LEVEL 1 COMPLETED", "LEVEL 2 COMPLETED"}));
+    EXPECT_LT(lastFrame, 20000) << "the run should end after two level results";
+    fs::remove_all(dir);
+}
+
 TEST(ProgramTest, BadOptionsAndAssetsExitWithOneLineReason)
 {
     const fs::path dir = FreshDir("bad");
