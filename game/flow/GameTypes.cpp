@@ -1,6 +1,7 @@
 #include "game/flow/GameTypes.h"
 
 #include "engine/core/Reflection.h"
+#include "game/content/ContentTypes.h"
 #include "game/flow/ActionToPlay.h"
 #include "game/flow/CanvasBasedWindow.h"
 #include "game/flow/CanvasGroupBased.h"
@@ -13,10 +14,9 @@
 #include "game/flow/MyButton.h"
 #include "game/flow/SceneBasedLevelManager.h"
 #include "game/flow/SceneUI.h"
-#include "game/flow/TemplateLevelManager.h"
 #include "game/flow/TemplateLevelHolder.h"
+#include "game/flow/TemplateLevelManager.h"
 #include "game/flow/VictoryWindow.h"
-#include "game/content/ContentTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/units/UnitsTypes.h"
 

@@ -41,20 +41,24 @@ void MainController::LoadLevel()
 void MainController::NextLevel()
 {
     SaveResources();
-    ShowInterstitial([self = engine::Ref<MainController>(this)] {
-        if (self)
-            self->InterstitialClosed();
-    }, NEXT_LEVEL_PLACEMENT);
+    ShowInterstitial(
+        [self = engine::Ref<MainController>(this)] {
+            if (self)
+                self->InterstitialClosed();
+        },
+        NEXT_LEVEL_PLACEMENT);
 }
 
 void MainController::RestartGame(bool gameScreen)
 {
     SaveResources();
     ReportLevelRestart(gameScreen);
-    ShowInterstitial([self = engine::Ref<MainController>(this)] {
-        if (self)
-            self->InterstitialClosed();
-    }, RESTART_PLACEMENT);
+    ShowInterstitial(
+        [self = engine::Ref<MainController>(this)] {
+            if (self)
+                self->InterstitialClosed();
+        },
+        RESTART_PLACEMENT);
 }
 
 void MainController::RestartGameInGame()

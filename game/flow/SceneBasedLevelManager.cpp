@@ -14,8 +14,8 @@ engine::StaticEvent<float> SceneBasedLevelManager::OnSceneChangeProgressChanged;
 std::shared_ptr<engine::AsyncOperation> SceneBasedLevelManager::AsyncOperationBasedOnCurrentLevelScene;
 
 namespace {
-const int RESET_OPERATION = engine::StaticState::Register(
-    [] { SceneBasedLevelManager::AsyncOperationBasedOnCurrentLevelScene.reset(); });
+const int RESET_OPERATION =
+    engine::StaticState::Register([] { SceneBasedLevelManager::AsyncOperationBasedOnCurrentLevelScene.reset(); });
 } // namespace
 
 void SceneBasedLevelManager::Awake()
@@ -76,8 +76,8 @@ void SceneBasedLevelManager::UnloadLevel(bool)
 
 void SceneBasedLevelManager::StartLoading()
 {
-    auto operation = engine::SceneManager::LoadSceneAsync(_currentSceneReference->BuildIndex(),
-                                                          engine::LoadSceneMode::Additive);
+    auto operation =
+        engine::SceneManager::LoadSceneAsync(_currentSceneReference->BuildIndex(), engine::LoadSceneMode::Additive);
     AsyncOperationBasedOnCurrentLevelScene = operation;
     StartCoroutine(ReportProgress(operation));
     operation->Completed += engine::Bind(this, &SceneBasedLevelManager::InitializeLevelAfterSceneLoad);

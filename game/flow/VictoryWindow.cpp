@@ -22,7 +22,8 @@ void VictoryWindow::Enable(bool value, float delay, float duration)
     if (!IsEnabled())
         return;
     // The manager has already advanced "Level" when a win is shown, so this names the level just won.
-    _completedLevelNumberText->SetText(fmt::format("LEVEL {0} COMPLETED", Infrastructure::Statistics::PlayerLevel() - 1));
+    _completedLevelNumberText->SetText(
+        fmt::format("LEVEL {0} COMPLETED", Infrastructure::Statistics::PlayerLevel() - 1));
 }
 
 } // namespace UI

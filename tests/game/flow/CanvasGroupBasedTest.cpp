@@ -34,9 +34,8 @@ protected:
         type->FindField("_fadeOutDuration")->read(type->self(*panel), 0.5f, read);
         object.SetActive(true);
         panel->OnEnableAll += [this](bool value) { log.push_back(std::string("all ") + (value ? "on" : "off")); };
-        panel->OnEnableInteractable += [this](bool value) {
-            log.push_back(std::string("input ") + (value ? "on" : "off"));
-        };
+        panel->OnEnableInteractable +=
+            [this](bool value) { log.push_back(std::string("input ") + (value ? "on" : "off")); };
     }
 
     engine::CanvasGroup* group = nullptr;

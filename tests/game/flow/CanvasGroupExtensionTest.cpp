@@ -32,11 +32,8 @@ TEST_F(CanvasGroupExtensionTest, NegativeArgumentsAreRejectedBeforeAnythingChang
         const char* paramName;
     };
     const Case cases[] = {
-        {true, -1.0f, 0.0f, "duration"},
-        {true, 0.0f, -1.0f, "delay"},
-        {false, -0.5f, 0.0f, "duration"},
-        {false, 0.0f, -0.5f, "delay"},
-        {true, -1.0f, -1.0f, "duration"},
+        {true, -1.0f, 0.0f, "duration"}, {true, 0.0f, -1.0f, "delay"},     {false, -0.5f, 0.0f, "duration"},
+        {false, 0.0f, -0.5f, "delay"},   {true, -1.0f, -1.0f, "duration"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.show ? "Show " : "Hide ") + c.paramName);

@@ -77,7 +77,8 @@ TEST_F(GameLoopTest, WinningAdvancesTheStoreAndContinueBuildsTheNextLevel)
     Tap(ANYWHERE);
     context.RunSeconds(2.0);
     const float fill = ui->GetGameWindow().ProgressImage().FillAmount();
-    EXPECT_NEAR(fill, Player().GetTransform().Position().z / 23.0f, 0.05f) << "the bar follows the run to the finish point";
+    EXPECT_NEAR(fill, Player().GetTransform().Position().z / 23.0f, 0.05f)
+        << "the bar follows the run to the finish point";
     ASSERT_TRUE(RunToVictory(15.0));
     EXPECT_EQ(engine::Prefs::GetInt("Level", -1), 2);
     EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", -1), 1);

@@ -30,11 +30,12 @@ protected:
         prompt.AddComponent<engine::CanvasGroup>();
         prompt.AddComponent<UI::ActionToPlay>();
         window = &object.AddComponent<UI::GameWindow>();
-        Set(*window, "GameWindow", {{"_currentLevelText", "LevelText"},
-                                    {"_progressImage", "Progress"},
-                                    {"_restartButton", "Restart"},
-                                    {"_settingsButton", "Settings"},
-                                    {"_actionToPlay", "TapToPlay"}});
+        Set(*window, "GameWindow",
+            {{"_currentLevelText", "LevelText"},
+             {"_progressImage", "Progress"},
+             {"_restartButton", "Restart"},
+             {"_settingsButton", "Settings"},
+             {"_actionToPlay", "TapToPlay"}});
         SetNumber(*window, "GameWindow", "_hideLevelTextInterval", 1.0f);
         object.SetActive(true);
     }
@@ -118,8 +119,8 @@ TEST_F(GameWindowTest, LabelFadesAfterItsIntervalAndIsOpaqueWhiteOnEveryShow)
 class ResultWindowTest : public GameWindowTest
 {
 protected:
-    template <class W> W& MakeResultWindow(const char* name, const char* type, const char* buttonField,
-                                           const char* labelField)
+    template <class W>
+    W& MakeResultWindow(const char* name, const char* type, const char* buttonField, const char* labelField)
     {
         engine::Canvas& canvas = MakeCanvas(name);
         engine::GameObject& object = canvas.GetGameObject();

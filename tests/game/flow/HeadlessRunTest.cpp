@@ -21,8 +21,7 @@ using Json = nlohmann::json;
 class HeadlessRunTest : public ::testing::Test
 {
 protected:
-    HeadlessRunTest()
-        : folder(std::filesystem::temp_directory_path() / ("flow-headless-" + std::to_string(::getpid())))
+    HeadlessRunTest() : folder(std::filesystem::temp_directory_path() / ("flow-headless-" + std::to_string(::getpid())))
     {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
@@ -35,11 +34,13 @@ protected:
         const std::filesystem::path inputFile = folder / "input.txt";
         const std::filesystem::path traceFile = folder / "trace.jsonl";
         std::ofstream(inputFile) << input;
-        std::vector<std::string> arguments = {TOBBLE_BINARY,   "--headless",          "--data-dir",
-                                              (folder / "data").string(), "--assets", TOBBLE_TEST_ASSETS,
-                                              "--input",       inputFile.string(),    "--trace",
-                                              traceFile.string(), "--max-frames",     std::to_string(maxFrames),
-                                              "--log",         (folder / "log.txt").string()};
+        std::vector<std::string> arguments = {TOBBLE_BINARY,  "--headless",
+                                              "--data-dir",   (folder / "data").string(),
+                                              "--assets",     TOBBLE_TEST_ASSETS,
+                                              "--input",      inputFile.string(),
+                                              "--trace",      traceFile.string(),
+                                              "--max-frames", std::to_string(maxFrames),
+                                              "--log",        (folder / "log.txt").string()};
         std::vector<char*> argv;
         for (std::string& argument : arguments)
             argv.push_back(argument.data());

@@ -115,7 +115,8 @@ TEST_F(LevelNumberTest, OnceAllAreCompletedTheRandomizerDrawsEveryNextLevel)
         engine::Random::InitState(seed);
         manager.Begin(10, true);
         auto [built, shown] = Play(10 + 30 + 1);
-        EXPECT_EQ(std::vector<int>(built.begin(), built.begin() + 10), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        EXPECT_EQ(std::vector<int>(built.begin(), built.begin() + 10),
+                  (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
         EXPECT_EQ(ReadStore().allCompleted, 1);
         EXPECT_EQ(shown.back(), 41);
         // Every cycle of draws after the wrap holds each level once, and no level comes twice in a row

@@ -118,7 +118,8 @@ TEST(LevelProgressTest, ProgressIsTheShareOfTheRange)
     const std::tuple<float, float, float, float> cases[] = {
         {25, 0, 100, 0.25f}, {150, 100, 200, 0.5f}, {0, 0, 100, 0.0f}, {100, 0, 100, 1.0f}};
     for (const auto& [current, min, max, progress] : cases)
-        EXPECT_FLOAT_EQ(LevelProgress(current, min, max).Progress(), progress) << current << " in " << min << ".." << max;
+        EXPECT_FLOAT_EQ(LevelProgress(current, min, max).Progress(), progress)
+            << current << " in " << min << ".." << max;
 }
 
 } // namespace

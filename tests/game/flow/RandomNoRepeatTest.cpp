@@ -1,5 +1,5 @@
-#include "engine/core/Random.h"
 #include "game/flow/RandomNoRepeat.h"
+#include "engine/core/Random.h"
 
 #include <gtest/gtest.h>
 

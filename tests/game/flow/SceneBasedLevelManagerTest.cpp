@@ -181,7 +181,8 @@ TEST_F(SceneBasedLevelManagerTest, ScenesOutsideTheBuildDoNotCountAsLevels)
 class SceneWithoutLevelTest : public FlowTest
 {
 protected:
-    SceneWithoutLevelTest() : root(std::filesystem::temp_directory_path() / ("flow-no-level-" + std::to_string(::getpid())))
+    SceneWithoutLevelTest()
+        : root(std::filesystem::temp_directory_path() / ("flow-no-level-" + std::to_string(::getpid())))
     {
         std::filesystem::create_directories(root / "scenes");
         Write("build.json", R"({"scenes": ["scenes/Empty.json", "scenes/Empty.json", "scenes/Empty.json"]})");
