@@ -48,7 +48,7 @@ VirtualCamera* CameraBrain::ChooseLive() const
 
 void CameraBrain::UpdateBrain()
 {
-    const auto deltaTime = static_cast<float>(_ignoreTimeScale ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+    const double deltaTime = _ignoreTimeScale ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     VirtualCamera* next = ChooseLive();
     const bool changed = next != _live.Get() || (next == nullptr) != !_hasLive;
     if (changed)
@@ -57,8 +57,9 @@ void CameraBrain::UpdateBrain()
         _blendElapsed += deltaTime;
     if (!next)
         return;
-    const CameraState target = next->UpdateState(deltaTime, changed);
-    if (_blending && _blendElapsed >= _blend._time)
+    const CameraState target = next->UpdateState(static_cast<float>(deltaTime), changed);
+    // Frame times do not add up exactly; a blend a rounding error short of its time is over.
+    if (_blending && _blendElapsed >= _blend._time - 1e-6)
         _blending = false;
     Apply(_blending ? Mix(_from, target, _blend.Weight(_blendElapsed)) : target);
 }

@@ -129,17 +129,16 @@ void GraphicsDevice::Present(glm::ivec2 drawableSize, glm::ivec2 origin, std::st
     glViewport(0, 0, drawableSize.x, drawableSize.y);
 }
 
-ImageRgba GraphicsDevice::ReadView() const
+namespace {
+ImageRgba ReadBound(glm::ivec2 size)
 {
     ImageRgba image;
-    image.width = _viewSize.x;
-    image.height = _viewSize.y;
+    image.width = size.x;
+    image.height = size.y;
     image.pixels.resize(static_cast<size_t>(image.width) * image.height * 4);
     std::vector<uint8_t> rows(image.pixels.size());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // GL reads bottom row first.
     const size_t stride = static_cast<size_t>(image.width) * 4;
     for (int y = 0; y < image.height; ++y)
@@ -148,6 +147,36 @@ ImageRgba GraphicsDevice::ReadView() const
     for (size_t i = 3; i < image.pixels.size(); i += 4)
         image.pixels[i] = 255;
     return image;
+}
+} // namespace
+
+ImageRgba GraphicsDevice::ReadView() const
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    ImageRgba image = ReadBound(_viewSize);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return image;
+}
+
+ImageRgba GraphicsDevice::ReadWindow(glm::ivec2 drawableSize) const
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    return ReadBound(drawableSize);
+}
+
+std::string GraphicsDevice::BuildShadersAsGles()
+{
+    GlProgram::UseGles(true);
+    std::string message;
+    try {
+        SceneDrawer scene;
+        UiDrawer ui;
+    } catch (const std::exception& error) {
+        message = error.what();
+    }
+    GlProgram::UseGles(false);
+    return message;
 }
 
 void GraphicsDevice::Finish()
@@ -158,6 +187,11 @@ void GraphicsDevice::Finish()
 int GraphicsDevice::DrawnInstances() const
 {
     return _scene->DrawnInstances();
+}
+
+int64_t GraphicsDevice::DrawnTriangles() const
+{
+    return _scene->DrawnTriangles();
 }
 
 } // namespace engine

@@ -46,12 +46,18 @@ public:
     void Present(glm::ivec2 drawableSize, glm::ivec2 origin, std::string_view message = {});
     // The last drawn view, rows from the top.
     ImageRgba ReadView() const;
+    // What Present left in the window's back buffer, rows from the top.
+    ImageRgba ReadWindow(glm::ivec2 drawableSize) const;
+    // Builds every program again as GLSL ES 3.00, as phones will; the first compiler message, or empty when all
+    // build. Needs a context that accepts ES shaders (GL 4.3, or ARB_ES3_compatibility).
+    static std::string BuildShadersAsGles();
     // Waits until every queued GL command has run.
     static void Finish();
 
     // "renderer, version" of the GL implementation.
     const std::string& Description() const { return _description; }
     int DrawnInstances() const;
+    int64_t DrawnTriangles() const;
 
 private:
     void CreateTarget();

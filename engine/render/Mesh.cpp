@@ -7,12 +7,9 @@
 namespace engine {
 
 namespace {
-constexpr int ROUND_SEGMENTS = 24;
-constexpr int SPHERE_RINGS = 16;
 constexpr float RADIUS = 0.5f;
 constexpr float TORUS_MAJOR = 0.4f;
 constexpr float TORUS_MINOR = 0.1f;
-constexpr int TORUS_SIDES = 12;
 
 glm::vec2 Arc(float degrees)
 {
@@ -21,17 +18,24 @@ glm::vec2 Arc(float degrees)
 }
 } // namespace
 
-const Mesh& Mesh::Primitive(PrimitiveMesh shape)
+const Mesh& Mesh::Primitive(PrimitiveMesh shape, MeshDetail detail)
 {
-    static const std::array<Mesh, 8> meshes = {
-        Build(PrimitiveMesh::Cube),     Build(PrimitiveMesh::Sphere), Build(PrimitiveMesh::Capsule),
-        Build(PrimitiveMesh::Cylinder), Build(PrimitiveMesh::Disc),   Build(PrimitiveMesh::Plane),
-        Build(PrimitiveMesh::Quad),     Build(PrimitiveMesh::Torus)};
-    return meshes.at(static_cast<size_t>(shape));
+    static const std::array<std::array<Mesh, SHAPE_COUNT>, DETAIL_COUNT> meshes = [] {
+        // Segments around, rings from pole to pole, sides of a torus tube; per detail.
+        const std::array<Tessellation, DETAIL_COUNT> tessellations = {{{16, 10, 8}, {8, 6, 5}, {6, 4, 4}}};
+        std::array<std::array<Mesh, SHAPE_COUNT>, DETAIL_COUNT> built;
+        for (size_t detail = 0; detail < DETAIL_COUNT; ++detail)
+            for (size_t i = 0; i < SHAPE_COUNT; ++i)
+                built[detail][i] = Build(static_cast<PrimitiveMesh>(i), tessellations[detail]);
+        return built;
+    }();
+    return meshes.at(static_cast<size_t>(detail)).at(static_cast<size_t>(shape));
 }
 
-Mesh Mesh::Build(PrimitiveMesh shape)
+Mesh Mesh::Build(PrimitiveMesh shape, Tessellation tessellation)
 {
+    const int segments = tessellation.segments;
+    const int rings = tessellation.rings;
     Mesh mesh;
     mesh._shape = shape;
     std::vector<glm::vec2> profile;
@@ -41,33 +45,33 @@ Mesh Mesh::Build(PrimitiveMesh shape)
         mesh.AddBox();
         break;
     case PrimitiveMesh::Sphere:
-        for (int ring = 0; ring <= SPHERE_RINGS; ++ring) {
-            const glm::vec2 direction = Arc(-90.0f + 180.0f * static_cast<float>(ring) / SPHERE_RINGS);
+        for (int ring = 0; ring <= rings; ++ring) {
+            const glm::vec2 direction = Arc(-90.0f + 180.0f * static_cast<float>(ring) / rings);
             profile.push_back(direction * RADIUS);
             normals.push_back(direction);
         }
-        mesh.AddLatheSurface(profile, normals, ROUND_SEGMENTS);
+        mesh.AddLatheSurface(profile, normals, segments);
         break;
     case PrimitiveMesh::Capsule:
         // Two hemispheres 1 apart; the repeated equator rows make the straight middle.
         for (int half = 0; half < 2; ++half)
-            for (int ring = 0; ring <= SPHERE_RINGS / 2; ++ring) {
-                const glm::vec2 direction = Arc(-90.0f + 90.0f * static_cast<float>(half * SPHERE_RINGS / 2 + ring) /
-                                                             (SPHERE_RINGS / 2));
+            for (int ring = 0; ring <= rings / 2; ++ring) {
+                const glm::vec2 direction = Arc(-90.0f + 90.0f * static_cast<float>(half * rings / 2 + ring) /
+                                                             (rings / 2));
                 profile.push_back(direction * RADIUS + glm::vec2(0.0f, half == 0 ? -0.5f : 0.5f));
                 normals.push_back(direction);
             }
-        mesh.AddLatheSurface(profile, normals, ROUND_SEGMENTS);
+        mesh.AddLatheSurface(profile, normals, segments);
         break;
     case PrimitiveMesh::Cylinder:
-        mesh.AddLatheSurface({{RADIUS, -1.0f}, {RADIUS, 1.0f}}, {{1.0f, 0.0f}, {1.0f, 0.0f}}, ROUND_SEGMENTS);
-        mesh.AddCap(1.0f, RADIUS, true, ROUND_SEGMENTS);
-        mesh.AddCap(-1.0f, RADIUS, false, ROUND_SEGMENTS);
+        mesh.AddLatheSurface({{RADIUS, -1.0f}, {RADIUS, 1.0f}}, {{1.0f, 0.0f}, {1.0f, 0.0f}}, segments);
+        mesh.AddCap(1.0f, RADIUS, true, segments);
+        mesh.AddCap(-1.0f, RADIUS, false, segments);
         break;
     case PrimitiveMesh::Disc:
         // Seen from both sides: saw blades and markers stand upright as often as they lie flat.
-        mesh.AddCap(0.0f, RADIUS, true, ROUND_SEGMENTS * 2);
-        mesh.AddCap(0.0f, RADIUS, false, ROUND_SEGMENTS * 2);
+        mesh.AddCap(0.0f, RADIUS, true, segments * 2);
+        mesh.AddCap(0.0f, RADIUS, false, segments * 2);
         break;
     case PrimitiveMesh::Plane:
         mesh.AddFlatGrid(10.0f, {0.0f, 1.0f, 0.0f});
@@ -76,7 +80,7 @@ Mesh Mesh::Build(PrimitiveMesh shape)
         mesh.AddFlatGrid(1.0f, {0.0f, 0.0f, -1.0f});
         break;
     case PrimitiveMesh::Torus:
-        mesh.AddTorus(TORUS_MAJOR, TORUS_MINOR, ROUND_SEGMENTS * 2, TORUS_SIDES);
+        mesh.AddTorus(TORUS_MAJOR, TORUS_MINOR, segments * 2, tessellation.torusSides);
         break;
     }
     mesh.Finish();

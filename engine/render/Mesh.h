@@ -32,6 +32,15 @@ template <> struct EnumNames<PrimitiveMesh>
         {"Quad", PrimitiveMesh::Quad},         {"Torus", PrimitiveMesh::Torus}};
 };
 
+// Round shapes come in three tessellations: fine for what is near, coarse for what is small on screen, and the
+// coarsest for shadow casting. Boxes and flat shapes are the same in all.
+enum class MeshDetail
+{
+    Fine,
+    Coarse,
+    Shadow
+};
+
 struct MeshVertex
 {
     glm::vec3 position{0.0f};
@@ -43,8 +52,11 @@ struct MeshVertex
 class Mesh
 {
 public:
+    static constexpr size_t SHAPE_COUNT = 8;
+    static constexpr size_t DETAIL_COUNT = 3;
+
     // The shared, immutable mesh of a built-in shape.
-    static const Mesh& Primitive(PrimitiveMesh shape);
+    static const Mesh& Primitive(PrimitiveMesh shape, MeshDetail detail = MeshDetail::Fine);
 
     const std::vector<MeshVertex>& Vertices() const { return _vertices; }
     const std::vector<uint32_t>& Indices() const { return _indices; }
@@ -53,7 +65,13 @@ public:
     float BoundingRadius() const { return _boundingRadius; }
 
 private:
-    static Mesh Build(PrimitiveMesh shape);
+    struct Tessellation
+    {
+        int segments;
+        int rings;
+        int torusSides;
+    };
+    static Mesh Build(PrimitiveMesh shape, Tessellation tessellation);
     void AddVertex(glm::vec3 position, glm::vec3 normal, glm::vec2 uv);
     void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
     void AddQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t d);

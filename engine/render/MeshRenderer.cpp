@@ -14,12 +14,11 @@ void MeshRenderer::Reflect(Fields<MeshRenderer>& fields)
         .Field("_receiveShadows", &MeshRenderer::_receiveShadows);
 }
 
-const std::shared_ptr<Material>& MeshRenderer::SharedMaterial()
+const std::shared_ptr<Material>& MeshRenderer::SharedMaterial() const
 {
-    if (!_current) {
+    // Fields written after the material was chosen (by a loader or a copy) choose it again.
+    if (!_ownsMaterial && (!_current || _current->Shader() != _material || _current->GetColor() != _color))
         _current = Material::Shared(_material, _color);
-        _ownsMaterial = false;
-    }
     return _current;
 }
 
@@ -27,8 +26,10 @@ void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material)
 {
     _current = std::move(material);
     _ownsMaterial = false;
-    if (_current)
+    if (_current) {
+        _material = _current->Shader();
         _color = _current->GetColor();
+    }
 }
 
 Material& MeshRenderer::GetMaterial()
@@ -59,9 +60,7 @@ void MeshRenderer::SetColor(Color color)
 
 float MeshRenderer::GetFloat(std::string_view property) const
 {
-    if (_current)
-        return _current->GetFloat(property);
-    return Material::Shared(_material, _color)->GetFloat(property);
+    return SharedMaterial()->GetFloat(property);
 }
 
 void MeshRenderer::SetFloat(std::string_view property, float value)
@@ -75,9 +74,6 @@ void MeshRenderer::RefreshMatrices()
     if (_matricesValid && _matrixVersion == transform.Version())
         return;
     _world = transform.LocalToWorld();
-    const glm::mat3 linear(_world);
-    // A renderer scaled to nothing (a pop-in starting at 0) has no normals to speak of.
-    _normal = std::abs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : glm::mat3(1.0f);
     _maxScale = std::max({glm::length(glm::vec3(_world[0])), glm::length(glm::vec3(_world[1])),
                           glm::length(glm::vec3(_world[2]))});
     _matrixVersion = transform.Version();
@@ -88,12 +84,6 @@ const glm::mat4& MeshRenderer::WorldMatrix()
 {
     RefreshMatrices();
     return _world;
-}
-
-const glm::mat3& MeshRenderer::NormalMatrix()
-{
-    RefreshMatrices();
-    return _normal;
 }
 
 glm::vec4 MeshRenderer::WorldBounds()

@@ -25,7 +25,7 @@ public:
     void SetMesh(PrimitiveMesh mesh) { _mesh = mesh; }
 
     // The material drawn now; may be shared with other renderers.
-    const std::shared_ptr<Material>& SharedMaterial();
+    const std::shared_ptr<Material>& SharedMaterial() const;
     void SetSharedMaterial(std::shared_ptr<Material> material);
     // This renderer's own material, copied from the shared one on first use.
     Material& GetMaterial();
@@ -43,9 +43,8 @@ public:
     void SetCastShadows(bool cast) { _castShadows = cast; }
     bool ReceiveShadows() const { return _receiveShadows; }
 
-    // World matrix and normal matrix, recomputed only when the transform or an ancestor changed.
+    // Recomputed only when the transform or an ancestor changed.
     const glm::mat4& WorldMatrix();
-    const glm::mat3& NormalMatrix();
     // World-space bounding sphere (centre, radius).
     glm::vec4 WorldBounds();
 
@@ -61,12 +60,12 @@ private:
     bool _castShadows = true;
     bool _receiveShadows = true;
 
-    std::shared_ptr<Material> _current;
+    // Chosen lazily from the fields while shared, so it is kept up to date even from const reads.
+    mutable std::shared_ptr<Material> _current;
     bool _ownsMaterial = false;
     uint64_t _matrixVersion = 0;
     bool _matricesValid = false;
     glm::mat4 _world{1.0f};
-    glm::mat3 _normal{1.0f};
     float _maxScale = 1.0f;
 };
 

@@ -89,14 +89,14 @@ void ParticleSystem::Emit(int count)
         EmitOne();
 }
 
-bool ParticleSystem::IsAlive(bool withChildren) const
+bool ParticleSystem::IsEmittingOrShowing(bool withChildren) const
 {
     if (_emitting || !_particles.empty())
         return true;
     if (!withChildren)
         return false;
     const std::vector<ParticleSystem*> children = Children();
-    return std::any_of(children.begin(), children.end(), [](ParticleSystem* child) { return child->IsAlive(false); });
+    return std::any_of(children.begin(), children.end(), [](ParticleSystem* child) { return child->IsEmittingOrShowing(false); });
 }
 
 Color ParticleSystem::ColorOf(const Particle& particle) const
@@ -171,7 +171,7 @@ void ParticleSystem::FinishIfDone()
 {
     if (_emitting || !_particles.empty() || !_stopActionPending)
         return;
-    if (IsAlive(true))
+    if (IsEmittingOrShowing(true))
         return;
     _playing = false;
     _stopActionPending = false;

@@ -81,8 +81,8 @@ public:
     // From Play until it stops: by Stop, or when a non-looping cycle has ended and its particles have died.
     bool IsPlaying() const { return _playing; }
     bool IsEmitting() const { return _emitting; }
-    // Playing or still showing particles (with the child systems' too).
-    bool IsAlive(bool withChildren = true) const;
+    // Emitting or still showing particles (with the child systems' too).
+    bool IsEmittingOrShowing(bool withChildren = true) const;
     int ParticleCount() const { return static_cast<int>(_particles.size()); }
     const std::vector<Particle>& Particles() const { return _particles; }
     bool SimulatesInWorldSpace() const { return _worldSpace; }

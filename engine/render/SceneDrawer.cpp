@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 namespace engine {
 
@@ -87,7 +88,8 @@ SceneDrawer::SceneDrawer()
 
     glGenBuffers(1, &_instanceBuffer);
     for (size_t i = 0; i < _meshes.size(); ++i) {
-        const Mesh& mesh = Mesh::Primitive(static_cast<PrimitiveMesh>(i));
+        const Mesh& mesh = Mesh::Primitive(static_cast<PrimitiveMesh>(i % Mesh::SHAPE_COUNT),
+                                           static_cast<MeshDetail>(i / Mesh::SHAPE_COUNT));
         GpuMesh& gpu = _meshes[i];
         glGenVertexArrays(1, &gpu.vao);
         glBindVertexArray(gpu.vao);
@@ -107,14 +109,12 @@ SceneDrawer::SceneDrawer()
                      mesh.Indices().data(), GL_STATIC_DRAW);
         gpu.indexCount = static_cast<int>(mesh.Indices().size());
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-        for (GLuint column = 0; column < 4; ++column)
-            InstanceAttribute(3 + column, 4, offsetof(Instance, model) + column * sizeof(glm::vec4));
-        InstanceAttribute(7, 3, offsetof(Instance, normal0));
-        InstanceAttribute(8, 3, offsetof(Instance, normal1));
-        InstanceAttribute(9, 3, offsetof(Instance, normal2));
-        InstanceAttribute(10, 4, offsetof(Instance, color));
-        InstanceAttribute(11, 4, offsetof(Instance, rim));
-        InstanceAttribute(12, 4, offsetof(Instance, flags));
+        InstanceAttribute(3, 4, offsetof(Instance, row0));
+        InstanceAttribute(4, 4, offsetof(Instance, row1));
+        InstanceAttribute(5, 4, offsetof(Instance, row2));
+        InstanceAttribute(6, 4, offsetof(Instance, color));
+        InstanceAttribute(7, 4, offsetof(Instance, rim));
+        InstanceAttribute(8, 4, offsetof(Instance, flags));
     }
 
     glGenVertexArrays(1, &_emptyVao);
@@ -183,6 +183,7 @@ SceneDrawer::~SceneDrawer()
 void SceneDrawer::Draw(Renderer& renderer, glm::ivec2 size)
 {
     _drawnInstances = 0;
+    _drawnTriangles = 0;
     Camera* camera = Camera::Main();
     _hasCamera = camera != nullptr;
     glViewport(0, 0, size.x, size.y);
@@ -193,6 +194,7 @@ void SceneDrawer::Draw(Renderer& renderer, glm::ivec2 size)
         return;
     }
     _aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
+    _pixelsPerUnit = static_cast<float>(size.y) / (2.0f * std::tan(glm::radians(camera->FieldOfView()) * 0.5f));
     _viewProjection = camera->ProjectionMatrix(_aspect) * camera->ViewMatrix();
     _cameraPosition = camera->GetTransform().Position();
 
@@ -214,9 +216,10 @@ void SceneDrawer::Draw(Renderer& renderer, glm::ivec2 size)
     glClearColor(background.r, background.g, background.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawOpaque(*camera, lightViewProjection);
+    // After the opaque meshes, so the sky is shaded only where nothing covers it.
     if (camera->ClearFlags() == CameraClearFlags::Skybox)
         DrawSky(*camera, _viewProjection);
-    DrawOpaque(*camera, lightViewProjection);
     DrawParticles(renderer, *camera);
     DrawTrails(renderer, *camera);
     DrawTransparent();
@@ -225,28 +228,33 @@ void SceneDrawer::Draw(Renderer& renderer, glm::ivec2 size)
 
 glm::mat4 SceneDrawer::FitShadow(const Camera& camera, glm::vec3 lightDirection, float aspect) const
 {
-    // A sphere around the near part of the view, fixed in size so shadows do not swim as the camera turns.
-    const float nearPlane = camera.NearClipPlane();
-    const float farPlane = std::min(camera.FarClipPlane(), SHADOW_DISTANCE);
-    const float tanHalf = std::tan(glm::radians(camera.FieldOfView()) * 0.5f);
-    const float middle = (nearPlane + farPlane) * 0.5f;
-    const glm::vec3 farCorner(tanHalf * aspect * farPlane, tanHalf * farPlane, farPlane);
-    const float radius = glm::length(farCorner - glm::vec3(0.0f, 0.0f, middle));
-    const Transform& view = camera.GetTransform();
-    glm::vec3 centre = view.Position() + view.Forward() * middle;
-
     const glm::quat lightRotation = Transform::LookRotation(lightDirection, std::abs(lightDirection.y) > 0.99f
                                                                                 ? glm::vec3(0, 0, 1)
                                                                                 : glm::vec3(0, 1, 0));
     const glm::mat4 lightView = glm::mat4_cast(glm::inverse(lightRotation));
-    // Snap the centre to whole shadow-map texels (in the light's view) to stop edges crawling.
-    const float texel = 2.0f * radius / static_cast<float>(SHADOW_MAP_SIZE);
-    glm::vec3 local = glm::vec3(lightView * glm::vec4(centre, 1.0f));
-    local.x = std::floor(local.x / texel) * texel;
-    local.y = std::floor(local.y / texel) * texel;
-    const float depthReach = radius + 100.0f;
-    const glm::mat4 projection = glm::orthoLH_NO(local.x - radius, local.x + radius, local.y - radius,
-                                                 local.y + radius, local.z - depthReach, local.z + radius);
+    // The box around the near part of the view, as the light sees it.
+    const Transform& view = camera.GetTransform();
+    const float tanHalf = std::tan(glm::radians(camera.FieldOfView()) * 0.5f);
+    glm::vec3 low(std::numeric_limits<float>::max());
+    glm::vec3 high(-std::numeric_limits<float>::max());
+    for (float distance : {camera.NearClipPlane(), std::min(camera.FarClipPlane(), SHADOW_DISTANCE)})
+        for (float x : {-1.0f, 1.0f})
+            for (float y : {-1.0f, 1.0f}) {
+                const glm::vec3 corner = view.Position() + view.Forward() * distance +
+                                         view.Right() * (x * tanHalf * aspect * distance) +
+                                         view.Up() * (y * tanHalf * distance);
+                const glm::vec3 local(lightView * glm::vec4(corner, 1.0f));
+                low = glm::min(low, local);
+                high = glm::max(high, local);
+            }
+    // Whole units of size and whole texels of position keep shadow edges still while the camera only moves.
+    const glm::vec2 size = glm::ceil(glm::vec2(high - low)) + 1.0f;
+    const glm::vec2 texel = size / static_cast<float>(SHADOW_MAP_SIZE);
+    const glm::vec2 origin = glm::floor(glm::vec2(low) / texel) * texel;
+    // Casters a little towards the light from the view still throw shadows into it (things up to about 20 tall).
+    const float reach = 20.0f;
+    const glm::mat4 projection =
+        glm::orthoLH_NO(origin.x, origin.x + size.x, origin.y, origin.y + size.y, low.z - reach, high.z);
     return projection * lightView;
 }
 
@@ -273,11 +281,10 @@ void SceneDrawer::Collect(Renderer& renderer, const glm::mat4& viewProjection, c
         if (material.Shader() == ShaderKind::Sky)
             continue;
         Instance instance;
-        instance.model = meshRenderer->WorldMatrix();
-        const glm::mat3& normal = meshRenderer->NormalMatrix();
-        instance.normal0 = glm::vec4(normal[0], 0.0f);
-        instance.normal1 = glm::vec4(normal[1], 0.0f);
-        instance.normal2 = glm::vec4(normal[2], 0.0f);
+        const glm::mat4& model = meshRenderer->WorldMatrix();
+        instance.row0 = glm::vec4(model[0][0], model[1][0], model[2][0], model[3][0]);
+        instance.row1 = glm::vec4(model[0][1], model[1][1], model[2][1], model[3][1]);
+        instance.row2 = glm::vec4(model[0][2], model[1][2], model[2][2], model[3][2]);
         instance.color = material.GetColor().ToVec4();
         const bool lit = material.Shader() == ShaderKind::Lit;
         if (lit) {
@@ -285,25 +292,34 @@ void SceneDrawer::Collect(Renderer& renderer, const glm::mat4& viewProjection, c
             instance.rim = glm::vec4(Rgb(material.GetColor("_RimColor")) * rim,
                                      std::max(material.GetFloat(ids.rimPower), 0.01f));
         }
-        instance.flags = {lit ? 1.0f : 0.0f, meshRenderer->ReceiveShadows() ? 1.0f : 0.0f, 0.0f, 0.0f};
-        const auto mesh = static_cast<size_t>(meshRenderer->GetMesh());
+        instance.flags = {lit ? 1.0f : 0.0f, meshRenderer->ReceiveShadows() ? 1.0f : 0.0f,
+                          glm::determinant(glm::mat3(model)) < 0.0f ? -1.0f : 1.0f, 0.0f};
+        const float distance = glm::distance(glm::vec3(bounds), cameraPosition);
+        const bool fine = bounds.w * _pixelsPerUnit >= FINE_MESH_PIXELS * std::max(distance, 1e-3f);
+        const size_t slot = Slot(meshRenderer->GetMesh(), fine ? MeshDetail::Fine : MeshDetail::Coarse);
         const bool seeThrough = instance.color.w < 0.999f;
         if (visible && seeThrough)
-            _transparent.push_back({glm::distance(glm::vec3(bounds), cameraPosition), meshRenderer->GetMesh(), instance});
+            _transparent.push_back({distance, slot, instance});
         else if (visible)
-            _opaque[mesh].push_back(instance);
+            _opaque[slot].push_back(instance);
         if (caster && !seeThrough)
-            _casters[mesh].push_back(instance);
+            _casters[Slot(meshRenderer->GetMesh(), MeshDetail::Shadow)].push_back(instance);
     }
 }
 
-void SceneDrawer::DrawInstances(PrimitiveMesh mesh, const std::vector<Instance>& instances, size_t first, size_t count)
+size_t SceneDrawer::Slot(PrimitiveMesh shape, MeshDetail detail)
+{
+    return static_cast<size_t>(detail) * Mesh::SHAPE_COUNT + static_cast<size_t>(shape);
+}
+
+void SceneDrawer::DrawInstances(size_t slot, const std::vector<Instance>& instances, size_t first, size_t count)
 {
     if (count == 0)
         return;
-    const GpuMesh& gpu = _meshes[static_cast<size_t>(mesh)];
+    const GpuMesh& gpu = _meshes[slot];
     glBindVertexArray(gpu.vao);
     Upload(_instanceBuffer, instances.data() + first, count * sizeof(Instance));
+    _drawnTriangles += static_cast<int64_t>(gpu.indexCount / 3) * static_cast<int64_t>(count);
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
 }
 
@@ -322,15 +338,17 @@ void SceneDrawer::DrawShadows(const glm::mat4& lightViewProjection)
     glPolygonOffset(2.0f, 4.0f);
     _shadowProgram->Use();
     _shadowProgram->Set("uLightViewProjection", lightViewProjection);
-    for (size_t mesh = 0; mesh < _casters.size(); ++mesh)
-        DrawInstances(static_cast<PrimitiveMesh>(mesh), _casters[mesh], 0, _casters[mesh].size());
+    for (size_t slot = 0; slot < _casters.size(); ++slot)
+        DrawInstances(slot, _casters[slot], 0, _casters[slot].size());
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void SceneDrawer::DrawSky(const Camera& camera, const glm::mat4& viewProjection)
 {
     const std::shared_ptr<Material> sky = RenderSettings::SkyMaterial();
-    glDisable(GL_DEPTH_TEST);
+    // The sky lies on the far plane: it passes only where the depth is still clear.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -344,6 +362,7 @@ void SceneDrawer::DrawSky(const Camera& camera, const glm::mat4& viewProjection)
     glBindVertexArray(_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 void SceneDrawer::SetMeshUniforms(const Camera& camera, const glm::mat4& lightViewProjection)
@@ -357,7 +376,6 @@ void SceneDrawer::SetMeshUniforms(const Camera& camera, const glm::mat4& lightVi
     _meshProgram->Set("uLightColor", light ? Rgb(light->GetColor()) * light->Intensity() : glm::vec3(0.0f));
     _meshProgram->Set("uAmbient", Rgb(RenderSettings::AmbientColor()));
     _meshProgram->Set("uShadowStrength", _shadowsDrawn ? light->ShadowStrength() : 0.0f);
-    _meshProgram->Set("uShadowTexel", 1.0f / static_cast<float>(SHADOW_MAP_SIZE));
     _meshProgram->Set("uShadowMap", 0);
     _meshProgram->Set("uFog", glm::vec3(RenderSettings::FogStartDistance(), RenderSettings::FogEndDistance(),
                                         RenderSettings::Fog() ? 1.0f : 0.0f));
@@ -377,9 +395,9 @@ void SceneDrawer::DrawOpaque(const Camera& camera, const glm::mat4& lightViewPro
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     SetMeshUniforms(camera, lightViewProjection);
-    for (size_t mesh = 0; mesh < _opaque.size(); ++mesh) {
-        DrawInstances(static_cast<PrimitiveMesh>(mesh), _opaque[mesh], 0, _opaque[mesh].size());
-        _drawnInstances += static_cast<int>(_opaque[mesh].size());
+    for (size_t slot = 0; slot < _opaque.size(); ++slot) {
+        DrawInstances(slot, _opaque[slot], 0, _opaque[slot].size());
+        _drawnInstances += static_cast<int>(_opaque[slot].size());
     }
 }
 
@@ -399,8 +417,8 @@ void SceneDrawer::DrawTransparent()
         _scratch.push_back(item.instance);
     size_t first = 0;
     for (size_t i = 1; i <= _transparent.size(); ++i)
-        if (i == _transparent.size() || _transparent[i].mesh != _transparent[first].mesh) {
-            DrawInstances(_transparent[first].mesh, _scratch, first, i - first);
+        if (i == _transparent.size() || _transparent[i].slot != _transparent[first].slot) {
+            DrawInstances(_transparent[first].slot, _scratch, first, i - first);
             first = i;
         }
     _drawnInstances += static_cast<int>(_transparent.size());

@@ -19,9 +19,12 @@ class Renderer;
 class SceneDrawer
 {
 public:
-    static constexpr int SHADOW_MAP_SIZE = 2048;
+    static constexpr int SHADOW_MAP_SIZE = 1024;
     // Shadows are drawn this far in front of the camera.
-    static constexpr float SHADOW_DISTANCE = 60.0f;
+    static constexpr float SHADOW_DISTANCE = 25.0f;
+    // Round meshes smaller than this on screen (radius in pixels) are drawn coarse; shadows use the coarsest.
+    static constexpr float FINE_MESH_PIXELS = 40.0f;
+    static constexpr size_t MESH_SLOTS = Mesh::SHAPE_COUNT * Mesh::DETAIL_COUNT;
 
     SceneDrawer();
     ~SceneDrawer();
@@ -33,18 +36,18 @@ public:
     // The camera transform and projection used for the last Draw (world canvases are drawn with them).
     const glm::mat4& ViewProjection() const { return _viewProjection; }
     bool HasCamera() const { return _hasCamera; }
-    // Meshes drawn in the last frame after culling.
+    // Meshes drawn in the last frame after culling, and their triangles with those of the shadow pass.
     int DrawnInstances() const { return _drawnInstances; }
+    int64_t DrawnTriangles() const { return _drawnTriangles; }
 
     struct Instance
     {
-        glm::mat4 model{1.0f};
-        glm::vec4 normal0{1, 0, 0, 0};
-        glm::vec4 normal1{0, 1, 0, 0};
-        glm::vec4 normal2{0, 0, 1, 0};
+        glm::vec4 row0{1, 0, 0, 0};
+        glm::vec4 row1{0, 1, 0, 0};
+        glm::vec4 row2{0, 0, 1, 0};
         glm::vec4 color{1.0f};
         glm::vec4 rim{0.0f, 0.0f, 0.0f, 1.0f};
-        glm::vec4 flags{1.0f, 1.0f, 0.0f, 0.0f};
+        glm::vec4 flags{1.0f, 1.0f, 1.0f, 0.0f};
     };
 
 private:
@@ -58,7 +61,7 @@ private:
     struct Transparent
     {
         float distance = 0.0f;
-        PrimitiveMesh mesh = PrimitiveMesh::Cube;
+        size_t slot = 0;
         Instance instance;
     };
 
@@ -71,7 +74,9 @@ private:
     void DrawParticles(Renderer& renderer, const Camera& camera);
     void DrawTrails(Renderer& renderer, const Camera& camera);
     void SetMeshUniforms(const Camera& camera, const glm::mat4& lightViewProjection);
-    void DrawInstances(PrimitiveMesh mesh, const std::vector<Instance>& instances, size_t first, size_t count);
+    // A mesh slot is a shape in one detail: detail * SHAPE_COUNT + shape.
+    static size_t Slot(PrimitiveMesh shape, MeshDetail detail);
+    void DrawInstances(size_t slot, const std::vector<Instance>& instances, size_t first, size_t count);
     glm::mat4 FitShadow(const Camera& camera, glm::vec3 lightDirection, float aspect) const;
 
     std::unique_ptr<GlProgram> _meshProgram;
@@ -79,7 +84,7 @@ private:
     std::unique_ptr<GlProgram> _skyProgram;
     std::unique_ptr<GlProgram> _particleProgram;
     std::unique_ptr<GlProgram> _colorProgram;
-    std::array<GpuMesh, 8> _meshes{};
+    std::array<GpuMesh, MESH_SLOTS> _meshes{};
     unsigned int _instanceBuffer = 0;
     unsigned int _emptyVao = 0;
     unsigned int _shadowTexture = 0;
@@ -90,8 +95,8 @@ private:
     unsigned int _trailVao = 0;
     unsigned int _trailBuffer = 0;
 
-    std::array<std::vector<Instance>, 8> _opaque;
-    std::array<std::vector<Instance>, 8> _casters;
+    std::array<std::vector<Instance>, MESH_SLOTS> _opaque;
+    std::array<std::vector<Instance>, MESH_SLOTS> _casters;
     std::vector<Transparent> _transparent;
     std::vector<Instance> _scratch;
     std::vector<float> _streamData;
@@ -100,7 +105,10 @@ private:
     bool _hasCamera = false;
     bool _shadowsDrawn = false;
     int _drawnInstances = 0;
+    int64_t _drawnTriangles = 0;
     float _aspect = 1.0f;
+    // Pixels covered by one world unit at a distance of one unit.
+    float _pixelsPerUnit = 1.0f;
 };
 
 } // namespace engine

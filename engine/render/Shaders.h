@@ -4,33 +4,35 @@
 namespace engine::shaders {
 
 // Instanced meshes: lit with a directional light, shadows, hemisphere ambient, rim light and fog; or unlit.
+// Per instance: the model matrix as three rows (an affine matrix), colour, rim (colour times intensity; power)
+// and flags (lit, receives shadows, the sign of the model's determinant).
 inline constexpr const char* MESH_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec3 iNormal0;
-layout(location = 8) in vec3 iNormal1;
-layout(location = 9) in vec3 iNormal2;
-layout(location = 10) in vec4 iColor;
-layout(location = 11) in vec4 iRim;
-layout(location = 12) in vec4 iFlags;
+layout(location = 3) in vec4 iRow0;
+layout(location = 4) in vec4 iRow1;
+layout(location = 5) in vec4 iRow2;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iRim;
+layout(location = 8) in vec4 iFlags;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
-out vec4 vRim;
-out vec4 vFlags;
+flat out vec4 vColor;
+flat out vec4 vRim;
+flat out vec4 vFlags;
 out vec4 vShadow;
 void main()
 {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
+    vec4 local = vec4(aPosition, 1.0);
+    vec4 world = vec4(dot(iRow0, local), dot(iRow1, local), dot(iRow2, local), 1.0);
+    // The cofactors of the model's 3 x 3 part turn normals like its inverse transpose, without an inverse.
+    vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x);
+    vec3 c1 = vec3(iRow0.y, iRow1.y, iRow2.y);
+    vec3 c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
+    vNormal = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1)) * aNormal * iFlags.z;
     vWorld = world.xyz;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vColor = iColor;
     vRim = iRim;
     vFlags = iFlags;
@@ -42,16 +44,15 @@ void main()
 inline constexpr const char* MESH_FRAGMENT = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-in vec4 vRim;
-in vec4 vFlags;
+flat in vec4 vColor;
+flat in vec4 vRim;
+flat in vec4 vFlags;
 in vec4 vShadow;
 uniform vec3 uCameraPosition;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uShadowStrength;
-uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uFog;
 uniform vec3 uFogColor;
@@ -62,12 +63,8 @@ float Lightness()
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
         return 1.0;
-    float bias = 0.0015;
-    float sum = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
-    return sum * 0.25;
+    // One lookup: the comparison sampler filters linearly, which softens the edge over a texel.
+    return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
 }
 
 void main()
@@ -92,14 +89,14 @@ void main()
 
 inline constexpr const char* SHADOW_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
+layout(location = 3) in vec4 iRow0;
+layout(location = 4) in vec4 iRow1;
+layout(location = 5) in vec4 iRow2;
 uniform mat4 uLightViewProjection;
 void main()
 {
-    gl_Position = uLightViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    vec4 local = vec4(aPosition, 1.0);
+    gl_Position = uLightViewProjection * vec4(dot(iRow0, local), dot(iRow1, local), dot(iRow2, local), 1.0);
 }
 )";
 

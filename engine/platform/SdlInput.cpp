@@ -1,0 +1,140 @@
+#include "engine/platform/SdlInput.h"
+
+#include "engine/platform/Input.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+glm::vec2 ViewMapping::ToView(glm::vec2 windowPoint) const
+{
+    const glm::vec2 scale = glm::vec2(drawableSize) / glm::max(glm::vec2(windowSize), glm::vec2(1.0f));
+    const glm::vec2 pixels = windowPoint * scale;
+    // Drawable rows count down from the top; the view's y counts up from its bottom row.
+    const float fromBottom = static_cast<float>(drawableSize.y) - 1.0f - pixels.y;
+    return {pixels.x - static_cast<float>(viewOrigin.x), fromBottom - static_cast<float>(viewOrigin.y)};
+}
+
+glm::vec2 ViewMapping::TouchToView(glm::vec2 normalised) const
+{
+    return ToView(normalised * glm::vec2(windowSize));
+}
+
+bool SdlInput::Handle(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Touches arrive as fingers too; their synthetic mouse copies are dropped.
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+            OnMouseButton(event.type == SDL_MOUSEBUTTONDOWN,
+                          {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+        return true;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID)
+            OnMouseMotion({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+        return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+        const PointerPhase phase = event.type == SDL_FINGERDOWN ? PointerPhase::Down
+                                   : event.type == SDL_FINGERUP ? PointerPhase::Up
+                                                                : PointerPhase::Move;
+        OnFinger(static_cast<int64_t>(event.tfinger.fingerId), phase, {event.tfinger.x, event.tfinger.y});
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void SdlInput::OnMouseButton(bool down, glm::vec2 windowPoint)
+{
+    const glm::vec2 position = _mapping.ToView(windowPoint);
+    _mousePosition = position;
+    if (down) {
+        if (_mouseHeld)
+            return;
+        _mouseHeld = true;
+        // Captured, the mouse keeps reporting outside the window, so the release ends the drag.
+        SDL_CaptureMouse(SDL_TRUE);
+        _mouseSwallowed = _holdBack;
+        if (_holdBack) {
+            _resumeRequested = true;
+            return;
+        }
+        Input::QueuePointer(PointerPhase::Down, position);
+        return;
+    }
+    if (!_mouseHeld)
+        return;
+    _mouseHeld = false;
+    SDL_CaptureMouse(SDL_FALSE);
+    if (!_mouseSwallowed)
+        Input::QueuePointer(PointerPhase::Up, position);
+    _mouseSwallowed = false;
+}
+
+void SdlInput::OnMouseMotion(glm::vec2 windowPoint)
+{
+    _mousePosition = _mapping.ToView(windowPoint);
+    if (_holdBack || _mouseSwallowed)
+        return;
+    Input::QueuePointer(PointerPhase::Move, _mousePosition);
+}
+
+void SdlInput::OnFinger(int64_t finger, PointerPhase phase, glm::vec2 normalised)
+{
+    const glm::vec2 position = _mapping.TouchToView(normalised);
+    if (phase == PointerPhase::Down) {
+        if (_fingers.contains(finger))
+            return;
+        _fingers[finger] = position;
+        _swallowedFingers[finger] = _holdBack;
+        if (_holdBack) {
+            _resumeRequested = true;
+            return;
+        }
+        Input::QueueTouch(finger, PointerPhase::Down, position);
+        return;
+    }
+    auto held = _fingers.find(finger);
+    if (held == _fingers.end())
+        return;
+    held->second = position;
+    const bool swallowed = _swallowedFingers[finger];
+    if (phase == PointerPhase::Move) {
+        if (!swallowed)
+            Input::QueueTouch(finger, PointerPhase::Move, position);
+        return;
+    }
+    _fingers.erase(held);
+    _swallowedFingers.erase(finger);
+    if (!swallowed)
+        Input::QueueTouch(finger, PointerPhase::Up, position);
+}
+
+bool SdlInput::TakeResumeRequest()
+{
+    const bool requested = _resumeRequested;
+    _resumeRequested = false;
+    return requested;
+}
+
+void SdlInput::ReleaseAll()
+{
+    if (_mouseHeld) {
+        _mouseHeld = false;
+        SDL_CaptureMouse(SDL_FALSE);
+        if (!_mouseSwallowed)
+            Input::QueuePointer(PointerPhase::Up, _mousePosition);
+        _mouseSwallowed = false;
+    }
+    for (const auto& [finger, position] : _fingers)
+        if (!_swallowedFingers[finger])
+            Input::QueueTouch(finger, PointerPhase::Up, position);
+    _fingers.clear();
+    _swallowedFingers.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/platform/Input.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <map>
+
+union SDL_Event;
+
+namespace engine {
+
+// Where the game's view sits in the window. Window points (SDL mouse coordinates) may differ from drawable
+// pixels on high-DPI screens; the view is the letterboxed portrait area of the drawable.
+struct ViewMapping
+{
+    glm::ivec2 windowSize{1};
+    glm::ivec2 drawableSize{1};
+    glm::ivec2 viewOrigin{0};
+    glm::ivec2 viewSize{1};
+
+    // A window point (origin top-left) as view pixels with the origin bottom-left; outside the view stays outside.
+    glm::vec2 ToView(glm::vec2 windowPoint) const;
+    // A touch position normalised over the window (0..1, origin top-left) as view pixels.
+    glm::vec2 TouchToView(glm::vec2 normalised) const;
+};
+
+// Turns live SDL mouse and touch events into Input's queued pointer events. Mouse button 0 (the left button) is
+// the primary pointer; a drag keeps the mouse captured, so a release outside the window still ends it. While
+// presses are held back (the pause overlay is up) a press only asks to resume, and neither it nor its release
+// reaches the game.
+class SdlInput
+{
+public:
+    void SetMapping(const ViewMapping& mapping) { _mapping = mapping; }
+    const ViewMapping& Mapping() const { return _mapping; }
+
+    // True when the event was a pointer event (passed on or held back).
+    bool Handle(const SDL_Event& event);
+    // The same steps without SDL: the left button at a window point, the mouse moving, a finger (normalised).
+    void OnMouseButton(bool down, glm::vec2 windowPoint);
+    void OnMouseMotion(glm::vec2 windowPoint);
+    void OnFinger(int64_t finger, PointerPhase phase, glm::vec2 normalised);
+
+    void SetHoldingBackPresses(bool holdBack) { _holdBack = holdBack; }
+    // A press arrived while presses were held back; reading it clears it.
+    bool TakeResumeRequest();
+    // Ends every held press at its last position, as if released there (the window lost focus mid-drag).
+    void ReleaseAll();
+    bool MouseHeld() const { return _mouseHeld; }
+
+private:
+
+    ViewMapping _mapping;
+    bool _holdBack = false;
+    bool _resumeRequested = false;
+    bool _mouseHeld = false;
+    bool _mouseSwallowed = false;
+    glm::vec2 _mousePosition{0.0f};
+    std::map<int64_t, glm::vec2> _fingers;
+    std::map<int64_t, bool> _swallowedFingers;
+};
+
+} // namespace engine

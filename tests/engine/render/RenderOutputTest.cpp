@@ -1,0 +1,356 @@
+#include "GlTestWindow.h"
+#include "support/SceneTestContext.h"
+
+#include "app/WindowRun.h"
+#include "engine/assets/ConfigAssets.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraBlends.h"
+#include "engine/render/CameraBrain.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::ImageRgba;
+
+constexpr glm::ivec2 VIEW{360, 640};
+
+struct Rgb
+{
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    int Brightness() const { return r + g + b; }
+};
+
+// A pixel by screen position (origin bottom-left), as the game counts pixels.
+Rgb PixelAt(const ImageRgba& image, glm::vec2 screen)
+{
+    const int x = std::clamp(static_cast<int>(screen.x), 0, image.width - 1);
+    const int y = std::clamp(image.height - 1 - static_cast<int>(screen.y), 0, image.height - 1);
+    const uint8_t* pixel = image.At(x, y);
+    return {pixel[0], pixel[1], pixel[2]};
+}
+
+bool IsMagenta(Rgb pixel)
+{
+    return pixel.r > 150 && pixel.b > 150 && pixel.g < 90;
+}
+
+double MeanDifference(const ImageRgba& a, const ImageRgba& b)
+{
+    double sum = 0.0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        sum += std::abs(static_cast<int>(a.pixels[i]) - static_cast<int>(b.pixels[i]));
+    return sum / static_cast<double>(a.pixels.size());
+}
+
+class RenderOutputTest : public ::testing::Test
+{
+protected:
+    testing_support::SceneTestContext context;
+
+    static engine::MeshRenderer& MakeMesh(const std::string& name, engine::PrimitiveMesh mesh, glm::vec3 position,
+                                          Color color, glm::vec3 scale = glm::vec3(1.0f))
+    {
+        GameObject& object = GameObject::Create(name);
+        object.GetTransform().SetPosition(position);
+        object.GetTransform().SetLocalScale(scale);
+        engine::MeshRenderer& renderer = object.AddComponent<engine::MeshRenderer>();
+        renderer.SetMesh(mesh);
+        renderer.SetColor(color);
+        return renderer;
+    }
+
+    static engine::Light& MakeSun()
+    {
+        GameObject& sun = GameObject::Create("Sun");
+        sun.GetTransform().SetEulerAngles({50.0f, 30.0f, 0.0f});
+        return sun.AddComponent<engine::Light>();
+    }
+
+    // A lit red cube on a grey plane.
+    static void MakeStage()
+    {
+        MakeSun();
+        MakeMesh("Ground", engine::PrimitiveMesh::Plane, {0, 0, 0}, {0.6f, 0.6f, 0.6f});
+        MakeMesh("Cube", engine::PrimitiveMesh::Cube, {0, 0.5f, 0}, {0.9f, 0.1f, 0.1f});
+    }
+
+    static engine::Camera& MakeCamera(glm::vec3 position, glm::vec3 target)
+    {
+        GameObject& object = GameObject::Create("Main Camera");
+        object.GetTransform().SetPosition(position);
+        object.GetTransform().LookAt(target);
+        return object.AddComponent<engine::Camera>();
+    }
+
+    static engine::Label& MakeTitle(const std::string& text)
+    {
+        GameObject& canvas = GameObject::Create<engine::RectTransform>("HUD");
+        canvas.AddComponent<engine::Canvas>();
+        GameObject& title = GameObject::Create<engine::RectTransform>("Title", &canvas.GetTransform());
+        auto& rect = static_cast<engine::RectTransform&>(title.GetTransform());
+        rect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        rect.SetPivot({0.5f, 1.0f});
+        rect.SetAnchoredPosition({0.0f, -120.0f});
+        rect.SetSizeDelta({900.0f, 260.0f});
+        engine::Label& label = title.AddComponent<engine::Label>();
+        label.SetText(text);
+        label.SetFontSize(170.0f);
+        label.SetAlignment(engine::TextAlignment::Center);
+        label.SetColor({1.0f, 0.0f, 1.0f, 1.0f});
+        return label;
+    }
+
+    static engine::ParticleSystem& MakeBurst(glm::vec3 position)
+    {
+        GameObject& object = GameObject::Create("Burst");
+        object.GetTransform().SetPosition(position);
+        object.SetActive(false);
+        engine::ParticleSystem& burst = object.AddComponent<engine::ParticleSystem>();
+        engine::ReadContext read("test.json");
+        engine::ComponentRegistry::Instance().Of(burst)->ReadFields(
+            burst,
+            {{"_looping", false}, {"_rate", 0}, {"_bursts", {{{"_time", 0}, {"_count", 60}}}},
+             {"_lifetime", {3, 3}}, {"_speed", {0.05, 0.1}}, {"_size", {0.35, 0.35}}, {"_shape", "Sphere"},
+             {"_radius", 0.3}, {"_startColor", {1, 1, 0}}, {"_endColor", {1, 1, 0}}, {"_stopAction", "Disable"}},
+            read);
+        object.SetActive(true);
+        return burst;
+    }
+};
+
+TEST_F(RenderOutputTest, ASmallSceneDrawsTheLitCubeTheBurstAndTheLabelWhereTheyAre)
+{
+    OPEN_GL_WINDOW_OR_SKIP(gl, VIEW);
+    MakeStage();
+    const engine::Camera& camera = MakeCamera({0, 3, -6}, {0, 0.5f, 0});
+    engine::Label& title = MakeTitle("TOBBLE");
+    MakeBurst({1.8f, 1.6f, 0.0f});
+    context.Frames(3);
+
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "tobble-render-scene.png";
+    ASSERT_TRUE(engine::WritePng(file, gl->device->ReadView()));
+    std::string reason;
+    const ImageRgba image = engine::LoadPng(file, &reason);
+    std::filesystem::remove(file);
+    ASSERT_FALSE(image.Empty()) << reason;
+    ASSERT_EQ(image.width, VIEW.x);
+    ASSERT_EQ(image.height, VIEW.y);
+
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < image.pixels.size(); i += 4)
+        colours.insert(image.pixels[i] << 16 | image.pixels[i + 1] << 8 | image.pixels[i + 2]);
+    EXPECT_GT(colours.size(), 100u) << "the picture is nearly blank";
+
+    const Rgb cube = PixelAt(image, glm::vec2(camera.WorldToScreenPoint({0, 0.5f, -0.5f})));
+    EXPECT_GT(cube.r, 2 * cube.g);
+    EXPECT_GT(cube.r, 2 * cube.b);
+    const Rgb ground = PixelAt(image, glm::vec2(camera.WorldToScreenPoint({-2.5f, 0, -2.0f})));
+    EXPECT_NEAR(ground.r, ground.g, 12);
+    EXPECT_NEAR(ground.g, ground.b, 30);
+    const Rgb burst = PixelAt(image, glm::vec2(camera.WorldToScreenPoint({1.8f, 1.6f, 0.0f})));
+    EXPECT_GT(burst.r, 200);
+    EXPECT_GT(burst.g, 200);
+    EXPECT_LT(burst.b, 100);
+
+    // The label's pixels are inside its rectangle, and nothing else on screen is magenta.
+    const std::optional<engine::Rect> rect = static_cast<engine::RectTransform&>(title.GetTransform()).ScreenRect();
+    ASSERT_TRUE(rect.has_value());
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const glm::vec2 screen(static_cast<float>(x) + 0.5f, static_cast<float>(image.height - 1 - y) + 0.5f);
+            if (!IsMagenta(PixelAt(image, screen)))
+                continue;
+            (rect->Contains(screen) ? inside : outside) += 1;
+        }
+    EXPECT_GT(inside, 300);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(RenderOutputTest, TheCubeCastsAShadowOnTheGround)
+{
+    OPEN_GL_WINDOW_OR_SKIP(gl, VIEW);
+    MakeStage();
+    const engine::Camera& camera = MakeCamera({0, 6, -6}, {0, 0, 0});
+    context.Frame();
+    const ImageRgba image = gl->device->ReadView();
+
+    const glm::vec3 toGround = engine::Light::Main()->Direction();
+    ASSERT_LT(toGround.y, 0.0f);
+    const glm::vec3 shadowed = glm::vec3(0, 0.5f, 0) + toGround * (0.5f / -toGround.y);
+    const glm::vec3 lit = shadowed + glm::vec3(2.5f, 0, -1.0f);
+    const Rgb dark = PixelAt(image, glm::vec2(camera.WorldToScreenPoint(shadowed)));
+    const Rgb light = PixelAt(image, glm::vec2(camera.WorldToScreenPoint(lit)));
+    EXPECT_LT(dark.Brightness() * 10, light.Brightness() * 8) << "no shadow under the cube";
+}
+
+TEST_F(RenderOutputTest, SwitchingVirtualCamerasChangesTheViewByTheBlendsEnd)
+{
+    OPEN_GL_WINDOW_OR_SKIP(gl, VIEW);
+    engine::CameraBlends blends;
+    blends._default = {engine::CameraBlendStyle::EaseInOut, 0.5f};
+    engine::ConfigAssets::Set(blends);
+    MakeStage();
+    MakeMesh("Ball", engine::PrimitiveMesh::Sphere, {5, 1, 4}, {0.1f, 0.2f, 0.9f}, glm::vec3(2.0f));
+    GameObject& brainObject = GameObject::Create("Main Camera");
+    const engine::Camera& camera = brainObject.AddComponent<engine::Camera>();
+    brainObject.AddComponent<engine::CameraBrain>();
+    auto makeShot = [](const std::string& name, glm::vec3 position, glm::vec3 target) -> engine::VirtualCamera& {
+        GameObject& object = GameObject::Create(name);
+        object.GetTransform().SetPosition(position);
+        object.GetTransform().LookAt(target);
+        return object.AddComponent<engine::VirtualCamera>();
+    };
+    engine::VirtualCamera& cubeShot = makeShot("CubeCamera", {0, 2, -4}, {0, 0.5f, 0});
+    engine::VirtualCamera& ballShot = makeShot("BallCamera", {5, 2, -2}, {5, 1, 4});
+    ballShot.SetEnabled(false);
+    context.Frame();
+    const ImageRgba before = gl->device->ReadView();
+    const Rgb centreBefore = PixelAt(before, glm::vec2(VIEW) * 0.5f);
+    EXPECT_GT(centreBefore.r, centreBefore.b) << "the cube shot does not show the red cube";
+
+    cubeShot.SetEnabled(false);
+    ballShot.SetEnabled(true);
+    context.Frames(15);
+    const ImageRgba during = gl->device->ReadView();
+    context.Frames(16);
+    const ImageRgba after = gl->device->ReadView();
+    context.Frame();
+    const ImageRgba settled = gl->device->ReadView();
+
+    const Rgb centreAfter = PixelAt(after, glm::vec2(VIEW) * 0.5f);
+    EXPECT_GT(centreAfter.b, centreAfter.r) << "the ball shot does not show the blue ball";
+    EXPECT_GT(MeanDifference(before, after), 10.0);
+    EXPECT_GT(MeanDifference(before, during), 2.0);
+    EXPECT_GT(MeanDifference(during, after), 2.0);
+    EXPECT_LT(MeanDifference(after, settled), 0.5) << "the view still moves after the blend's end";
+    EXPECT_NEAR(glm::distance(camera.GetTransform().Position(), glm::vec3(5, 2, -2)), 0.0f, 1e-4f);
+}
+
+TEST_F(RenderOutputTest, TheWindowShowsTheViewLetterboxedAndThePauseMessageOverIt)
+{
+    std::string reason;
+    auto gl = render_test::GlTestWindow::Open({800, 640}, reason);
+    if (!gl)
+        GTEST_SKIP() << "no OpenGL 3.3 window: " << reason;
+    ASSERT_EQ(gl->window->ViewSize(), glm::ivec2(360, 640));
+    EXPECT_EQ(engine::Screen::Width(), 360);
+    EXPECT_EQ(engine::Screen::Height(), 640);
+    MakeStage();
+    MakeCamera({0, 3, -6}, {0, 0.5f, 0}).SetClearFlags(engine::CameraClearFlags::SolidColor);
+    context.Frame();
+
+    const glm::ivec2 drawable = gl->window->DrawableSize();
+    gl->device->Present(drawable, gl->window->ViewOrigin());
+    const ImageRgba plain = gl->device->ReadWindow(drawable);
+    gl->device->Present(drawable, gl->window->ViewOrigin(), "Paused \xE2\x80\x94 click to resume");
+    const ImageRgba paused = gl->device->ReadWindow(drawable);
+
+    const Rgb bar = PixelAt(plain, {100, 320});
+    EXPECT_EQ(bar.Brightness(), 0) << "the bars beside a portrait view are black";
+    const Rgb corner = PixelAt(plain, {230, 630});
+    EXPECT_GT(corner.Brightness(), 100) << "the view is not where the window shows it";
+    EXPECT_LT(PixelAt(paused, {230, 630}).Brightness(), corner.Brightness()) << "the paused view is not dimmed";
+    int white = 0;
+    for (int x = 220; x < 580; ++x)
+        for (int y = 300; y < 340; ++y)
+            white += PixelAt(paused, {x, y}).Brightness() > 600 ? 1 : 0;
+    EXPECT_GT(white, 50) << "no message text";
+}
+
+TEST_F(RenderOutputTest, EveryShaderAlsoBuildsAsGlslEs)
+{
+    OPEN_GL_WINDOW_OR_SKIP(gl, VIEW);
+    EXPECT_EQ(engine::GraphicsDevice::BuildShadersAsGles(), "");
+}
+
+TEST_F(RenderOutputTest, TheWindowRemembersItsSizeBetweenRuns)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tobble-window-state";
+    std::filesystem::remove_all(folder);
+    const std::filesystem::path state = folder / "window.json";
+    std::string reason;
+    {
+        auto first = render_test::GlTestWindow::Open({400, 700}, reason, state);
+        if (!first)
+            GTEST_SKIP() << "no OpenGL 3.3 window: " << reason;
+    }
+    ASSERT_TRUE(std::filesystem::exists(state));
+    engine::WindowSettings settings;
+    settings.stateFile = state;
+    settings.fitToDisplay = false;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    {
+        engine::Window again(settings);
+        EXPECT_EQ(again.DrawableSize(), glm::ivec2(400, 700));
+    }
+    std::ofstream(state) << "{ not json";
+    {
+        engine::Window fallback(settings);
+        EXPECT_EQ(fallback.DrawableSize(), engine::Window::DEFAULT_SIZE);
+    }
+    EXPECT_TRUE(context.LogContains("unreadable"));
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(RenderOutputTest, AScreenshotRunWritesTheRequestedFrameAndStops)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "tobble-shot" / "frame.png";
+    std::filesystem::remove_all(file.parent_path());
+    app::WindowRunOptions options;
+    options.size = glm::ivec2(270, 480);
+    options.screenshotFile = file;
+    options.screenshotFrame = 4;
+    options.dataDir = file.parent_path();
+    int frames = 0;
+    std::vector<double> deltas;
+    const int status = app::RunWindowed(options, [&](double deltaTime) {
+        if (frames++ == 0) {
+            MakeStage();
+            MakeCamera({0, 3, -6}, {0, 0.5f, 0});
+        }
+        deltas.push_back(deltaTime);
+        context.Frame(deltaTime);
+        return true;
+    });
+    if (status != 0 && !std::filesystem::exists(file))
+        GTEST_SKIP() << "no OpenGL 3.3 window for a screenshot run";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(frames, 4);
+    EXPECT_EQ(deltas, std::vector<double>(4, 1.0 / 60.0));
+    const ImageRgba image = engine::LoadPng(file);
+    EXPECT_EQ(image.width, 270);
+    EXPECT_EQ(image.height, 480);
+    std::filesystem::remove_all(file.parent_path());
+
+    const int early = app::RunWindowed(options, [&](double deltaTime) {
+        context.Frame(deltaTime);
+        return false;
+    });
+    EXPECT_EQ(early, 1) << "a run that ends before its screenshot frame is a failure";
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+} // namespace
