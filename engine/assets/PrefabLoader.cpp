@@ -55,6 +55,9 @@ public:
 
 private:
     void RequireObject(const Json& node, const char* what);
+    void RequireKeys(const Json& node, std::initializer_list<const char*> keys, const char* reason);
+    template <class T> bool ReadOptional(const Json& node, const char* key, T& value);
+    void ApplyCommonFields(const Json& node, GameObject& object);
     void ReadTransform(const Json& value, Transform& transform);
     void AddComponents(const Json& list, GameObject& object);
     void ApplyOverrides(const Json& list, GameObject& instance);
@@ -70,6 +73,48 @@ void FileBuild::RequireObject(const Json& node, const char* what)
 {
     if (!node.is_object())
         _context.Fail(std::string("expected ") + what + " (a JSON object), got " + detail::JsonTypeName(node));
+}
+
+void FileBuild::RequireKeys(const Json& node, std::initializer_list<const char*> keys, const char* reason)
+{
+    for (auto& [key, item] : node.items())
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            ReadContext::Scope scope(_context, key);
+            _context.Fail(reason);
+        }
+}
+
+template <class T> bool FileBuild::ReadOptional(const Json& node, const char* key, T& value)
+{
+    if (!node.contains(key))
+        return false;
+    ReadContext::Scope scope(_context, key);
+    Serializer<T>::Read(node[key], value, _context);
+    return true;
+}
+
+// What plain objects and prefab instances share: active flag, transform, extra components and children.
+void FileBuild::ApplyCommonFields(const Json& node, GameObject& object)
+{
+    bool active = true;
+    if (ReadOptional(node, "active", active))
+        object.SetActive(active);
+    if (node.contains("transform"))
+        ReadTransform(node["transform"], object.GetTransform());
+    if (node.contains("overrides"))
+        ApplyOverrides(node["overrides"], object);
+    if (node.contains("components"))
+        AddComponents(node["components"], object);
+    if (!node.contains("children"))
+        return;
+    ReadContext::Scope scope(_context, "children");
+    const Json& children = node["children"];
+    if (!children.is_array())
+        _context.Fail("expected an array of objects, got " + detail::JsonTypeName(children));
+    for (size_t i = 0; i < children.size(); ++i) {
+        ReadContext::Scope index(_context, i);
+        BuildObject(children[i], &object.GetTransform());
+    }
 }
 
 void FileBuild::ReadTransform(const Json& value, Transform& transform)
@@ -152,17 +197,9 @@ GameObject& FileBuild::BuildObject(const Json& node, Transform* parent)
     RequireObject(node, "an object");
     if (node.contains("prefab"))
         return BuildPrefabInstance(node, parent);
-    static const char* const KEYS[] = {"name", "active", "transform", "components", "children"};
-    for (auto& [key, item] : node.items())
-        if (std::find(std::begin(KEYS), std::end(KEYS), key) == std::end(KEYS)) {
-            ReadContext::Scope scope(_context, key);
-            _context.Fail("unknown object field");
-        }
+    RequireKeys(node, {"name", "active", "transform", "components", "children"}, "unknown object field");
     std::string name = "GameObject";
-    if (node.contains("name")) {
-        ReadContext::Scope scope(_context, "name");
-        Serializer<std::string>::Read(node["name"], name, _context);
-    }
+    ReadOptional(node, "name", name);
     const TypeInfo* transformType = TransformTypeOf(node, _context);
     std::unique_ptr<Transform> transform;
     if (transformType)
@@ -170,43 +207,19 @@ GameObject& FileBuild::BuildObject(const Json& node, Transform* parent)
     else
         transform = std::make_unique<Transform>();
     GameObject& object = Runtime::Current().NewGameObject(std::move(name), parent, std::move(transform));
-    if (node.contains("active")) {
-        ReadContext::Scope scope(_context, "active");
-        bool active = true;
-        Serializer<bool>::Read(node["active"], active, _context);
-        object.SetActive(active);
-    }
-    if (node.contains("transform"))
-        ReadTransform(node["transform"], object.GetTransform());
-    if (node.contains("components"))
-        AddComponents(node["components"], object);
-    if (node.contains("children")) {
-        ReadContext::Scope scope(_context, "children");
-        const Json& children = node["children"];
-        if (!children.is_array())
-            _context.Fail("expected an array of objects, got " + detail::JsonTypeName(children));
-        for (size_t i = 0; i < children.size(); ++i) {
-            ReadContext::Scope index(_context, i);
-            BuildObject(children[i], &object.GetTransform());
-        }
-    }
+    ApplyCommonFields(node, object);
     return object;
 }
 
 GameObject& FileBuild::BuildPrefabInstance(const Json& node, Transform* parent)
 {
-    static const char* const KEYS[] = {"prefab", "name", "active", "transform", "overrides", "components", "children"};
-    for (auto& [key, item] : node.items())
-        if (std::find(std::begin(KEYS), std::end(KEYS), key) == std::end(KEYS)) {
-            ReadContext::Scope scope(_context, key);
-            _context.Fail("unknown prefab instance field");
-        }
+    RequireKeys(node, {"prefab", "name", "active", "transform", "overrides", "components", "children"},
+                "unknown prefab instance field");
     std::string path;
-    {
+    ReadOptional(node, "prefab", path);
+    if (std::find(BuildStack().begin(), BuildStack().end(), path) != BuildStack().end()) {
         ReadContext::Scope scope(_context, "prefab");
-        Serializer<std::string>::Read(node["prefab"], path, _context);
-        if (std::find(BuildStack().begin(), BuildStack().end(), path) != BuildStack().end())
-            _context.Fail("the prefab \"" + path + "\" contains itself");
+        _context.Fail("the prefab \"" + path + "\" contains itself");
     }
     GameObject* instance = nullptr;
     try {
@@ -215,34 +228,10 @@ GameObject& FileBuild::BuildPrefabInstance(const Json& node, Transform* parent)
         ReadContext::Scope scope(_context, "prefab");
         _context.Fail("in the prefab \"" + path + "\": " + error.what());
     }
-    if (node.contains("name")) {
-        ReadContext::Scope scope(_context, "name");
-        std::string name;
-        Serializer<std::string>::Read(node["name"], name, _context);
+    std::string name;
+    if (ReadOptional(node, "name", name))
         instance->SetName(std::move(name));
-    }
-    if (node.contains("active")) {
-        ReadContext::Scope scope(_context, "active");
-        bool active = true;
-        Serializer<bool>::Read(node["active"], active, _context);
-        instance->SetActive(active);
-    }
-    if (node.contains("transform"))
-        ReadTransform(node["transform"], instance->GetTransform());
-    if (node.contains("overrides"))
-        ApplyOverrides(node["overrides"], *instance);
-    if (node.contains("components"))
-        AddComponents(node["components"], *instance);
-    if (node.contains("children")) {
-        ReadContext::Scope scope(_context, "children");
-        const Json& children = node["children"];
-        if (!children.is_array())
-            _context.Fail("expected an array of objects, got " + detail::JsonTypeName(children));
-        for (size_t i = 0; i < children.size(); ++i) {
-            ReadContext::Scope index(_context, i);
-            BuildObject(children[i], &instance->GetTransform());
-        }
-    }
+    ApplyCommonFields(node, *instance);
     return *instance;
 }
 
@@ -255,25 +244,16 @@ void FileBuild::ApplyOverrides(const Json& list, GameObject& instance)
         ReadContext::Scope index(_context, i);
         const Json& entry = list[i];
         RequireObject(entry, "an override");
+        RequireKeys(entry, {"path", "active", "component", "fields"},
+                    "unknown override field (expected path, active, component, fields)");
         std::string path;
-        if (entry.contains("path")) {
-            ReadContext::Scope field(_context, "path");
-            Serializer<std::string>::Read(entry["path"], path, _context);
-        }
+        ReadOptional(entry, "path", path);
         Transform* target = instance.GetTransform().Find(path);
         if (!target)
             _context.Fail("the prefab has no object at \"" + path + "\"");
-        for (auto& [key, item] : entry.items())
-            if (key != "path" && key != "active" && key != "component" && key != "fields") {
-                ReadContext::Scope field(_context, key);
-                _context.Fail("unknown override field (expected path, active, component, fields)");
-            }
-        if (entry.contains("active")) {
-            ReadContext::Scope field(_context, "active");
-            bool active = true;
-            Serializer<bool>::Read(entry["active"], active, _context);
+        bool active = true;
+        if (ReadOptional(entry, "active", active))
             target->GetGameObject().SetActive(active);
-        }
         if (!entry.contains("fields"))
             continue;
         if (!entry.contains("component") || !entry["component"].is_string())
