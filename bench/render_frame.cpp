@@ -42,8 +42,8 @@ constexpr int SAWS = 20;
 constexpr float TRACK_LENGTH = 240.0f;
 constexpr float RUN_SPEED = 8.0f;
 
-engine::MeshRenderer& AddMesh(const std::string& name, engine::Transform* parent, PrimitiveMesh mesh, glm::vec3 position,
-                              glm::vec3 scale, Color color)
+engine::MeshRenderer& AddMesh(const std::string& name, engine::Transform* parent, PrimitiveMesh mesh,
+                              glm::vec3 position, glm::vec3 scale, Color color)
 {
     GameObject& object = GameObject::Create(name, parent);
     object.GetTransform().SetLocalPosition(position);
@@ -148,7 +148,8 @@ Level MakeLevel(bool shadows)
     AddParticles("Aura", &level.player->GetTransform(), true);
     for (int i = 0; i < ENEMIES; ++i) {
         GameObject& enemy = engine::PrefabLoader::Instantiate("prefabs/rigs/Enemy.json");
-        enemy.GetTransform().SetPosition({static_cast<float>(i % 3 - 1) * 2.0f, 0, 12.0f + 3.5f * static_cast<float>(i)});
+        enemy.GetTransform().SetPosition(
+            {static_cast<float>(i % 3 - 1) * 2.0f, 0, 12.0f + 3.5f * static_cast<float>(i)});
         enemy.GetTransform().SetEulerAngles({0, 180, 0});
         level.labels.push_back(&AddPowerLabel(enemy.GetTransform(), 5 + i));
     }
@@ -165,7 +166,8 @@ Level MakeLevel(bool shadows)
     GameObject& saws = GameObject::Create("Saws");
     for (int i = 0; i < SAWS; ++i) {
         GameObject& saw = GameObject::Create("Saw", &saws.GetTransform());
-        saw.GetTransform().SetPosition({static_cast<float>(i % 2) * 3.0f - 1.5f, 0.6f, 20.0f + 10.0f * static_cast<float>(i)});
+        saw.GetTransform().SetPosition(
+            {static_cast<float>(i % 2) * 3.0f - 1.5f, 0.6f, 20.0f + 10.0f * static_cast<float>(i)});
         saw.GetTransform().SetEulerAngles({0, 0, 90});
         AddMesh("Blade", &saw.GetTransform(), PrimitiveMesh::Disc, {0, 0, 0}, glm::vec3(1.2f), {0.75f, 0.75f, 0.8f});
         AddMesh("Rim", &saw.GetTransform(), PrimitiveMesh::Torus, {0, 0, 0}, glm::vec3(1.5f), {0.4f, 0.4f, 0.45f});
@@ -193,7 +195,10 @@ Level MakeLevel(bool shadows)
         .GetGameObject()
         .AddComponent<engine::Image>()
         .SetSprite(engine::Sprite::FromShape(engine::SpriteShape::RoundedRect));
-    AddRect("Money", hud.GetTransform(), {1, 1}, {-40, -40}, {240, 90}).GetGameObject().AddComponent<engine::Label>().SetText("1250");
+    AddRect("Money", hud.GetTransform(), {1, 1}, {-40, -40}, {240, 90})
+        .GetGameObject()
+        .AddComponent<engine::Label>()
+        .SetText("1250");
     // Past the first frames: cross-fades of the start are over and every glyph is in the atlas.
     for (int i = 0; i < 30; ++i)
         level.Step();
@@ -223,7 +228,8 @@ bool OpenDisplay(Display& display, benchmark::State& state)
     settings.offscreenWithoutDisplay = true;
     try {
         display.window = std::make_unique<engine::Window>(settings);
-        display.device = std::make_unique<engine::GraphicsDevice>(&engine::Window::GetProcAddress, display.window->ViewSize());
+        display.device =
+            std::make_unique<engine::GraphicsDevice>(&engine::Window::GetProcAddress, display.window->ViewSize());
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
         return false;

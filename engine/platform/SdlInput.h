@@ -51,7 +51,6 @@ public:
     bool MouseHeld() const { return _mouseHeld; }
 
 private:
-
     ViewMapping _mapping;
     bool _holdBack = false;
     bool _resumeRequested = false;

@@ -86,7 +86,8 @@ Window::Window(const WindowSettings& settings) : _stateFile(settings.stateFile)
         const std::string reason = OneLine(SDL_GetError());
         SDL_DestroyWindow(_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw WindowError("OpenGL 3.3 core is not available (" + reason + "); run with --headless to play without a window.");
+        throw WindowError("OpenGL 3.3 core is not available (" + reason +
+                          "); run with --headless to play without a window.");
     }
     SDL_GL_MakeCurrent(_window, _context);
     _vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
@@ -131,7 +132,8 @@ glm::ivec2 Window::FitInside(glm::ivec2 size, glm::ivec2 bounds)
 {
     if (bounds.x <= 0 || bounds.y <= 0)
         return size;
-    const double scale = std::min({1.0, static_cast<double>(bounds.x) / size.x, static_cast<double>(bounds.y) / size.y});
+    const double scale =
+        std::min({1.0, static_cast<double>(bounds.x) / size.x, static_cast<double>(bounds.y) / size.y});
     return glm::max(glm::ivec2(static_cast<int>(size.x * scale), static_cast<int>(size.y * scale)), MINIMUM_SIZE);
 }
 

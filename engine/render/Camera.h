@@ -18,7 +18,7 @@ enum class CameraClearFlags
 template <> struct EnumNames<CameraClearFlags>
 {
     static constexpr std::pair<const char*, CameraClearFlags> names[] = {{"Skybox", CameraClearFlags::Skybox},
-                                                                          {"SolidColor", CameraClearFlags::SolidColor}};
+                                                                         {"SolidColor", CameraClearFlags::SolidColor}};
 };
 
 struct Ray

@@ -24,7 +24,8 @@ CameraBlend CameraBlends::Find(std::string_view from, std::string_view to) const
         if (!fromMatches || !toMatches)
             continue;
         // 3: both named, 2: only the target named, 1: only the source named, 0: both wildcards.
-        const int rank = (rule._to == to && rule._to != "*" ? 2 : 0) + (rule._from == from && rule._from != "*" ? 1 : 0);
+        const int rank =
+            (rule._to == to && rule._to != "*" ? 2 : 0) + (rule._from == from && rule._from != "*" ? 1 : 0);
         if (!best || rank > bestRank) {
             best = &rule;
             bestRank = rank;

@@ -18,8 +18,8 @@ enum class CameraBlendStyle
 template <> struct EnumNames<CameraBlendStyle>
 {
     static constexpr std::pair<const char*, CameraBlendStyle> names[] = {{"Cut", CameraBlendStyle::Cut},
-                                                                          {"EaseInOut", CameraBlendStyle::EaseInOut},
-                                                                          {"Linear", CameraBlendStyle::Linear}};
+                                                                         {"EaseInOut", CameraBlendStyle::EaseInOut},
+                                                                         {"Linear", CameraBlendStyle::Linear}};
 };
 
 // How the view moves from one shot to the next; a cut (or a time of 0) jumps at once.

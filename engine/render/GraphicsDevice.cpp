@@ -19,7 +19,8 @@ GraphicsDevice* active = nullptr;
 GraphicsDevice::GraphicsDevice(ProcAddressLoader loader, glm::ivec2 viewSize)
 {
     const int version = gladLoadGL(reinterpret_cast<GLADloadfunc>(loader));
-    if (version == 0 || GLAD_VERSION_MAJOR(version) < 3 || (GLAD_VERSION_MAJOR(version) == 3 && GLAD_VERSION_MINOR(version) < 3))
+    if (version == 0 || GLAD_VERSION_MAJOR(version) < 3 ||
+        (GLAD_VERSION_MAJOR(version) == 3 && GLAD_VERSION_MINOR(version) < 3))
         throw std::runtime_error("OpenGL 3.3 core is not available");
     _description = std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", " +
                    reinterpret_cast<const char*>(glGetString(GL_VERSION));

@@ -4,6 +4,7 @@
 #include "engine/core/StaticState.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -45,30 +46,39 @@ template <class V> void StoreValue(std::vector<std::pair<int, V>>& values, int i
     values.emplace_back(id, value);
 }
 
+void ReadNamed(const Json& values, ReadContext& context,
+               const std::function<void(const std::string&, const Json&)>& read)
+{
+    if (!values.is_object())
+        context.Fail("expected an object of named values, got " + detail::JsonTypeName(values));
+    for (auto& [name, value] : values.items()) {
+        ReadContext::Scope scope(context, name);
+        read(name, value);
+    }
+}
+
 void ReadMaterialObject(const Json& value, Material& material, ReadContext& context)
 {
     for (auto& [key, item] : value.items()) {
+        if (key == "shader")
+            continue; // read first, by the caller
         ReadContext::Scope scope(context, key);
-        if (key == "shader") {
-            // Read before the rest, below.
-        } else if (key == "color") {
+        if (key == "color") {
             Color color;
             Serializer<Color>::Read(item, color, context);
             material.SetColor(color);
-        } else if (key == "floats" && item.is_object()) {
-            for (auto& [name, number] : item.items()) {
-                ReadContext::Scope inner(context, name);
+        } else if (key == "floats") {
+            ReadNamed(item, context, [&](const std::string& name, const Json& number) {
                 float amount = 0.0f;
                 Serializer<float>::Read(number, amount, context);
                 material.SetFloat(name, amount);
-            }
-        } else if (key == "colors" && item.is_object()) {
-            for (auto& [name, colorValue] : item.items()) {
-                ReadContext::Scope inner(context, name);
+            });
+        } else if (key == "colors") {
+            ReadNamed(item, context, [&](const std::string& name, const Json& colorValue) {
                 Color color;
                 Serializer<Color>::Read(colorValue, color, context);
                 material.SetColor(name, color);
-            }
+            });
         } else {
             context.Fail("a material has only \"shader\", \"color\", \"floats\" and \"colors\"");
         }

@@ -56,8 +56,8 @@ Mesh Mesh::Build(PrimitiveMesh shape, Tessellation tessellation)
         // Two hemispheres 1 apart; the repeated equator rows make the straight middle.
         for (int half = 0; half < 2; ++half)
             for (int ring = 0; ring <= rings / 2; ++ring) {
-                const glm::vec2 direction = Arc(-90.0f + 90.0f * static_cast<float>(half * rings / 2 + ring) /
-                                                             (rings / 2));
+                const glm::vec2 direction =
+                    Arc(-90.0f + 90.0f * static_cast<float>(half * rings / 2 + ring) / (rings / 2));
                 profile.push_back(direction * RADIUS + glm::vec2(0.0f, half == 0 ? -0.5f : 0.5f));
                 normals.push_back(direction);
             }

@@ -74,8 +74,8 @@ void MeshRenderer::RefreshMatrices()
     if (_matricesValid && _matrixVersion == transform.Version())
         return;
     _world = transform.LocalToWorld();
-    _maxScale = std::max({glm::length(glm::vec3(_world[0])), glm::length(glm::vec3(_world[1])),
-                          glm::length(glm::vec3(_world[2]))});
+    _maxScale = std::max(
+        {glm::length(glm::vec3(_world[0])), glm::length(glm::vec3(_world[1])), glm::length(glm::vec3(_world[2]))});
     _matrixVersion = transform.Version();
     _matricesValid = true;
 }

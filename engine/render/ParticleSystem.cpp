@@ -96,7 +96,8 @@ bool ParticleSystem::IsEmittingOrShowing(bool withChildren) const
     if (!withChildren)
         return false;
     const std::vector<ParticleSystem*> children = Children();
-    return std::any_of(children.begin(), children.end(), [](ParticleSystem* child) { return child->IsEmittingOrShowing(false); });
+    return std::any_of(children.begin(), children.end(),
+                       [](ParticleSystem* child) { return child->IsEmittingOrShowing(false); });
 }
 
 Color ParticleSystem::ColorOf(const Particle& particle) const

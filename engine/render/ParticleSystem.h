@@ -30,17 +30,17 @@ enum class ParticleShape
 
 template <> struct EnumNames<ParticleStopAction>
 {
-    static constexpr std::pair<const char*, ParticleStopAction> names[] = {
-        {"None", ParticleStopAction::None}, {"Disable", ParticleStopAction::Disable},
-        {"Destroy", ParticleStopAction::Destroy}};
+    static constexpr std::pair<const char*, ParticleStopAction> names[] = {{"None", ParticleStopAction::None},
+                                                                           {"Disable", ParticleStopAction::Disable},
+                                                                           {"Destroy", ParticleStopAction::Destroy}};
 };
 
 template <> struct EnumNames<ParticleShape>
 {
     static constexpr std::pair<const char*, ParticleShape> names[] = {{"Sphere", ParticleShape::Sphere},
-                                                                       {"Hemisphere", ParticleShape::Hemisphere},
-                                                                       {"Cone", ParticleShape::Cone},
-                                                                       {"Point", ParticleShape::Point}};
+                                                                      {"Hemisphere", ParticleShape::Hemisphere},
+                                                                      {"Cone", ParticleShape::Cone},
+                                                                      {"Point", ParticleShape::Point}};
 };
 
 // A number of particles emitted at once, `_time` seconds into each cycle.

@@ -26,10 +26,8 @@ void Renderer::OnRender()
     for (TrailRenderer* trail : trails)
         trail->Sample(Time::CurrentTime());
 
-    if (GraphicsDevice* device = GraphicsDevice::Active()) {
+    if (GraphicsDevice* device = GraphicsDevice::Active())
         device->DrawFrame(*this);
-        ++_drawnFrames;
-    }
 }
 
 } // namespace engine

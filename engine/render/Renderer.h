@@ -51,9 +51,6 @@ public:
     ComponentList<VirtualCamera>& VirtualCameras() { return _virtualCameras; }
     ComponentList<CameraBrain>& Brains() { return _brains; }
 
-    // Frames drawn so far by a device (0 in headless runs).
-    int64_t DrawnFrames() const { return _drawnFrames; }
-
 private:
     ComponentList<MeshRenderer> _meshRenderers;
     ComponentList<Light> _lights;
@@ -62,7 +59,6 @@ private:
     ComponentList<TrailRenderer> _trails;
     ComponentList<VirtualCamera> _virtualCameras;
     ComponentList<CameraBrain> _brains;
-    int64_t _drawnFrames = 0;
 };
 
 } // namespace engine

@@ -143,7 +143,8 @@ SceneDrawer::SceneDrawer()
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
     glBindVertexArray(0);
 
     glGenTextures(1, &_shadowTexture);
@@ -200,8 +201,7 @@ void SceneDrawer::Draw(Renderer& renderer, glm::ivec2 size)
 
     const Light* light = Light::Main();
     const bool shadows = light && light->Shadows() && light->ShadowStrength() > 0.0f;
-    const glm::mat4 lightViewProjection =
-        light ? FitShadow(*camera, light->Direction(), _aspect) : glm::mat4(1.0f);
+    const glm::mat4 lightViewProjection = light ? FitShadow(*camera, light->Direction(), _aspect) : glm::mat4(1.0f);
     Collect(renderer, _viewProjection, lightViewProjection, _cameraPosition, shadows);
 
     GLint target = 0;
@@ -228,9 +228,8 @@ void SceneDrawer::Draw(Renderer& renderer, glm::ivec2 size)
 
 glm::mat4 SceneDrawer::FitShadow(const Camera& camera, glm::vec3 lightDirection, float aspect) const
 {
-    const glm::quat lightRotation = Transform::LookRotation(lightDirection, std::abs(lightDirection.y) > 0.99f
-                                                                                ? glm::vec3(0, 0, 1)
-                                                                                : glm::vec3(0, 1, 0));
+    const glm::quat lightRotation = Transform::LookRotation(
+        lightDirection, std::abs(lightDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0));
     const glm::mat4 lightView = glm::mat4_cast(glm::inverse(lightRotation));
     // The box around the near part of the view, as the light sees it.
     const Transform& view = camera.GetTransform();
@@ -289,8 +288,8 @@ void SceneDrawer::Collect(Renderer& renderer, const glm::mat4& viewProjection, c
         const bool lit = material.Shader() == ShaderKind::Lit;
         if (lit) {
             const float rim = material.GetFloat(ids.rimIntensity) * material.GetFloat(ids.rimScale);
-            instance.rim = glm::vec4(Rgb(material.GetColor("_RimColor")) * rim,
-                                     std::max(material.GetFloat(ids.rimPower), 0.01f));
+            instance.rim =
+                glm::vec4(Rgb(material.GetColor("_RimColor")) * rim, std::max(material.GetFloat(ids.rimPower), 0.01f));
         }
         instance.flags = {lit ? 1.0f : 0.0f, meshRenderer->ReceiveShadows() ? 1.0f : 0.0f,
                           glm::determinant(glm::mat3(model)) < 0.0f ? -1.0f : 1.0f, 0.0f};

@@ -65,7 +65,11 @@ std::vector<char32_t> Codepoints(std::string_view text)
     std::vector<char32_t> result;
     for (size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
         if (length == 0 || i + static_cast<size_t>(length) > text.size()) {
             result.push_back(0xFFFD);
             ++i;
@@ -94,11 +98,14 @@ UiDrawer::UiDrawer()
     glGenBuffers(1, &_buffer);
     glBindBuffer(GL_ARRAY_BUFFER, _buffer);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
     const unsigned char white[4] = {255, 255, 255, 255};
     _white = MakeTexture(1, 1, false, white);
@@ -176,8 +183,9 @@ void UiDrawer::DrawMessage(std::string_view text, glm::ivec2 targetSize)
         pen += metrics.advance;
         previous = metrics.glyphIndex;
     }
-    const glm::mat4 place = glm::translate(glm::mat4(1.0f), glm::vec3(std::round((size.x - pen) * 0.5f),
-                                                                      std::round(size.y * 0.5f - pixelSize * 0.35f), 0));
+    const glm::mat4 place =
+        glm::translate(glm::mat4(1.0f),
+                       glm::vec3(std::round((size.x - pen) * 0.5f), std::round(size.y * 0.5f - pixelSize * 0.35f), 0));
     AddGlyphs(font, glyphs, pixelSize, pixelSize, place, glm::vec4(1.0f));
     glDisable(GL_DEPTH_TEST);
     Flush(glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f));
@@ -195,7 +203,8 @@ void UiDrawer::AddItem(const UiDrawItem& item, const glm::mat4& viewProjection, 
     const glm::vec2 centre = item.rect.Center();
     float pixelsPerUnit = 0.0f;
     if (!world) {
-        pixelsPerUnit = 0.5f * (glm::length(glm::vec3(item.localToWorld[0])) + glm::length(glm::vec3(item.localToWorld[1])));
+        pixelsPerUnit =
+            0.5f * (glm::length(glm::vec3(item.localToWorld[0])) + glm::length(glm::vec3(item.localToWorld[1])));
     } else {
         const glm::vec4 a = viewProjection * item.localToWorld * glm::vec4(centre, 0.0f, 1.0f);
         const glm::vec4 b = viewProjection * item.localToWorld * glm::vec4(centre + glm::vec2(0.0f, 1.0f), 0.0f, 1.0f);
@@ -231,7 +240,8 @@ void UiDrawer::AddLabel(const Label& label, const UiDrawItem& item, float pixels
         return;
     // World labels change size every frame as they move: steps of about 6% keep the atlas small.
     pixelSize = std::exp(std::round(std::log(pixelSize) / 0.06f) * 0.06f);
-    pixelSize = std::clamp(std::round(pixelSize), static_cast<float>(MIN_PIXEL_SIZE), static_cast<float>(MAX_PIXEL_SIZE));
+    pixelSize =
+        std::clamp(std::round(pixelSize), static_cast<float>(MIN_PIXEL_SIZE), static_cast<float>(MAX_PIXEL_SIZE));
     std::vector<std::pair<int, glm::vec2>> glyphs;
     for (const PlacedGlyph& glyph : label.Glyphs())
         glyphs.emplace_back(glyph.glyphIndex, glyph.origin);
@@ -309,8 +319,8 @@ unsigned int UiDrawer::TextureFor(const Sprite& sprite, glm::vec2 rectSize)
         // Rounded corners stay round: the mask is made at the rectangle's proportions (in steps).
         const float aspect = rectSize.y > 0.0f ? rectSize.x / rectSize.y : 1.0f;
         const int width = std::clamp(static_cast<int>(std::round(SHAPE_HEIGHT * aspect / 8.0f)) * 8, 16, 1024);
-        const int height = std::clamp(static_cast<int>(std::round(width / std::max(aspect, 1e-3f) / 8.0f)) * 8, 16,
-                                      SHAPE_HEIGHT);
+        const int height =
+            std::clamp(static_cast<int>(std::round(width / std::max(aspect, 1e-3f) / 8.0f)) * 8, 16, SHAPE_HEIGHT);
         return ShapeMask(sprite.Shape(), width, height);
     }
     const std::string file = sprite.File().string();

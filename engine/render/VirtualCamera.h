@@ -27,7 +27,7 @@ enum class CameraOffsetSpace
 template <> struct EnumNames<CameraOffsetSpace>
 {
     static constexpr std::pair<const char*, CameraOffsetSpace> names[] = {{"World", CameraOffsetSpace::World},
-                                                                           {"Target", CameraOffsetSpace::Target}};
+                                                                          {"Target", CameraOffsetSpace::Target}};
 };
 
 // A camera shot. The camera brain shows the enabled shot of highest priority (the latest enabled among equals).

@@ -149,7 +149,8 @@ TEST_P(CameraBlendTimingTest, TheViewMovesAsTheBlendSays)
 
 INSTANTIATE_TEST_SUITE_P(Styles, CameraBlendTimingTest,
                          ::testing::Values(BlendCase{"LinearQuarter", CameraBlendStyle::Linear, 1.0f, 15, 0.25f},
-                                           BlendCase{"EaseInOutQuarter", CameraBlendStyle::EaseInOut, 1.0f, 15, 0.15625f},
+                                           BlendCase{"EaseInOutQuarter", CameraBlendStyle::EaseInOut, 1.0f, 15,
+                                                     0.15625f},
                                            BlendCase{"EaseInOutHalf", CameraBlendStyle::EaseInOut, 1.0f, 30, 0.5f},
                                            BlendCase{"EaseInOutEnd", CameraBlendStyle::EaseInOut, 1.0f, 60, 1.0f},
                                            BlendCase{"PastTheEnd", CameraBlendStyle::Linear, 0.5f, 45, 1.0f},

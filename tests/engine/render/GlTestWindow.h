@@ -31,8 +31,8 @@ public:
                 setenv("SDL_VIDEODRIVER", driver, 1);
             try {
                 result->window = std::make_unique<engine::Window>(settings);
-                result->device =
-                    std::make_unique<engine::GraphicsDevice>(&engine::Window::GetProcAddress, result->window->ViewSize());
+                result->device = std::make_unique<engine::GraphicsDevice>(&engine::Window::GetProcAddress,
+                                                                          result->window->ViewSize());
                 break;
             } catch (const std::exception& error) {
                 reason += std::string(driver) + ": " + error.what() + " ";
@@ -67,7 +67,7 @@ private:
 } // namespace render_test
 
 // Opens `var` or skips the test, naming why no GL window could be made.
-#define OPEN_GL_WINDOW_OR_SKIP(var, size)                                                                            \
+#define OPEN_GL_WINDOW_OR_SKIP(var, size)                                                                              \
     std::string var##Reason;                                                                                           \
     std::unique_ptr<render_test::GlTestWindow> var = render_test::GlTestWindow::Open(size, var##Reason);               \
     if (!var)                                                                                                          \

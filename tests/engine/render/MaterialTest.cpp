@@ -106,7 +106,8 @@ TEST_F(MaterialTest, InstantiateCopiesTheRenderersFieldsAndItsCopyStartsShared)
 TEST_F(MaterialTest, RendererFieldsReadFromAssetsByName)
 {
     MeshRenderer& renderer = MakeRenderer("Coin", Color::White());
-    ReadFields(renderer, {{"_mesh", "Cylinder"}, {"_material", "Unlit"}, {"_color", "#FFCC00"}, {"_castShadows", false}});
+    ReadFields(renderer,
+               {{"_mesh", "Cylinder"}, {"_material", "Unlit"}, {"_color", "#FFCC00"}, {"_castShadows", false}});
     EXPECT_EQ(renderer.GetMesh(), engine::PrimitiveMesh::Cylinder);
     EXPECT_FALSE(renderer.CastShadows());
     EXPECT_EQ(renderer.SharedMaterial()->Shader(), ShaderKind::Unlit);
@@ -172,6 +173,7 @@ const MaterialFieldCase MATERIAL_FIELDS[] = {
     {"UnknownShader", {{"shader", "Glass"}}, false, ShaderKind::Lit, "/_skyMaterial/shader"},
     {"UnknownKey", {{"shader", "Sky"}, {"texture", "x.png"}}, false, ShaderKind::Sky, "/_skyMaterial/texture"},
     {"BadFloat", {{"floats", {{"_Exponent", "steep"}}}}, false, ShaderKind::Lit, "/_skyMaterial/floats/_Exponent"},
+    {"FloatsNotAnObject", {{"floats", 0.5}}, false, ShaderKind::Lit, "/_skyMaterial/floats"},
     {"MissingFile", "materials/DoesNotExist.json", false, ShaderKind::Lit, "/_skyMaterial"},
     {"Number", 3, false, ShaderKind::Lit, "/_skyMaterial"},
 };

@@ -58,7 +58,8 @@ TEST_P(PrimitiveMeshTest, TrianglesFaceTheWayTheirNormalsPoint)
         const glm::vec3 face = glm::cross(b - a, c - a);
         ASSERT_GT(glm::length(face), 1e-8f) << "triangle " << i / 3 << " has no area";
         for (size_t k = 0; k < 3; ++k)
-            ASSERT_GT(glm::dot(face, vertices[indices[i + k]].normal), 0.0f) << "triangle " << i / 3 << " winds inwards";
+            ASSERT_GT(glm::dot(face, vertices[indices[i + k]].normal), 0.0f)
+                << "triangle " << i / 3 << " winds inwards";
     }
 }
 
@@ -92,8 +93,7 @@ TEST_P(PrimitiveMeshTest, BoundingRadiusHoldsTheShape)
 std::vector<Shape> Shapes(bool closedOnly)
 {
     std::vector<Shape> result;
-    for (engine::MeshDetail detail :
-         {engine::MeshDetail::Fine, engine::MeshDetail::Coarse, engine::MeshDetail::Shadow})
+    for (engine::MeshDetail detail : {engine::MeshDetail::Fine, engine::MeshDetail::Coarse, engine::MeshDetail::Shadow})
         for (Shape shape : SHAPES)
             if (shape.closed || !closedOnly) {
                 shape.detail = detail;

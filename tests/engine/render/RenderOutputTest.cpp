@@ -127,12 +127,19 @@ protected:
         object.SetActive(false);
         engine::ParticleSystem& burst = object.AddComponent<engine::ParticleSystem>();
         engine::ReadContext read("test.json");
-        engine::ComponentRegistry::Instance().Of(burst)->ReadFields(
-            burst,
-            {{"_looping", false}, {"_rate", 0}, {"_bursts", {{{"_time", 0}, {"_count", 60}}}},
-             {"_lifetime", {3, 3}}, {"_speed", {0.05, 0.1}}, {"_size", {0.35, 0.35}}, {"_shape", "Sphere"},
-             {"_radius", 0.3}, {"_startColor", {1, 1, 0}}, {"_endColor", {1, 1, 0}}, {"_stopAction", "Disable"}},
-            read);
+        engine::ComponentRegistry::Instance().Of(burst)->ReadFields(burst,
+                                                                    {{"_looping", false},
+                                                                     {"_rate", 0},
+                                                                     {"_bursts", {{{"_time", 0}, {"_count", 60}}}},
+                                                                     {"_lifetime", {3, 3}},
+                                                                     {"_speed", {0.05, 0.1}},
+                                                                     {"_size", {0.35, 0.35}},
+                                                                     {"_shape", "Sphere"},
+                                                                     {"_radius", 0.3},
+                                                                     {"_startColor", {1, 1, 0}},
+                                                                     {"_endColor", {1, 1, 0}},
+                                                                     {"_stopAction", "Disable"}},
+                                                                    read);
         object.SetActive(true);
         return burst;
     }
