@@ -2,6 +2,7 @@
 // holding the same bodies, and the ratio of the two. The level: a track, the player running along it (a capsule
 // with a collector and a fight volume on child objects), 60 waiting enemies with sight volumes, 200 coins and items
 // and 20 saws sliding across the track. The player collects what it touches; both worlds do the same work per step.
+#include "engine/assets/PrefabLoader.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -154,6 +155,47 @@ void EngineWorld(benchmark::State& state)
     }
     state.counters["objects"] = world.CollisionObjectCount();
     state.counters["taken_per_step"] = benchmark::Counter(level.taker->taken, benchmark::Counter::kAvgIterations);
+}
+
+// The same level with a humanoid rig on every enemy, its bones kinematic and sensing while an animation turns them
+// each step, as enemies wait in the game. The engine alone: this is what a real level costs.
+void EngineWorldWithRigs(benchmark::State& state)
+{
+    RegisterEngineTypes();
+    Runtime runtime;
+    EngineLevel level = BuildEngineLevel();
+    std::vector<Transform*> animated;
+    runtime.ForEachObject([&](GameObject& object) {
+        if (object.Name() == "Enemy" && !object.GetTransform().Parent())
+            animated.push_back(&object.GetTransform());
+    });
+    std::vector<Transform*> bones;
+    for (Transform* enemy : animated) {
+        GameObject& rig = PrefabLoader::Instantiate("prefabs/rigs/Humanoid.json", enemy);
+        // Bones on their own layer do not sense the body they sit in.
+        for (Collider* collider : rig.GetComponentsInChildren<Collider>())
+            collider->SetLayer("Ragdoll");
+        for (const char* path : {"Hips/Spine", "Hips/Spine/Chest/LeftUpperArm", "Hips/Spine/Chest/RightUpperArm",
+                                 "Hips/LeftUpperLeg", "Hips/RightUpperLeg"})
+            if (Transform* bone = rig.GetTransform().Find(path))
+                bones.push_back(bone);
+    }
+    PhysicsWorld& world = PhysicsWorld::Current();
+    int step = 0;
+    world.OnPhysicsStep();
+    for (auto _ : state) {
+        ++step;
+        for (size_t i = 0; i < bones.size(); ++i)
+            bones[i]->SetLocalEulerAngles({10.0f * std::sin(static_cast<float>(step) * 0.1f + static_cast<float>(i)), 0, 0});
+        EngineStep(level, world, step);
+        if (level.player->GetTransform().Position().z > TRACK_END) {
+            state.PauseTiming();
+            ResetEngineLevel(level);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["objects"] = world.CollisionObjectCount();
+    state.counters["joints"] = world.ConstraintCount();
 }
 
 // ---- bare Bullet ----
@@ -383,6 +425,7 @@ void Interleaved(benchmark::State& state)
 
 BENCHMARK(EngineWorld)->Name("PhysicsStep/engine")->MinTime(2.0);
 BENCHMARK(BareWorld)->Name("PhysicsStep/bare_bullet")->MinTime(2.0);
+BENCHMARK(EngineWorldWithRigs)->Name("PhysicsStep/engine_with_enemy_rigs")->MinTime(2.0);
 BENCHMARK(Interleaved)->Name("PhysicsStep/interleaved")->MinTime(4.0);
 
 // Keeps the interleaved run's ratio so that it can be printed after the table.

@@ -124,6 +124,7 @@ struct BodyState
     std::unique_ptr<btRigidBody> body;
     std::vector<Collider*> solids;
     std::vector<Collider*> triggers; // the Attached colliders following it
+    std::vector<const Rigidbody*> links; // bodies joined to it, once per joint
     glm::vec3 centerOfMass{0.0f};    // in the pivot frame
     int layer = 0;
 

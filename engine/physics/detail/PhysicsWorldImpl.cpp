@@ -102,6 +102,12 @@ bool PhysicsWorldImpl::needBroadphaseCollision(btBroadphaseProxy* first, btBroad
         return true;
     if (a->body && a->body == b->body)
         return false;
+    // Bodies joined by a joint neither touch nor sense each other.
+    if (a->body && b->body) {
+        const std::vector<const Rigidbody*>& links = a->body->State().links;
+        if (std::find(links.begin(), links.end(), b->body) != links.end())
+            return false;
+    }
     if (a->kind == ObjectKind::Trigger || b->kind == ObjectKind::Trigger)
         return a->body || b->body;
     return (a->kind == ObjectKind::Body && a->dynamic) || (b->kind == ObjectKind::Body && b->dynamic);
@@ -702,7 +708,8 @@ void PhysicsWorldImpl::ApplyForces(Rigidbody& body, float deltaTime)
 void PhysicsWorldImpl::SyncJoint(CharacterJoint& joint)
 {
     JointState& state = joint.State();
-    Rigidbody* own = joint.GetComponent<Rigidbody>();
+    // A held joint's body can only change by leaving the world, which releases the joint.
+    Rigidbody* own = state.constraint ? state.own : joint.GetComponent<Rigidbody>();
     Rigidbody* other = joint.ConnectedBody();
     // A body that only now gained a joint joins the Bullet world at the next step.
     for (Rigidbody* body : {own, other})
@@ -751,6 +758,8 @@ void PhysicsWorldImpl::BuildJoint(CharacterJoint& joint, Rigidbody& own, Rigidbo
     state.dirty = false;
     SetJointFrames(joint);
     _world->addConstraint(state.constraint.get(), true);
+    if (other)
+        Link(own, *other);
     ownBody.activate(true);
     if (other)
         otherBody.activate(true);
@@ -783,6 +792,8 @@ void PhysicsWorldImpl::ReleaseJoint(CharacterJoint& joint)
     JointState& state = joint.State();
     if (state.constraint)
         _world->removeConstraint(state.constraint.get());
+    if (state.constraint && state.own && state.other)
+        Unlink(*state.own, *state.other);
     state.constraint.reset();
     state.own = nullptr;
     state.other = nullptr;
@@ -793,6 +804,36 @@ void PhysicsWorldImpl::ReleaseJointsOf(const Rigidbody& body)
     for (CharacterJoint* joint : _joints)
         if (joint->State().own == &body || joint->State().other == &body)
             ReleaseJoint(*joint);
+}
+
+// Joined bodies stop meeting: the pairs Bullet already keeps between their objects go.
+void PhysicsWorldImpl::Link(Rigidbody& first, Rigidbody& second)
+{
+    first.State().links.push_back(&second);
+    second.State().links.push_back(&first);
+    auto objects = [](const BodyState& state) {
+        std::vector<btCollisionObject*> list;
+        if (state.inWorld)
+            list.push_back(state.body.get());
+        for (Collider* trigger : state.triggers)
+            list.push_back(trigger->State().object.get());
+        return list;
+    };
+    btOverlappingPairCache& pairs = *_world->getPairCache();
+    for (btCollisionObject* a : objects(first.State()))
+        for (btCollisionObject* b : objects(second.State()))
+            pairs.removeOverlappingPair(a->getBroadphaseHandle(), b->getBroadphaseHandle(), _dispatcher.get());
+}
+
+void PhysicsWorldImpl::Unlink(Rigidbody& first, Rigidbody& second)
+{
+    auto drop = [](std::vector<const Rigidbody*>& links, const Rigidbody* body) {
+        auto found = std::find(links.begin(), links.end(), body);
+        if (found != links.end())
+            links.erase(found);
+    };
+    drop(first.State().links, &second);
+    drop(second.State().links, &first);
 }
 
 // ---- around the simulation ----

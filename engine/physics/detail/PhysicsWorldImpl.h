@@ -80,6 +80,8 @@ private:
     void SetJointFrames(CharacterJoint& joint);
     void ReleaseJoint(CharacterJoint& joint);
     void ReleaseJointsOf(const Rigidbody& body);
+    void Link(Rigidbody& first, Rigidbody& second);
+    void Unlink(Rigidbody& first, Rigidbody& second);
 
     // Around the simulation.
     void PlaceTriggers();
