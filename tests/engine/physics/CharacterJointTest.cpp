@@ -1,5 +1,7 @@
 #include "PhysicsTestScene.h"
 
+#include <gmock/gmock.h>
+
 #include <cmath>
 
 using namespace physics_test;
@@ -146,6 +148,41 @@ TEST_F(CharacterJointTest, ARopeOfKinematicLinksFallsWhenReleasedAndStaysLinked)
             EXPECT_NEAR(glm::distance(position, above), LENGTH, 0.02f) << "link " << i << " still hangs on";
         }
     }
+}
+
+TEST_F(CharacterJointTest, JoinedBodiesNeitherTouchNorSenseEachOther)
+{
+    GameObject& upper = Make("Upper", {0, 1, 0});
+    Box(upper, glm::vec3(1), true);
+    Rigidbody& upperBody = Body(upper, true);
+    GameObject& lower = Make("Lower", {0, 0.2f, 0});
+    Box(lower, glm::vec3(1), true);
+    Body(lower, true);
+    GameObject& stranger = Make("Stranger", {0.8f, 0.6f, 0});
+    Box(stranger, glm::vec3(1), true);
+    Body(stranger, true);
+    context.FixedStep();
+    EXPECT_EQ(Take().size(), 6u) << "three overlapping sensors, three pairs";
+
+    auto& joint = lower.AddComponent<CharacterJoint>();
+    joint.SetConnectedBody(&upperBody);
+    Steps(2);
+    EXPECT_THAT(Take(), ::testing::UnorderedElementsAre("Upper trigger exit Lower", "Lower trigger exit Upper"));
+    // Moving together away from the stranger: Bullet looks at the pair again and must still leave it out.
+    for (int step = 1; step <= 4; ++step) {
+        upperBody.MovePosition({0, 1, 0.5f * static_cast<float>(step)});
+        lower.GetComponent<Rigidbody>()->MovePosition({0, 0.2f, 0.5f * static_cast<float>(step)});
+        context.FixedStep();
+    }
+    for (const std::string& line : Take())
+        EXPECT_NE(line.find("Stranger"), std::string::npos) << "only the stranger is left behind: " << line;
+    lower.GetComponent<Collider>()->SetIsTrigger(false);
+    lower.GetComponent<Rigidbody>()->SetIsKinematic(false);
+    lower.GetComponent<Rigidbody>()->SetUseGravity(false);
+    upper.GetComponent<Collider>()->SetIsTrigger(false);
+    Steps(3);
+    for (const std::string& line : Take())
+        EXPECT_EQ(line.find("collision"), std::string::npos) << "made solid, the joined pair still does not touch: " << line;
 }
 
 // Twist of a bar about the x axis of its joint, in degrees, from its rest pose.
