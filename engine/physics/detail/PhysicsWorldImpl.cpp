@@ -1,5 +1,7 @@
 #include "engine/physics/detail/PhysicsWorldImpl.h"
 
+#include "engine/physics/detail/RayQuery.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -21,7 +23,6 @@ constexpr float SLEEP_LINEAR = 0.1f;
 constexpr float SLEEP_ANGULAR = 0.1f;
 constexpr float FRICTION = 0.6f;
 constexpr float MIN_MASS = 1e-6f;
-constexpr float MAX_RAY = 1e6f;
 
 Pose TransformPose(const Transform& transform)
 {
@@ -76,14 +77,14 @@ PhysicsWorldImpl::PhysicsWorldImpl()
     // Inactive objects keep their boxes; the world updates the ones it moves itself.
     _world->setForceUpdateAllAabbs(false);
     _world->getPairCache()->setOverlapFilterCallback(this);
+    _joints = std::make_unique<JointSet>(*_world, *_dispatcher);
     _layers = PhysicsLayers::Make({"Default"}, {});
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl()
 {
     // Components leave before the world in a normal shutdown; whatever is left is only detached.
-    for (CharacterJoint* joint : std::vector<CharacterJoint*>(_joints))
-        RemoveJoint(*joint);
+    _joints->RemoveAll();
     for (Collider* collider : std::vector<Collider*>(_colliders))
         RemoveCollider(*collider, false);
     for (Rigidbody* body : std::vector<Rigidbody*>(_bodies))
@@ -126,7 +127,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody& body)
     state.seenVersion = NEVER_SEEN;
     _bodies.push_back(&body);
     _hierarchyDirty = true;
-    _jointsDirty = true;
+    _joints->BodiesChanged();
 }
 
 void PhysicsWorldImpl::RemoveBody(Rigidbody& body, bool destroying)
@@ -134,7 +135,7 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody& body, bool destroying)
     BodyState& state = body.State();
     if (!state.registered)
         return;
-    ReleaseJointsOf(body);
+    _joints->ReleaseJointsOf(body);
     for (Collider* collider : _colliders)
         if (collider->State().body == &body) {
             Detach(*collider);
@@ -147,7 +148,7 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody& body, bool destroying)
     std::erase(_bodies, &body);
     std::erase(_writes, &body);
     _hierarchyDirty = true;
-    _jointsDirty = true;
+    _joints->BodiesChanged();
 }
 
 void PhysicsWorldImpl::AddCollider(Collider& collider)
@@ -181,23 +182,12 @@ void PhysicsWorldImpl::ColliderDestroyed(Collider& collider)
 
 void PhysicsWorldImpl::AddJoint(CharacterJoint& joint)
 {
-    JointState& state = joint.State();
-    state.registered = true;
-    state.dirty = true;
-    _joints.push_back(&joint);
-    _jointsDirty = true;
+    _joints->Add(joint);
 }
 
 void PhysicsWorldImpl::RemoveJoint(CharacterJoint& joint)
 {
-    JointState& state = joint.State();
-    if (!state.registered)
-        return;
-    ReleaseJoint(joint);
-    state.registered = false;
-    state.hasFrames = false;
-    std::erase(_joints, &joint);
-    _jointsDirty = true;
+    _joints->Remove(joint);
 }
 
 void PhysicsWorldImpl::SetLayers(PhysicsLayers layers)
@@ -224,11 +214,10 @@ void PhysicsWorldImpl::Step(float deltaTime)
     ++_step;
     SyncColliders();
     GatherSolids();
-    MarkJointedBodies();
+    _joints->MarkJointedBodies(_bodies);
     for (Rigidbody* body : _bodies)
         SyncBody(*body, deltaTime);
-    for (CharacterJoint* joint : _joints)
-        SyncJoint(*joint);
+    _joints->Sync();
     PlaceTriggers();
     RestKinematicBodies();
     MarkActivity();
@@ -445,27 +434,6 @@ void PhysicsWorldImpl::GatherSolids()
         if (state.role == ColliderRole::Compound && state.body->State().compoundDirty)
             state.body->State().solids.push_back(collider);
     }
-}
-
-// Bodies linked by a joint must be in the Bullet world even when kinematic and without a solid shape.
-void PhysicsWorldImpl::MarkJointedBodies()
-{
-    if (!_jointsDirty)
-        return;
-    _jointsDirty = false;
-    std::vector<bool> before;
-    for (Rigidbody* body : _bodies) {
-        before.push_back(body->State().jointed);
-        body->State().jointed = false;
-    }
-    for (CharacterJoint* joint : _joints) {
-        for (Rigidbody* body : {joint->GetComponent<Rigidbody>(), joint->ConnectedBody()})
-            if (body && body->State().registered)
-                body->State().jointed = true;
-    }
-    for (size_t i = 0; i < _bodies.size(); ++i)
-        if (_bodies[i]->State().jointed != before[i])
-            _bodies[i]->State().configDirty = true;
 }
 
 void PhysicsWorldImpl::SyncBody(Rigidbody& body, float deltaTime)
@@ -703,139 +671,6 @@ void PhysicsWorldImpl::ApplyForces(Rigidbody& body, float deltaTime)
     state.torque = state.angularAcceleration = state.torqueImpulse = state.angularVelocityChange = glm::vec3(0.0f);
 }
 
-// ---- joints ----
-
-void PhysicsWorldImpl::SyncJoint(CharacterJoint& joint)
-{
-    JointState& state = joint.State();
-    // A held joint's body can only change by leaving the world, which releases the joint.
-    Rigidbody* own = state.constraint ? state.own : joint.GetComponent<Rigidbody>();
-    Rigidbody* other = joint.ConnectedBody();
-    // A body that only now gained a joint joins the Bullet world at the next step.
-    for (Rigidbody* body : {own, other})
-        if (body && body->State().registered && !body->State().jointed) {
-            body->State().jointed = true;
-            body->State().configDirty = true;
-        }
-    const bool ready = own && own->State().inWorld && (!other || other->State().inWorld) && other != own;
-    if (state.constraint && (state.dirty || !ready || own != state.own || other != state.other))
-        ReleaseJoint(joint);
-    if (!ready)
-        return;
-    if (!state.constraint) {
-        BuildJoint(joint, *own, other);
-        return;
-    }
-    if (state.limitsDirty || own->State().centerOfMass != state.ownCenter ||
-        (other && other->State().centerOfMass != state.otherCenter))
-        SetJointFrames(joint);
-}
-
-void PhysicsWorldImpl::BuildJoint(CharacterJoint& joint, Rigidbody& own, Rigidbody* other)
-{
-    JointState& state = joint.State();
-    if (state.dirty || !state.hasFrames) {
-        const Transform& transform = joint.GetTransform();
-        const glm::vec3 twist = glm::normalize(transform.Rotation() * joint.Axis());
-        glm::vec3 swing = transform.Rotation() * joint.SwingAxis();
-        swing -= twist * glm::dot(swing, twist);
-        if (glm::dot(swing, swing) < 1e-8f)
-            swing = glm::cross(twist, std::abs(twist.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0));
-        swing = glm::normalize(swing);
-        // Twist about frame x, swing 1 about frame z, swing 2 about frame y.
-        const glm::mat3 basis(twist, glm::cross(swing, twist), swing);
-        const Pose world{transform.TransformPoint(joint.Anchor()), glm::normalize(glm::quat_cast(basis))};
-        state.frameOwn = own.State().PivotPose().Inverse() * world;
-        state.frameOther = other ? other->State().PivotPose().Inverse() * world : world;
-        state.hasFrames = true;
-    }
-    btRigidBody& ownBody = *own.State().body;
-    btRigidBody& otherBody = other ? *other->State().body : btTypedConstraint::getFixedBody();
-    state.constraint = std::make_unique<btConeTwistConstraint>(ownBody, otherBody, btTransform::getIdentity(),
-                                                               btTransform::getIdentity());
-    state.own = &own;
-    state.other = other;
-    state.dirty = false;
-    SetJointFrames(joint);
-    _world->addConstraint(state.constraint.get(), true);
-    if (other)
-        Link(own, *other);
-    ownBody.activate(true);
-    if (other)
-        otherBody.activate(true);
-}
-
-void PhysicsWorldImpl::SetJointFrames(CharacterJoint& joint)
-{
-    JointState& state = joint.State();
-    float low = glm::radians(joint.LowTwistLimit());
-    float high = glm::radians(joint.HighTwistLimit());
-    if (low > high)
-        std::swap(low, high);
-    // Bullet's twist limit is symmetric: turn the own frame to the middle of the range.
-    const float middle = 0.5f * (low + high);
-    const Pose turn{glm::vec3(0.0f), glm::angleAxis(-middle, glm::vec3(1, 0, 0))};
-    const glm::vec3 ownCenter = state.own->State().centerOfMass;
-    const glm::vec3 otherCenter = state.other ? state.other->State().centerOfMass : glm::vec3(0.0f);
-    const Pose frameA = CenterOffset(-ownCenter) * state.frameOwn * turn;
-    const Pose frameB = CenterOffset(-otherCenter) * state.frameOther;
-    state.constraint->setFrames(ToBt(frameA), ToBt(frameB));
-    const auto span = [](float degrees) { return glm::radians(std::clamp(degrees, 0.0f, 177.0f)); };
-    state.constraint->setLimit(span(joint.Swing1Limit()), span(joint.Swing2Limit()), 0.5f * (high - low));
-    state.ownCenter = ownCenter;
-    state.otherCenter = otherCenter;
-    state.limitsDirty = false;
-}
-
-void PhysicsWorldImpl::ReleaseJoint(CharacterJoint& joint)
-{
-    JointState& state = joint.State();
-    if (state.constraint)
-        _world->removeConstraint(state.constraint.get());
-    if (state.constraint && state.own && state.other)
-        Unlink(*state.own, *state.other);
-    state.constraint.reset();
-    state.own = nullptr;
-    state.other = nullptr;
-}
-
-void PhysicsWorldImpl::ReleaseJointsOf(const Rigidbody& body)
-{
-    for (CharacterJoint* joint : _joints)
-        if (joint->State().own == &body || joint->State().other == &body)
-            ReleaseJoint(*joint);
-}
-
-// Joined bodies stop meeting: the pairs Bullet already keeps between their objects go.
-void PhysicsWorldImpl::Link(Rigidbody& first, Rigidbody& second)
-{
-    first.State().links.push_back(&second);
-    second.State().links.push_back(&first);
-    auto objects = [](const BodyState& state) {
-        std::vector<btCollisionObject*> list;
-        if (state.inWorld)
-            list.push_back(state.body.get());
-        for (Collider* trigger : state.triggers)
-            list.push_back(trigger->State().object.get());
-        return list;
-    };
-    btOverlappingPairCache& pairs = *_world->getPairCache();
-    for (btCollisionObject* a : objects(first.State()))
-        for (btCollisionObject* b : objects(second.State()))
-            pairs.removeOverlappingPair(a->getBroadphaseHandle(), b->getBroadphaseHandle(), _dispatcher.get());
-}
-
-void PhysicsWorldImpl::Unlink(Rigidbody& first, Rigidbody& second)
-{
-    auto drop = [](std::vector<const Rigidbody*>& links, const Rigidbody* body) {
-        auto found = std::find(links.begin(), links.end(), body);
-        if (found != links.end())
-            links.erase(found);
-    };
-    drop(first.State().links, &second);
-    drop(second.State().links, &first);
-}
-
 // ---- around the simulation ----
 
 // Triggers of bodies go where their body is for this step (a kinematic body's target). A trigger whose body did
@@ -910,64 +745,10 @@ void PhysicsWorldImpl::WriteBack()
     }
 }
 
-// ---- queries ----
-
-namespace {
-class RayCallback : public btCollisionWorld::ClosestRayResultCallback
-{
-public:
-    RayCallback(const btVector3& from, const btVector3& to, uint32_t layerMask, bool hitTriggers)
-        : ClosestRayResultCallback(from, to), _layerMask(layerMask), _hitTriggers(hitTriggers)
-    {
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const auto* entry = static_cast<const ObjectEntry*>(object->getUserPointer());
-        if (!entry || (entry->kind == ObjectKind::Trigger && !_hitTriggers))
-            return false;
-        return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & _layerMask) != 0;
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
-    {
-        childIndex = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
-    }
-    int childIndex = -1;
-
-private:
-    uint32_t _layerMask;
-    bool _hitTriggers;
-};
-} // namespace
-
 std::optional<RaycastHit> PhysicsWorldImpl::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                     uint32_t layerMask, bool hitTriggers) const
 {
-    const float length = glm::length(direction);
-    if (length < 1e-12f || !(maxDistance > 0.0f))
-        return std::nullopt;
-    const float reach = std::min(maxDistance, MAX_RAY);
-    const glm::vec3 end = origin + direction / length * reach;
-    RayCallback callback(ToBt(origin), ToBt(end), layerMask, hitTriggers);
-    _world->rayTest(ToBt(origin), ToBt(end), callback);
-    if (!callback.hasHit())
-        return std::nullopt;
-    const auto* entry = static_cast<const ObjectEntry*>(callback.m_collisionObject->getUserPointer());
-    Collider* collider = entry->collider;
-    if (entry->kind == ObjectKind::Body) {
-        const std::vector<Collider*>& solids = *entry->solids;
-        const size_t index = callback.childIndex >= 0 ? static_cast<size_t>(callback.childIndex) : 0;
-        collider = index < solids.size() ? solids[index] : nullptr;
-    }
-    if (!collider)
-        return std::nullopt;
-    RaycastHit hit;
-    hit.collider = collider;
-    hit.point = ToGlm(callback.m_hitPointWorld);
-    hit.normal = glm::normalize(ToGlm(callback.m_hitNormalWorld));
-    hit.distance = callback.m_closestHitFraction * reach;
-    return hit;
+    return CastRay(*_world, origin, direction, maxDistance, layerMask, hitTriggers);
 }
 
 } // namespace engine::physics_detail

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/BulletState.h"
 #include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/JointSet.h"
 
 #include <memory>
 #include <optional>
@@ -64,7 +65,6 @@ private:
 
     // Bodies: compound, mass and flags, game moves and forces.
     void GatherSolids();
-    void MarkJointedBodies();
     void SyncBody(Rigidbody& body, float deltaTime);
     void CreateBody(Rigidbody& body);
     void BuildBody(Rigidbody& body, bool moved, float deltaTime);
@@ -73,15 +73,6 @@ private:
     void Teleport(Rigidbody& body, const Pose& pivot);
     void ApplyMoves(Rigidbody& body);
     void ApplyForces(Rigidbody& body, float deltaTime);
-
-    // Joints.
-    void SyncJoint(CharacterJoint& joint);
-    void BuildJoint(CharacterJoint& joint, Rigidbody& own, Rigidbody* other);
-    void SetJointFrames(CharacterJoint& joint);
-    void ReleaseJoint(CharacterJoint& joint);
-    void ReleaseJointsOf(const Rigidbody& body);
-    void Link(Rigidbody& first, Rigidbody& second);
-    void Unlink(Rigidbody& first, Rigidbody& second);
 
     // Around the simulation.
     void PlaceTriggers();
@@ -99,13 +90,12 @@ private:
     // In registration order, which is the order of every pass (determinism).
     std::vector<Rigidbody*> _bodies;
     std::vector<Collider*> _colliders;
-    std::vector<CharacterJoint*> _joints;
     // Static objects made or moved since the last step: awake for one step so that sleeping bodies meet them.
     std::vector<btCollisionObject*> _wokenStatics;
     std::vector<Rigidbody*> _writes;
     bool _hierarchyDirty = true;
-    bool _jointsDirty = true;
     uint64_t _step = 0;
+    std::unique_ptr<JointSet> _joints;
     ContactTracker _contacts;
 };
 
