@@ -35,11 +35,26 @@ constexpr float RUN_SPEED = 6.0f;
 constexpr float TRACK_END = 400.0f;
 constexpr float STEP = 0.02f;
 
-glm::vec3 EnemyPosition(int i) { return {i % 2 == 0 ? -4.5f : 4.5f, 0, 20.0f + 6.5f * static_cast<float>(i)}; }
-glm::vec3 ItemPosition(int i) { return {static_cast<float>(i % 5 - 2) * 1.5f, 1, 10.0f + 1.95f * static_cast<float>(i)}; }
-glm::vec3 SawPosition(int i) { return {0, 0, 30.0f + 19.0f * static_cast<float>(i)}; }
-float SawOffset(int step, int i) { return 1.65f * std::sin(static_cast<float>(step) * STEP * 2.0f + static_cast<float>(i)); }
-float Lateral(int step) { return 2.0f * std::sin(static_cast<float>(step) * STEP * 1.3f); }
+glm::vec3 EnemyPosition(int i)
+{
+    return {i % 2 == 0 ? -4.5f : 4.5f, 0, 20.0f + 6.5f * static_cast<float>(i)};
+}
+glm::vec3 ItemPosition(int i)
+{
+    return {static_cast<float>(i % 5 - 2) * 1.5f, 1, 10.0f + 1.95f * static_cast<float>(i)};
+}
+glm::vec3 SawPosition(int i)
+{
+    return {0, 0, 30.0f + 19.0f * static_cast<float>(i)};
+}
+float SawOffset(int step, int i)
+{
+    return 1.65f * std::sin(static_cast<float>(step) * STEP * 2.0f + static_cast<float>(i));
+}
+float Lateral(int step)
+{
+    return 2.0f * std::sin(static_cast<float>(step) * STEP * 1.3f);
+}
 
 // ---- through the engine ----
 
@@ -186,7 +201,8 @@ void EngineWorldWithRigs(benchmark::State& state)
     for (auto _ : state) {
         ++step;
         for (size_t i = 0; i < bones.size(); ++i)
-            bones[i]->SetLocalEulerAngles({10.0f * std::sin(static_cast<float>(step) * 0.1f + static_cast<float>(i)), 0, 0});
+            bones[i]->SetLocalEulerAngles(
+                {10.0f * std::sin(static_cast<float>(step) * 0.1f + static_cast<float>(i)), 0, 0});
         EngineStep(level, world, step);
         if (level.player->GetTransform().Position().z > TRACK_END) {
             state.PauseTiming();
@@ -228,7 +244,8 @@ public:
         btVector3 inertia;
         _capsule.calculateLocalInertia(1.0f, inertia);
         _playerMotion = std::make_unique<btDefaultMotionState>(Transform({0, 1, 0}));
-        _player = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1.0f, _playerMotion.get(), &_capsule, inertia));
+        _player = std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(1.0f, _playerMotion.get(), &_capsule, inertia));
         _player->setAngularFactor(btVector3(0, 0, 0));
         _world.addRigidBody(_player.get(), PLAYER, GROUND | ENEMY | ENEMY_SENSOR | SAW | ITEM);
         _collector = AddObject(_collectorShape, {0, 1, 0}, PLAYER_SENSOR, GROUND | ENEMY | ITEM | SAW, true, true);
@@ -237,7 +254,8 @@ public:
         for (int i = 0; i < ENEMIES; ++i) {
             const glm::vec3 p = EnemyPosition(i);
             _motions.push_back(std::make_unique<btDefaultMotionState>(Transform(p + glm::vec3(0, 1, 0))));
-            auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0f, _motions.back().get(), &_capsule));
+            auto body = std::make_unique<btRigidBody>(
+                btRigidBody::btRigidBodyConstructionInfo(0.0f, _motions.back().get(), &_capsule));
             body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             _world.addRigidBody(body.get(), ENEMY, PLAYER | PLAYER_SENSOR | SAW);
             body->setActivationState(DISABLE_DEACTIVATION);
@@ -247,7 +265,8 @@ public:
         for (int i = 0; i < ITEMS; ++i)
             _items.push_back(AddObject(_itemShape, ItemPosition(i), ITEM, PLAYER | PLAYER_SENSOR, true, true));
         for (int i = 0; i < SAWS; ++i)
-            _blades.push_back(AddStatic(_bladeShape, SawPosition(i) + glm::vec3(0, 0.5f, 0), SAW, PLAYER | PLAYER_SENSOR | ENEMY, true));
+            _blades.push_back(AddStatic(_bladeShape, SawPosition(i) + glm::vec3(0, 0.5f, 0), SAW,
+                                        PLAYER | PLAYER_SENSOR | ENEMY, true));
         _taken.assign(_items.size(), false);
     }
 
@@ -284,15 +303,20 @@ public:
 
 private:
     static glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-    static btTransform Transform(glm::vec3 p) { return btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)); }
+    static btTransform Transform(glm::vec3 p)
+    {
+        return btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
+    }
 
-    btCollisionObject* AddObject(btCollisionShape& shape, glm::vec3 position, int group, int mask, bool trigger, bool kinematic)
+    btCollisionObject* AddObject(btCollisionShape& shape, glm::vec3 position, int group, int mask, bool trigger,
+                                 bool kinematic)
     {
         auto object = std::make_unique<btCollisionObject>();
         object->setCollisionShape(&shape);
         object->setWorldTransform(Transform(position));
-        object->setCollisionFlags((kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT) |
-                                  (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        object->setCollisionFlags(
+            (kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT) |
+            (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
         _world.addCollisionObject(object.get(), group, mask);
         object->forceActivationState(DISABLE_DEACTIVATION);
         _objects.push_back(std::move(object));

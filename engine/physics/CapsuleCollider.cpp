@@ -52,9 +52,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(glm::vec3 scale) co
 {
     const auto [radius, cylinder] = Scaled(scale);
     switch (std::clamp(_direction, 0, 2)) {
-    case 0: return std::make_unique<btCapsuleShapeX>(radius, cylinder);
-    case 2: return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-    default: return std::make_unique<btCapsuleShape>(radius, cylinder);
+    case 0:
+        return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+    case 2:
+        return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+    default:
+        return std::make_unique<btCapsuleShape>(radius, cylinder);
     }
 }
 

@@ -25,7 +25,9 @@ Collider::~Collider() = default;
 
 void Collider::Reflect(Fields<Collider>& fields)
 {
-    fields.Field("_center", &Collider::_center).Field("_isTrigger", &Collider::_isTrigger).Field("_layer", &Collider::_layer);
+    fields.Field("_center", &Collider::_center)
+        .Field("_isTrigger", &Collider::_isTrigger)
+        .Field("_layer", &Collider::_layer);
 }
 
 void Collider::SetCenter(glm::vec3 center)

@@ -123,10 +123,18 @@ void Rigidbody::AddForce(glm::vec3 force, ForceMode mode)
     if (_isKinematic)
         return;
     switch (mode) {
-    case ForceMode::Force: _state->force += force; break;
-    case ForceMode::Acceleration: _state->acceleration += force; break;
-    case ForceMode::Impulse: _state->impulse += force; break;
-    case ForceMode::VelocityChange: _state->velocityChange += force; break;
+    case ForceMode::Force:
+        _state->force += force;
+        break;
+    case ForceMode::Acceleration:
+        _state->acceleration += force;
+        break;
+    case ForceMode::Impulse:
+        _state->impulse += force;
+        break;
+    case ForceMode::VelocityChange:
+        _state->velocityChange += force;
+        break;
     }
 }
 
@@ -135,10 +143,18 @@ void Rigidbody::AddTorque(glm::vec3 torque, ForceMode mode)
     if (_isKinematic)
         return;
     switch (mode) {
-    case ForceMode::Force: _state->torque += torque; break;
-    case ForceMode::Acceleration: _state->angularAcceleration += torque; break;
-    case ForceMode::Impulse: _state->torqueImpulse += torque; break;
-    case ForceMode::VelocityChange: _state->angularVelocityChange += torque; break;
+    case ForceMode::Force:
+        _state->torque += torque;
+        break;
+    case ForceMode::Acceleration:
+        _state->angularAcceleration += torque;
+        break;
+    case ForceMode::Impulse:
+        _state->torqueImpulse += torque;
+        break;
+    case ForceMode::VelocityChange:
+        _state->angularVelocityChange += torque;
+        break;
     }
 }
 

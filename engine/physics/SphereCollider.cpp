@@ -13,8 +13,7 @@ constexpr float MIN_RADIUS = 1e-4f;
 
 float ScaledRadius(float radius, glm::vec3 scale)
 {
-    return std::max(std::abs(radius) * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}),
-                    MIN_RADIUS);
+    return std::max(std::abs(radius) * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}), MIN_RADIUS);
 }
 } // namespace
 

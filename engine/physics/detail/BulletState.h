@@ -20,10 +20,22 @@ class Transform;
 
 namespace engine::physics_detail {
 
-inline btVector3 ToBt(glm::vec3 v) { return btVector3(v.x, v.y, v.z); }
-inline glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(glm::quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBt(glm::vec3 v)
+{
+    return btVector3(v.x, v.y, v.z);
+}
+inline glm::vec3 ToGlm(const btVector3& v)
+{
+    return glm::vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(glm::quat q)
+{
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline glm::quat ToGlm(const btQuaternion& q)
+{
+    return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
 
 // A rigid placement: position and rotation, no scale.
 struct Pose
@@ -31,7 +43,10 @@ struct Pose
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 
-    Pose operator*(const Pose& inner) const { return {position + rotation * inner.position, rotation * inner.rotation}; }
+    Pose operator*(const Pose& inner) const
+    {
+        return {position + rotation * inner.position, rotation * inner.rotation};
+    }
     Pose Inverse() const
     {
         const glm::quat inverse = glm::inverse(rotation);
@@ -40,7 +55,10 @@ struct Pose
     bool operator==(const Pose&) const = default;
 };
 
-inline btTransform ToBt(const Pose& pose) { return btTransform(ToBt(pose.rotation), ToBt(pose.position)); }
+inline btTransform ToBt(const Pose& pose)
+{
+    return btTransform(ToBt(pose.rotation), ToBt(pose.position));
+}
 inline Pose ToPose(const btTransform& transform)
 {
     return {ToGlm(transform.getOrigin()), ToGlm(transform.getRotation())};
@@ -84,7 +102,7 @@ enum class ColliderRole
 
 struct ColliderState
 {
-    uint64_t serial = 0; // creation order: the stable order of contacts
+    uint64_t serial = 0;                  // creation order: the stable order of contacts
     const Transform* transform = nullptr; // the collider's, while registered
     bool registered = false;
     bool dirty = true;  // flags or sizes changed since it was built
@@ -109,9 +127,9 @@ struct BodyState
     bool registered = false;
     bool dying = false;
     Transform* transform = nullptr; // the body's, while registered
-    bool configDirty = true;   // mass, drag, gravity, kinematic flag or freezes changed
-    bool compoundDirty = true; // its solid colliders changed
-    bool built = false;   // made and configured at least once
+    bool configDirty = true;        // mass, drag, gravity, kinematic flag or freezes changed
+    bool compoundDirty = true;      // its solid colliders changed
+    bool built = false;             // made and configured at least once
     bool inWorld = false; // added to the Bullet world; a kinematic body with only triggers and no joint stays out
     bool jointed = false; // a joint links it
     bool builtKinematic = false;
@@ -123,9 +141,9 @@ struct BodyState
     std::unique_ptr<btEmptyShape> empty;
     std::unique_ptr<btRigidBody> body;
     std::vector<Collider*> solids;
-    std::vector<Collider*> triggers; // the Attached colliders following it
+    std::vector<Collider*> triggers;     // the Attached colliders following it
     std::vector<const Rigidbody*> links; // bodies joined to it, once per joint
-    glm::vec3 centerOfMass{0.0f};    // in the pivot frame
+    glm::vec3 centerOfMass{0.0f};        // in the pivot frame
     int layer = 0;
 
     // The motion while there is no simulated Bullet body (not yet built, or kinematic).
@@ -153,12 +171,12 @@ struct BodyState
 struct JointState
 {
     bool registered = false;
-    bool dirty = true;        // anchor, axes or bodies changed: take hold anew
+    bool dirty = true; // anchor, axes or bodies changed: take hold anew
     bool limitsDirty = true;
     std::unique_ptr<btConeTwistConstraint> constraint;
-    Rigidbody* own = nullptr;   // the bodies the constraint links, while it exists
+    Rigidbody* own = nullptr; // the bodies the constraint links, while it exists
     Rigidbody* other = nullptr;
-    glm::vec3 ownCenter{0.0f};  // centres of mass the frames were set for
+    glm::vec3 ownCenter{0.0f}; // centres of mass the frames were set for
     glm::vec3 otherCenter{0.0f};
     bool hasFrames = false;
     Pose frameOwn;   // in the own body's pivot frame

@@ -114,9 +114,9 @@ void ContactTracker::Collect(btDispatcher& dispatcher)
             manifold->clearManifold();
     }
     std::sort(_touches.begin(), _touches.end(), [](const Touch& a, const Touch& b) { return a.key < b.key; });
-    _touches.erase(std::unique(_touches.begin(), _touches.end(),
-                               [](const Touch& a, const Touch& b) { return a.key == b.key; }),
-                   _touches.end());
+    _touches.erase(
+        std::unique(_touches.begin(), _touches.end(), [](const Touch& a, const Touch& b) { return a.key == b.key; }),
+        _touches.end());
 
     std::vector<Contact> next;
     next.reserve(_touches.size());

@@ -70,7 +70,7 @@ private:
     std::vector<Contact> _contacts; // sorted by key
     std::vector<Touch> _touches;    // this step's, before sorting
     std::vector<Report> _reports;
-    size_t _delivering = 0;         // index of the report being delivered
+    size_t _delivering = 0; // index of the report being delivered
     bool _inDelivery = false;
 };
 

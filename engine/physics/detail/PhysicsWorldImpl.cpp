@@ -96,7 +96,8 @@ bool PhysicsWorldImpl::needBroadphaseCollision(btBroadphaseProxy* first, btBroad
     if (!(first->m_collisionFilterGroup & second->m_collisionFilterMask) ||
         !(second->m_collisionFilterGroup & first->m_collisionFilterMask))
         return false;
-    const auto* a = static_cast<const ObjectEntry*>(static_cast<btCollisionObject*>(first->m_clientObject)->getUserPointer());
+    const auto* a =
+        static_cast<const ObjectEntry*>(static_cast<btCollisionObject*>(first->m_clientObject)->getUserPointer());
     const auto* b =
         static_cast<const ObjectEntry*>(static_cast<btCollisionObject*>(second->m_clientObject)->getUserPointer());
     if (!a || !b)
@@ -562,7 +563,8 @@ btVector3 InertiaOf(const BodyState& state, float mass)
         btVector3 local;
         part.shape->calculateLocalInertia(share, local);
         const glm::mat3 rotation = glm::mat3_cast(part.placement.rotation);
-        glm::mat3 own = rotation * glm::mat3(local.x(), 0, 0, 0, local.y(), 0, 0, 0, local.z()) * glm::transpose(rotation);
+        glm::mat3 own =
+            rotation * glm::mat3(local.x(), 0, 0, 0, local.y(), 0, 0, 0, local.z()) * glm::transpose(rotation);
         const glm::vec3 offset = part.placement.position - state.centerOfMass;
         own += share * (glm::dot(offset, offset) * glm::mat3(1.0f) - glm::outerProduct(offset, offset));
         tensor += own;
@@ -655,9 +657,9 @@ void PhysicsWorldImpl::ApplyForces(Rigidbody& body, float deltaTime)
         const float inverseMass = rigid.getInvMass();
         const glm::vec3 linear = (state.force * inverseMass + state.acceleration) * deltaTime +
                                  state.impulse * inverseMass + state.velocityChange;
-        const btVector3 torque = rigid.getInvInertiaTensorWorld() * ToBt(state.torque * deltaTime + state.torqueImpulse);
-        const glm::vec3 angular =
-            ToGlm(torque) + state.angularAcceleration * deltaTime + state.angularVelocityChange;
+        const btVector3 torque =
+            rigid.getInvInertiaTensorWorld() * ToBt(state.torque * deltaTime + state.torqueImpulse);
+        const glm::vec3 angular = ToGlm(torque) + state.angularAcceleration * deltaTime + state.angularVelocityChange;
         if (linear != glm::vec3(0.0f) || angular != glm::vec3(0.0f)) {
             rigid.setLinearVelocity(ToBt(ToGlm(rigid.getLinearVelocity()) + linear));
             rigid.setAngularVelocity(ToBt(ToGlm(rigid.getAngularVelocity()) + angular));

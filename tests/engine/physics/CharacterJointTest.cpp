@@ -48,7 +48,6 @@ protected:
         const glm::vec3 onOther = bone.joint->ConnectedBody()->GetTransform().TransformPoint(anchorOnConnected);
         return glm::distance(onOwn, onOther);
     }
-
 };
 
 // A humanoid's five bodies: hips, spine, head and two arms, animated (kinematic, sensing) until it is thrown.
@@ -62,10 +61,8 @@ TEST_F(CharacterJointTest, AThrownFiveBoneRagdollComesToRest)
     Box(*spine.object, {0.4f, 0.4f, 0.25f}, true);
     Bone head = AddBone("Head", {0, 1.72f, 0}, &spine.object->GetTransform(), 1.0f, spine.body, {0, -0.15f, 0});
     Sphere(*head.object, 0.15f, true);
-    Bone armLeft = AddBone("ArmL", {-0.55f, 1.45f, 0}, &spine.object->GetTransform(), 1.5f, spine.body,
-                           {0.32f, 0, 0});
-    Bone armRight = AddBone("ArmR", {0.55f, 1.45f, 0}, &spine.object->GetTransform(), 1.5f, spine.body,
-                            {-0.32f, 0, 0});
+    Bone armLeft = AddBone("ArmL", {-0.55f, 1.45f, 0}, &spine.object->GetTransform(), 1.5f, spine.body, {0.32f, 0, 0});
+    Bone armRight = AddBone("ArmR", {0.55f, 1.45f, 0}, &spine.object->GetTransform(), 1.5f, spine.body, {-0.32f, 0, 0});
     for (Bone* arm : {&armLeft, &armRight}) {
         auto& capsule = arm->object->AddComponent<CapsuleCollider>();
         capsule.SetDirection(0);
@@ -182,7 +179,8 @@ TEST_F(CharacterJointTest, JoinedBodiesNeitherTouchNorSenseEachOther)
     upper.GetComponent<Collider>()->SetIsTrigger(false);
     Steps(3);
     for (const std::string& line : Take())
-        EXPECT_EQ(line.find("collision"), std::string::npos) << "made solid, the joined pair still does not touch: " << line;
+        EXPECT_EQ(line.find("collision"), std::string::npos)
+            << "made solid, the joined pair still does not touch: " << line;
 }
 
 // Twist of a bar about the x axis of its joint, in degrees, from its rest pose.
@@ -196,8 +194,8 @@ TEST_F(CharacterJointTest, TwistStaysBetweenTheLowAndHighLimits)
 {
     struct Case
     {
-        float spin;   // radians per second about +x
-        float limit;  // the limit it must stop at
+        float spin;  // radians per second about +x
+        float limit; // the limit it must stop at
     };
     for (const Case c : {Case{4.0f, 60.0f}, Case{-4.0f, -10.0f}}) {
         GameObject& bar = Make("Bar", glm::vec3(0, 3, 0));

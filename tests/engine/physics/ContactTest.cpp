@@ -24,8 +24,8 @@ enum class Kind
 
 const char* KindName(Kind kind)
 {
-    static const char* names[] = {"StaticSolid",    "StaticTrigger", "KinematicSolid",
-                                  "KinematicTrigger", "DynamicSolid", "DynamicTrigger"};
+    static const char* names[] = {"StaticSolid",      "StaticTrigger", "KinematicSolid",
+                                  "KinematicTrigger", "DynamicSolid",  "DynamicTrigger"};
     return names[static_cast<int>(kind)];
 }
 
@@ -64,9 +64,8 @@ TEST_F(ContactTest, WhichPairsMeetFollowsTriggersBodiesAndDynamics)
             if ((IsTrigger(a) || IsTrigger(b)) && (HasBody(a) || HasBody(b)))
                 expected = {"A trigger enter B", "B trigger enter A"};
             else if (!IsTrigger(a) && !IsTrigger(b) && (IsDynamic(a) || IsDynamic(b)))
-                expected = {
-                    std::string("A collision enter B body=") + (HasBody(b) ? "B" : "-") + " via=B",
-                    std::string("B collision enter A body=") + (HasBody(a) ? "A" : "-") + " via=A"};
+                expected = {std::string("A collision enter B body=") + (HasBody(b) ? "B" : "-") + " via=B",
+                            std::string("B collision enter A body=") + (HasBody(a) ? "A" : "-") + " via=A"};
             EXPECT_THAT(Take(), UnorderedElementsAreArray(expected)) << KindName(a) << " with " << KindName(b);
             Object::DestroyImmediate(&first);
             Object::DestroyImmediate(&second);
@@ -174,18 +173,29 @@ TEST_F(ContactTest, ContactEndsWhenEitherSideIsDisabledDeactivatedOrDestroyed)
         Lines expected; // in any order
     };
     const Case cases[] = {
-        {"disable the ball's collider", [](GameObject& ball, GameObject&) { ball.GetComponent<Collider>()->SetEnabled(false); },
-         false, {"Zone trigger exit Ball", "Ball trigger exit Zone"}},
-        {"disable the zone's collider", [](GameObject&, GameObject& zone) { zone.GetComponent<Collider>()->SetEnabled(false); },
-         false, {"Zone trigger exit Ball", "Ball trigger exit Zone"}},
-        {"deactivate the ball", [](GameObject& ball, GameObject&) { ball.SetActive(false); }, false,
+        {"disable the ball's collider",
+         [](GameObject& ball, GameObject&) { ball.GetComponent<Collider>()->SetEnabled(false); },
+         false,
+         {"Zone trigger exit Ball", "Ball trigger exit Zone"}},
+        {"disable the zone's collider",
+         [](GameObject&, GameObject& zone) { zone.GetComponent<Collider>()->SetEnabled(false); },
+         false,
+         {"Zone trigger exit Ball", "Ball trigger exit Zone"}},
+        {"deactivate the ball",
+         [](GameObject& ball, GameObject&) { ball.SetActive(false); },
+         false,
          {"Zone trigger exit Ball"}},
-        {"destroy the ball", [](GameObject& ball, GameObject&) { Object::DestroyImmediate(&ball); }, true,
+        {"destroy the ball",
+         [](GameObject& ball, GameObject&) { Object::DestroyImmediate(&ball); },
+         true,
          {"Zone trigger exit Ball"}},
         {"destroy the ball's collider",
-         [](GameObject& ball, GameObject&) { Object::DestroyImmediate(ball.GetComponent<Collider>()); }, true,
+         [](GameObject& ball, GameObject&) { Object::DestroyImmediate(ball.GetComponent<Collider>()); },
+         true,
          {"Zone trigger exit Ball"}},
-        {"destroy the zone", [](GameObject&, GameObject& zone) { Object::DestroyImmediate(&zone); }, true,
+        {"destroy the zone",
+         [](GameObject&, GameObject& zone) { Object::DestroyImmediate(&zone); },
+         true,
          {"Ball trigger exit Zone"}},
     };
     for (const Case& c : cases) {

@@ -46,7 +46,8 @@ protected:
             ground.AddComponent<BoxCollider>().SetSize({40, 1, 40});
             for (int i = 0; i < 12; ++i) {
                 GameObject& crate = make("Crate" + std::to_string(i),
-                                         {0.3f * static_cast<float>(i % 3), 0.6f + 1.1f * static_cast<float>(i), 0.2f * static_cast<float>(i % 2)});
+                                         {0.3f * static_cast<float>(i % 3), 0.6f + 1.1f * static_cast<float>(i),
+                                          0.2f * static_cast<float>(i % 2)});
                 crate.AddComponent<BoxCollider>();
                 crate.AddComponent<Rigidbody>().SetMass(1.0f + 0.25f * static_cast<float>(i));
                 objects.push_back(&crate);

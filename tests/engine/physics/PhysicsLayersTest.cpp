@@ -32,7 +32,8 @@ protected:
 
 TEST_F(PhysicsLayersTest, TheFileNamesLayersAndThePairsThatNeverMeet)
 {
-    UseLayersFile(R"({"_layers": ["Default", "Player", "Coin"], "_ignoredPairs": [["Coin", "Coin"], ["Default", "Coin"]]})");
+    UseLayersFile(
+        R"({"_layers": ["Default", "Player", "Coin"], "_ignoredPairs": [["Coin", "Coin"], ["Default", "Coin"]]})");
     const PhysicsLayers& layers = PhysicsWorld::Current().Layers();
     EXPECT_EQ(layers.Names(), (std::vector<std::string>{"Default", "Player", "Coin"}));
     EXPECT_TRUE(layers.Collide(1, 2));
