@@ -1,9 +1,9 @@
 #include "app/Options.h"
 #include "app/Program.h"
+#include "app/WindowRun.h"
 #include "engine/assets/Assets.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -17,15 +17,9 @@ int main(int argc, char** argv)
         std::fputs(app::UsageText().c_str(), stdout);
         return 0;
     }
-    if (!options->headless) {
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!display || !*display) && (!wayland || !*wayland)) {
-            std::fprintf(stderr, "tobble-rush: no display found; run with --headless to play without a window\n");
-            return 1;
-        }
-        std::fprintf(stderr, "tobble-rush: the window mode is not built yet; run with --headless\n");
-        return 1;
+    if (options->headless && !options->screenshotFile.empty()) {
+        std::fprintf(stderr, "tobble-rush: --screenshot draws a window; leave out --headless (Xvfb works)\n");
+        return 2;
     }
     engine::Assets::SetRoot(app::FindAssetsDir(options->assetsDir, argv[0]));
     app::Session session(*options);
@@ -33,5 +27,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tobble-rush: %s\n", error.c_str());
         return 1;
     }
-    return app::RunHeadless(session);
+    if (options->headless)
+        return app::RunHeadless(session);
+    return app::RunWindowed(app::WindowOptionsFrom(*options, session.DataDir()),
+                            [&session](double unscaledDeltaTime) { return session.Frame(unscaledDeltaTime); });
 }
