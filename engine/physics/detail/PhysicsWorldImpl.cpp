@@ -176,8 +176,10 @@ void PhysicsWorldImpl::RemoveCollider(Collider& collider, bool destroying)
     std::erase(_colliders, &collider);
 }
 
+// A collider disabled earlier is destroyed without passing through RemoveCollider again; either way it is going.
 void PhysicsWorldImpl::ColliderDestroyed(Collider& collider)
 {
+    collider.State().dying = true;
     _contacts.Destroyed(collider);
 }
 

@@ -193,6 +193,13 @@ TEST_F(ContactTest, ContactEndsWhenEitherSideIsDisabledDeactivatedOrDestroyed)
          [](GameObject& ball, GameObject&) { Object::DestroyImmediate(ball.GetComponent<Collider>()); },
          true,
          {"Zone trigger exit Ball"}},
+        {"disable the ball's collider, then destroy the ball",
+         [](GameObject& ball, GameObject&) {
+             ball.GetComponent<Collider>()->SetEnabled(false);
+             Object::DestroyImmediate(&ball);
+         },
+         true,
+         {"Zone trigger exit Ball"}},
         {"destroy the zone",
          [](GameObject&, GameObject& zone) { Object::DestroyImmediate(&zone); },
          true,
