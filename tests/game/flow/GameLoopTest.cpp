@@ -14,7 +14,7 @@ namespace {
 
 // Screen points of the game scene's controls on the 1080 x 1920 screen.
 constexpr glm::vec2 ANYWHERE{540.0f, 1100.0f};
-constexpr glm::vec2 RESULT_BUTTON{540.0f, 640.0f};
+constexpr glm::vec2 RESULT_BUTTON{540.0f, 360.0f};
 constexpr glm::vec2 RESTART_IN_GAME{110.0f, 1810.0f};
 
 // The game scene as it ships, with the level templates of the project.

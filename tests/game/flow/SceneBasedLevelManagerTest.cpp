@@ -24,7 +24,7 @@ namespace {
 
 constexpr int FIRST_LEVEL_SCENE = 2;
 constexpr int SECOND_LEVEL_SCENE = 3;
-constexpr glm::vec2 RESULT_BUTTON{540.0f, 640.0f};
+constexpr glm::vec2 RESULT_BUTTON{540.0f, 360.0f};
 
 // The shipped game scene switched by the project setting to the project's two level scenes.
 class SceneBasedLevelManagerTest : public FlowTest
