@@ -48,6 +48,9 @@ GraphicsDevice* GraphicsDevice::Active()
 void GraphicsDevice::SetActive(GraphicsDevice* device)
 {
     active = device;
+    // A scene of interface only has no render component to make the renderer, yet must be drawn.
+    if (device && Runtime::Exists())
+        Renderer::Current();
 }
 
 void GraphicsDevice::SetViewSize(glm::ivec2 size)

@@ -30,7 +30,7 @@ public:
     GraphicsDevice(const GraphicsDevice&) = delete;
     GraphicsDevice& operator=(const GraphicsDevice&) = delete;
 
-    // The device the renderer draws with (null when headless).
+    // The device the renderer draws with (null when headless). Setting one makes the current runtime's renderer.
     static GraphicsDevice* Active();
     static void SetActive(GraphicsDevice* device);
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@ public:
     static std::unique_ptr<GlTestWindow> Open(glm::ivec2 size, std::string& reason,
                                               std::filesystem::path stateFile = {})
     {
+        KeepDriverLoaded();
         engine::WindowSettings settings;
         settings.size = size;
         settings.vsync = false;
@@ -59,6 +62,19 @@ public:
 
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::GraphicsDevice> device;
+
+    // The GL driver is unloaded when its display closes; kept loaded, the leak checker can name the driver's own
+    // allocations, which the suppressions below leave out.
+    static void KeepDriverLoaded()
+    {
+        static const bool kept = [] {
+            for (const char* library : {"libGL.so.1", "libEGL.so.1", "libEGL_mesa.so.0", "libglapi.so.0",
+                                        "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+                dlopen(library, RTLD_NOW | RTLD_NODELETE);
+            return true;
+        }();
+        (void)kept;
+    }
 
 private:
     GlTestWindow() = default;

@@ -2,6 +2,7 @@
 #include "support/SceneTestContext.h"
 
 #include "app/WindowRun.h"
+#include "engine/assets/Assets.h"
 #include "engine/assets/ConfigAssets.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
@@ -12,8 +13,10 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 
@@ -23,6 +26,12 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+
+// The software GL driver and the compiler it uses keep caches for the life of the process; they are not ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:swrast_dri.so\nleak:libLLVM\nleak:libz3\nleak:libEGL_mesa\nleak:libgallium\n";
+}
 
 namespace {
 
@@ -284,6 +293,83 @@ TEST_F(RenderOutputTest, TheWindowShowsTheViewLetterboxedAndThePauseMessageOverI
         for (int y = 300; y < 340; ++y)
             white += PixelAt(paused, {x, y}).Brightness() > 600 ? 1 : 0;
     EXPECT_GT(white, 50) << "no message text";
+}
+
+TEST_F(RenderOutputTest, TheRimLightBrightensTheEdgeAndFogTakesTheDistance)
+{
+    OPEN_GL_WINDOW_OR_SKIP(gl, VIEW);
+    MakeSun();
+    engine::RenderSettings::SetFogColor({1.0f, 0.0f, 1.0f, 1.0f});
+    engine::RenderSettings::SetFogDistances(20.0f, 60.0f);
+    engine::MeshRenderer& ball = MakeMesh("Ball", engine::PrimitiveMesh::Sphere, {0, 0, 0}, {0.2f, 0.2f, 0.6f});
+    MakeMesh("FarCube", engine::PrimitiveMesh::Cube, {20, 0, 80}, {0.2f, 0.8f, 0.2f}, glm::vec3(8.0f));
+    engine::Camera& camera = MakeCamera({0, 0, -3}, {0, 0, 0});
+    camera.SetClearFlags(engine::CameraClearFlags::SolidColor);
+    camera.SetBackgroundColor(Color::Black());
+    // Just inside the ball's outline, where the surface turns away from the camera.
+    const glm::vec2 edge = glm::vec2(camera.WorldToScreenPoint({0.47f, 0, 0}));
+    context.Frame();
+    const Rgb before = PixelAt(gl->device->ReadView(), edge);
+    ball.SetFloat(engine::Material::RIM_INTENSITY, 0.1f);
+    context.Frame();
+    const ImageRgba lit = gl->device->ReadView();
+    EXPECT_GT(PixelAt(lit, edge).Brightness(), before.Brightness() + 60);
+
+    const Rgb far = PixelAt(lit, glm::vec2(camera.WorldToScreenPoint({20, 0, 76})));
+    EXPECT_GT(far.r, 240);
+    EXPECT_LT(far.g, 15);
+    EXPECT_GT(far.b, 240);
+    const Rgb near = PixelAt(lit, glm::vec2(camera.WorldToScreenPoint({0, 0, -0.5f})));
+    EXPECT_LT(near.r, 128) << "fog reached the near ball";
+}
+
+TEST_F(RenderOutputTest, ASpriteIsDrawnUprightAndAFilledImageShowsOnlyItsPart)
+{
+    OPEN_GL_WINDOW_OR_SKIP(gl, VIEW);
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "tobble-sprite-test";
+    ImageRgba flag;
+    flag.width = 4;
+    flag.height = 4;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            flag.pixels.insert(flag.pixels.end(), {uint8_t(y < 2 ? 255 : 0), 0, uint8_t(y < 2 ? 0 : 255), 255});
+    ASSERT_TRUE(engine::WritePng(root / "ui" / "flag.png", flag));
+    const std::filesystem::path previous = engine::Assets::Root();
+    engine::Assets::SetRoot(root);
+
+    GameObject& canvas = GameObject::Create<engine::RectTransform>("HUD");
+    canvas.AddComponent<engine::Canvas>();
+    auto place = [&](const std::string& name, glm::vec2 anchor) -> engine::Image& {
+        GameObject& object = GameObject::Create<engine::RectTransform>(name, &canvas.GetTransform());
+        auto& rect = static_cast<engine::RectTransform&>(object.GetTransform());
+        rect.SetAnchors(anchor, anchor);
+        rect.SetPivot({0.5f, 0.5f});
+        rect.SetSizeDelta({600.0f, 600.0f});
+        return object.AddComponent<engine::Image>();
+    };
+    engine::Image& sprite = place("Flag", {0.5f, 0.75f});
+    sprite.SetSprite(*engine::Sprite::Find("flag.png"));
+    engine::Image& bar = place("Bar", {0.5f, 0.25f});
+    bar.SetType(engine::ImageType::Filled);
+    bar.SetFillMethod(engine::FillMethod::Horizontal);
+    bar.SetFillAmount(0.5f);
+    context.Frame();
+    const ImageRgba image = gl->device->ReadView();
+    engine::Assets::SetRoot(previous);
+    std::filesystem::remove_all(root);
+
+    auto centre = [](const engine::Image& graphic) {
+        return static_cast<engine::RectTransform&>(graphic.GetTransform()).ScreenRect()->Center();
+    };
+    const glm::vec2 flagCentre = centre(sprite);
+    const Rgb top = PixelAt(image, flagCentre + glm::vec2(0, 60));
+    const Rgb bottom = PixelAt(image, flagCentre - glm::vec2(0, 60));
+    EXPECT_GT(top.r, 200);
+    EXPECT_LT(top.b, 50) << "the sprite is upside down";
+    EXPECT_GT(bottom.b, 200);
+    const glm::vec2 barCentre = centre(bar);
+    EXPECT_EQ(PixelAt(image, barCentre - glm::vec2(60, 0)).Brightness(), 765);
+    EXPECT_EQ(PixelAt(image, barCentre + glm::vec2(60, 0)).Brightness(), 0) << "the bar is filled past its amount";
 }
 
 TEST_F(RenderOutputTest, EveryShaderAlsoBuildsAsGlslEs)
