@@ -114,9 +114,13 @@ int RunWindowed(const WindowRunOptions& options, const std::function<bool(double
             pacer.Restart();
             deltaTime = SCREENSHOT_FRAME;
         }
+        const bool resized = device->ViewSize() != window->ViewSize();
         device->SetViewSize(window->ViewSize());
         // A new Runtime resets the screen to the headless size; the window's view is the screen.
         engine::Screen::SetSize(window->ViewSize().x, window->ViewSize().y);
+        // A new target starts empty; a paused game is drawn again as it stands (no time passes).
+        if (resized && paused && engine::Runtime::Exists())
+            device->DrawFrame(engine::Renderer::Current());
         if (!paused) {
             if (engine::Runtime::Exists())
                 engine::Renderer::Current();

@@ -94,6 +94,8 @@ Window::Window(const WindowSettings& settings) : _stateFile(settings.stateFile)
     if (!settings.vsync)
         SDL_GL_SetSwapInterval(0);
     SDL_SetWindowMinimumSize(_window, MINIMUM_SIZE.x, MINIMUM_SIZE.y);
+    // A sleep policy set before there was a display takes effect now.
+    Screen::SetSleepTimeout(Screen::SleepTimeout());
     RefreshView();
 }
 
@@ -299,6 +301,10 @@ void Window::RefreshView()
     mapping.viewSize = _viewSize;
     _input.SetMapping(mapping);
     Screen::SetSize(_viewSize.x, _viewSize.y);
+    float dpi = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0)
+        Screen::SetDpi(dpi);
 }
 
 } // namespace engine
