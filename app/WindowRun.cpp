@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace app {
 
@@ -73,6 +74,111 @@ WindowRunOptions WindowOptionsFrom(const Options& options, const std::string& da
     return result;
 }
 
+namespace {
+
+// One windowed run: the loop's state and its steps.
+class WindowLoop
+{
+public:
+    WindowLoop(const WindowRunOptions& options, std::filesystem::path dataDir, engine::Window& window,
+               engine::GraphicsDevice& device)
+        : _options(options), _shot(!options.screenshotFile.empty()), _dataDir(std::move(dataDir)), _window(window),
+          _device(device)
+    {
+        _pacer.SetVsync(window.VsyncEnabled(), window.RefreshRate());
+    }
+
+    // Runs until the game, the player or the screenshot ends it; returns the exit status.
+    int Run(const std::function<bool(double)>& frame)
+    {
+        while (true) {
+            const engine::WindowEvents events = _window.PollEvents();
+            if (events.quit)
+                return _shot ? Fail("the window was closed before the screenshot frame") : 0;
+            HandlePause(events);
+            FollowWindowSize();
+            if (!_paused) {
+                std::optional<int> status = RunGameFrame(frame);
+                if (status)
+                    return *status;
+            }
+            if (events.screenshotRequested)
+                SaveScreenshot();
+            _device.Present(_window.DrawableSize(), _window.ViewOrigin(), _paused ? PAUSED_MESSAGE : "");
+            _window.SwapBuffers();
+            _deltaTime = _shot ? SCREENSHOT_FRAME : _pacer.EndFrame(engine::Application::TargetFrameRate());
+        }
+    }
+
+private:
+    // Out of focus the game stops (its time scale untouched); a click on the window resumes it.
+    void HandlePause(const engine::WindowEvents& events)
+    {
+        if (events.focusLost && !_shot && !_paused) {
+            _paused = true;
+            _window.Pointer().SetHoldingBackPresses(true);
+        }
+        if (events.resumeRequested && _paused) {
+            _paused = false;
+            _window.Pointer().SetHoldingBackPresses(false);
+            _pacer.Restart();
+            _deltaTime = SCREENSHOT_FRAME;
+        }
+    }
+
+    void FollowWindowSize()
+    {
+        const glm::ivec2 view = _window.ViewSize();
+        const bool resized = _device.ViewSize() != view;
+        _device.SetViewSize(view);
+        // A new Runtime resets the screen to the headless size; the window's view is the screen.
+        engine::Screen::SetSize(view.x, view.y);
+        // A new target starts empty; a paused game is drawn again as it stands (no time passes).
+        if (resized && _paused && engine::Runtime::Exists())
+            _device.DrawFrame(engine::Renderer::Current());
+    }
+
+    // One game frame; an exit status when the run is over.
+    std::optional<int> RunGameFrame(const std::function<bool(double)>& frame)
+    {
+        if (engine::Runtime::Exists())
+            engine::Renderer::Current();
+        const bool keepGoing = frame(_shot ? SCREENSHOT_FRAME : _deltaTime);
+        ++_framesRun;
+        if (_shot && _framesRun == _options.screenshotFrame) {
+            std::string reason;
+            return WriteView(_device, _options.screenshotFile, reason) ? 0 : Fail(reason);
+        }
+        if (keepGoing)
+            return std::nullopt;
+        if (_shot)
+            return Fail("the run ended after " + std::to_string(_framesRun) + " frames, before frame " +
+                        std::to_string(_options.screenshotFrame));
+        return 0;
+    }
+
+    void SaveScreenshot()
+    {
+        std::string reason;
+        const std::filesystem::path path = NextScreenshotPath(_dataDir / "screenshots");
+        if (WriteView(_device, path, reason))
+            engine::Log::Info("Screenshot saved to {}", path.string());
+        else
+            engine::Log::Warning("Screenshot not saved: {}", reason);
+    }
+
+    const WindowRunOptions& _options;
+    const bool _shot;
+    const std::filesystem::path _dataDir;
+    engine::Window& _window;
+    engine::GraphicsDevice& _device;
+    engine::FramePacer _pacer;
+    bool _paused = false;
+    int64_t _framesRun = 0;
+    double _deltaTime = SCREENSHOT_FRAME;
+};
+} // namespace
+
 int RunWindowed(const WindowRunOptions& options, const std::function<bool(double)>& frame)
 {
     const bool shot = !options.screenshotFile.empty();
@@ -82,7 +188,6 @@ int RunWindowed(const WindowRunOptions& options, const std::function<bool(double
         return Fail("no display found; run with --headless to play without a window");
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? engine::Application::PersistentDataPath() : options.dataDir;
-
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::GraphicsDevice> device;
     try {
@@ -93,66 +198,8 @@ int RunWindowed(const WindowRunOptions& options, const std::function<bool(double
     }
     engine::GraphicsDevice::SetActive(device.get());
     engine::Log::Info("Window {}x{} on {}", window->ViewSize().x, window->ViewSize().y, device->Description());
-
-    engine::FramePacer pacer;
-    pacer.SetVsync(window->VsyncEnabled(), window->RefreshRate());
-    bool paused = false;
-    int64_t framesRun = 0;
-    double deltaTime = SCREENSHOT_FRAME;
-    int status = 0;
-    while (true) {
-        const engine::WindowEvents events = window->PollEvents();
-        if (events.quit)
-            break;
-        if (events.focusLost && !shot && !paused) {
-            paused = true;
-            window->Pointer().SetHoldingBackPresses(true);
-        }
-        if (events.resumeRequested && paused) {
-            paused = false;
-            window->Pointer().SetHoldingBackPresses(false);
-            pacer.Restart();
-            deltaTime = SCREENSHOT_FRAME;
-        }
-        const bool resized = device->ViewSize() != window->ViewSize();
-        device->SetViewSize(window->ViewSize());
-        // A new Runtime resets the screen to the headless size; the window's view is the screen.
-        engine::Screen::SetSize(window->ViewSize().x, window->ViewSize().y);
-        // A new target starts empty; a paused game is drawn again as it stands (no time passes).
-        if (resized && paused && engine::Runtime::Exists())
-            device->DrawFrame(engine::Renderer::Current());
-        if (!paused) {
-            if (engine::Runtime::Exists())
-                engine::Renderer::Current();
-            const bool keepGoing = frame(shot ? SCREENSHOT_FRAME : deltaTime);
-            ++framesRun;
-            if (shot && framesRun == options.screenshotFrame) {
-                std::string reason;
-                status = WriteView(*device, options.screenshotFile, reason) ? 0 : Fail(reason);
-                break;
-            }
-            if (!keepGoing) {
-                if (shot)
-                    status = Fail("the run ended after " + std::to_string(framesRun) + " frames, before frame " +
-                                  std::to_string(options.screenshotFrame));
-                break;
-            }
-        }
-        if (events.screenshotRequested) {
-            std::string reason;
-            const std::filesystem::path path = NextScreenshotPath(dataDir / "screenshots");
-            if (WriteView(*device, path, reason))
-                engine::Log::Info("Screenshot saved to {}", path.string());
-            else
-                engine::Log::Warning("Screenshot not saved: {}", reason);
-        }
-        device->Present(window->DrawableSize(), window->ViewOrigin(), paused ? PAUSED_MESSAGE : "");
-        window->SwapBuffers();
-        deltaTime = shot ? SCREENSHOT_FRAME : pacer.EndFrame(engine::Application::TargetFrameRate());
-    }
+    const int status = WindowLoop(options, dataDir, *window, *device).Run(frame);
     engine::GraphicsDevice::SetActive(nullptr);
-    device.reset();
-    window.reset();
     return status;
 }
 
