@@ -225,6 +225,27 @@ TEST_F(RigidbodyTest, RestingBodySleepsAndAPushWakesIt)
     EXPECT_GT(crate.GetTransform().Position().z, rested.z);
 }
 
+TEST_F(RigidbodyTest, AMovingKinematicPlatformWakesAndCarriesWhatSleepsOnIt)
+{
+    GameObject& platform = Make("Platform", glm::vec3(0, -0.5f, 0));
+    Box(platform, glm::vec3(6, 1, 6));
+    Rigidbody& lift = Body(platform, true);
+    GameObject& crate = Make("Crate", glm::vec3(0, 0.5f, 0));
+    Box(crate, glm::vec3(1));
+    Rigidbody& body = Body(crate);
+    ASSERT_GT(StepUntil([&] { return body.IsSleeping(); }, 300), 0);
+    const float rested = crate.GetTransform().Position().y;
+
+    for (int step = 1; step <= 50; ++step) {
+        lift.MovePosition(glm::vec3(0, -0.5f + 0.02f * static_cast<float>(step), 0));
+        context.FixedStep();
+    }
+    EXPECT_FALSE(body.IsSleeping());
+    EXPECT_NEAR(crate.GetTransform().Position().y, rested + 1.0f, 0.05f) << "carried up with the platform";
+    Steps(20);
+    EXPECT_NEAR(crate.GetTransform().Position().y, rested + 1.0f, 0.05f) << "a stopped platform holds it, no fling";
+}
+
 TEST_F(RigidbodyTest, ForcesOnAKinematicBodyAreIgnored)
 {
     GameObject& crate = Make("Crate", glm::vec3(0, 1, 0));
