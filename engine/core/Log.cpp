@@ -61,6 +61,19 @@ void Log::Write(LogLevel level, std::string_view message)
     Trace::Write("log", {{"level", LevelName(level)}, {"message", message}});
 }
 
+std::string Log::Printable(std::string_view text)
+{
+    std::string result;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            result += fmt::format("\\x{:02X}", byte);
+        else
+            result.push_back(c);
+    }
+    return result;
+}
+
 void Log::EnableConsole(bool enabled)
 {
     LogState& state = State();

@@ -45,6 +45,8 @@ public:
     using Listener = std::function<void(LogLevel, std::string_view)>;
     static void SetListener(Listener listener);
     static std::string_view LevelName(LogLevel level);
+    // Outside text made safe for one log line: control characters are shown as \xNN.
+    static std::string Printable(std::string_view text);
 };
 
 } // namespace engine

@@ -100,19 +100,6 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
     return true;
 }
 
-// Control characters would garble the log line; show them as \xNN.
-std::string Printable(std::string_view text)
-{
-    std::string result;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            result += fmt::format("\\x{:02X}", byte);
-        else
-            result.push_back(c);
-    }
-    return result;
-}
 
 bool Refuse(std::string* reason, const char* text)
 {
@@ -225,7 +212,7 @@ bool Application::OpenURL(std::string_view url)
 {
     std::string reason;
     if (!IsOpenableUrl(url, &reason)) {
-        Log::Warning("OpenURL refused '{}': {}", Printable(url), reason);
+        Log::Warning("OpenURL refused '{}': {}", Log::Printable(url), reason);
         return false;
     }
     const std::string address(url);

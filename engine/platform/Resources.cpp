@@ -9,19 +9,6 @@
 namespace engine {
 
 namespace {
-// Control characters would garble the log line; show them as \xNN.
-std::string Printable(std::string_view text)
-{
-    std::string result;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            result += fmt::format("\\x{:02X}", byte);
-        else
-            result.push_back(c);
-    }
-    return result;
-}
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path)
 {
@@ -48,7 +35,7 @@ std::optional<std::string> Resources::LoadText(std::string_view name)
 {
     if (!IsPlainName(name)) {
         Log::Warning("Resources: refused the name '{}': a resource name must be plain, without folders",
-                     Printable(name));
+                     Log::Printable(name));
         return std::nullopt;
     }
     const std::filesystem::path folder = Assets::Root() / FOLDER;
