@@ -4,8 +4,14 @@
 #include "engine/core/CoreTypes.h"
 
 #include <algorithm>
+#include <unistd.h>
 
 namespace testing_support {
+
+std::filesystem::path TempPath(const std::string& name)
+{
+    return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+}
 
 SceneTestContext::SceneTestContext()
 {

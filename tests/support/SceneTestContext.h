@@ -8,11 +8,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace testing_support {
+
+// A path in the temporary folder that no other test process uses (tests run in parallel processes).
+std::filesystem::path TempPath(const std::string& name);
 
 // One runtime for a test: steps frames and fixed steps with exact 1/60 s frames, reads the log and the trace.
 class SceneTestContext

@@ -1,3 +1,4 @@
+#include "support/SceneTestContext.h"
 #include "AnimationTestSupport.h"
 
 #include "engine/animation/AnimatorController.h"
@@ -110,7 +111,7 @@ TEST_F(AnimatorControllerTest, BadControllersNameFilePathAndReason)
 
 TEST_F(AnimatorControllerTest, FilesAreReadOnceAndAClipsOwnErrorNamesTheClip)
 {
-    const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "animation_assets";
+    const std::filesystem::path root = testing_support::TempPath("animation_assets");
     std::filesystem::create_directories(root / "animation");
     std::ofstream(root / "animation/Good.clip.json") << HoldClip("Arm", {0, 1, 0}).dump();
     std::ofstream(root / "animation/Broken.clip.json")

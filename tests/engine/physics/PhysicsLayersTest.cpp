@@ -20,7 +20,7 @@ protected:
     // An asset folder holding only config/PhysicsLayers.json with `text` (none when text is null).
     void UseLayersFile(const char* text)
     {
-        const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "physics_layers_assets";
+        const std::filesystem::path root = testing_support::TempPath("physics_layers_assets");
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "config");
         if (text)

@@ -97,7 +97,7 @@ TEST(ScriptedInputTest, BadLinesAreReportedWithTheirLineNumber)
 
 TEST(ScriptedInputTest, MissingFileIsAClearError)
 {
-    const std::filesystem::path missing = std::filesystem::temp_directory_path() / "tobble-no-such-input.txt";
+    const std::filesystem::path missing = testing_support::TempPath("tobble-no-such-input.txt");
     try {
         ScriptedInput::Load(missing);
         ADD_FAILURE() << "a missing file loaded";

@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MaterialFieldTest, ::testing::ValuesIn(MATERIAL_
 
 TEST_F(MaterialTest, AMaterialFileIsReadOnceAndShared)
 {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "tobble-material-test";
+    const std::filesystem::path root = testing_support::TempPath("tobble-material-test");
     std::filesystem::create_directories(root / "materials");
     std::ofstream(root / "materials" / "Dusk.json")
         << R"({"shader": "Sky", "colors": {"_TopColor": [0.1, 0.0, 0.3]}, "floats": {"_Exponent": 1.5}})";

@@ -163,7 +163,7 @@ TEST_F(RenderOutputTest, ASmallSceneDrawsTheLitCubeTheBurstAndTheLabelWhereTheyA
     MakeBurst({1.8f, 1.6f, 0.0f});
     context.Frames(3);
 
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "tobble-render-scene.png";
+    const std::filesystem::path file = testing_support::TempPath("tobble-render-scene.png");
     ASSERT_TRUE(engine::WritePng(file, gl->device->ReadView()));
     std::string reason;
     const ImageRgba image = engine::LoadPng(file, &reason);
@@ -326,7 +326,7 @@ TEST_F(RenderOutputTest, TheRimLightBrightensTheEdgeAndFogTakesTheDistance)
 TEST_F(RenderOutputTest, ASpriteIsDrawnUprightAndAFilledImageShowsOnlyItsPart)
 {
     OPEN_GL_WINDOW_OR_SKIP(gl, VIEW);
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "tobble-sprite-test";
+    const std::filesystem::path root = testing_support::TempPath("tobble-sprite-test");
     ImageRgba flag;
     flag.width = 4;
     flag.height = 4;
@@ -380,7 +380,7 @@ TEST_F(RenderOutputTest, EveryShaderAlsoBuildsAsGlslEs)
 
 TEST_F(RenderOutputTest, TheWindowRemembersItsSizeBetweenRuns)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tobble-window-state";
+    const std::filesystem::path folder = testing_support::TempPath("tobble-window-state");
     std::filesystem::remove_all(folder);
     const std::filesystem::path state = folder / "window.json";
     std::string reason;
@@ -410,7 +410,7 @@ TEST_F(RenderOutputTest, TheWindowRemembersItsSizeBetweenRuns)
 TEST_F(RenderOutputTest, AScreenshotRunWritesTheRequestedFrameAndStops)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "tobble-shot" / "frame.png";
+    const std::filesystem::path file = testing_support::TempPath("tobble-shot") / "frame.png";
     std::filesystem::remove_all(file.parent_path());
     app::WindowRunOptions options;
     options.size = glm::ivec2(270, 480);

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <map>
 
 using namespace units_test;
@@ -57,18 +58,18 @@ TEST_F(CameraControllerTest, OnlyThePlayerShotIsEnabledAfterCreation)
 TEST_F(CameraControllerTest, EachSwitchLeavesExactlyItsShotEnabled)
 {
     MakeRig();
-    using Switch = void (Gameplay::CameraController::*)();
-    const std::pair<Switch, const char*> cases[] = {
-        {&Gameplay::CameraController::EnableFightCamera, "FightCamera"},
-        {&Gameplay::CameraController::EnableBossCamera, "BossCamera"},
-        {&Gameplay::CameraController::EnableSeraneCryCamera, "SeraneCryCamera"},
-        {&Gameplay::CameraController::EnablePowerCamera, "PowerCamera"},
-        {&Gameplay::CameraController::EnableFinalCamera, "FinalCamera"},
-        {&Gameplay::CameraController::EnablePlayerCamera, "PlayerCamera"},
-        {&Gameplay::CameraController::EnablePlayerCamera, "PlayerCamera"}, // the live shot stays live
+    using Controller = Gameplay::CameraController;
+    const std::pair<std::function<void(Controller&)>, const char*> cases[] = {
+        {[](Controller& c) { c.EnableFightCamera(); }, "FightCamera"},
+        {[](Controller& c) { c.EnableBossCamera(); }, "BossCamera"},
+        {[](Controller& c) { c.EnableSeraneCryCamera(); }, "SeraneCryCamera"},
+        {[](Controller& c) { c.EnablePowerCamera(); }, "PowerCamera"},
+        {[](Controller& c) { c.EnableFinalCamera(); }, "FinalCamera"},
+        {[](Controller& c) { c.EnablePlayerCamera(); }, "PlayerCamera"},
+        {[](Controller& c) { c.EnablePlayerCamera(); }, "PlayerCamera"}, // the live shot stays live
     };
     for (const auto& [enable, name] : cases) {
-        (controller->*enable)();
+        enable(*controller);
         EXPECT_EQ(Enabled(), Names{name});
     }
 }
