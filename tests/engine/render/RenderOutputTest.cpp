@@ -27,6 +27,8 @@
 #include <fstream>
 #include <set>
 
+#include <dlfcn.h>
+
 // The software GL driver and the compiler it uses keep caches for the life of the process; they are not ours.
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -34,6 +36,14 @@ extern "C" const char* __lsan_default_suppressions()
 }
 
 namespace {
+
+// Keeps the GL driver loaded to the end of the process, so the leak checker can still name (and pass over)
+// its caches after a window has been closed.
+const bool driverPinned = [] {
+    for (const char* library : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(library, RTLD_NOW | RTLD_NODELETE);
+    return true;
+}();
 
 using engine::Color;
 using engine::GameObject;
