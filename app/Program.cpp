@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/Autoplay.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/CoreTypes.h"
@@ -9,11 +10,10 @@
 #include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/InputSystem.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/InputSystem.h"
 #include "engine/platform/ScriptedInput.h"
-#include "app/Autoplay.h"
 #include "game/flow/GameTypes.h"
 #include "game/flow/LevelManagerController.h"
 

@@ -67,8 +67,9 @@ Json Assets::ParseJson(const std::string& text, const std::string& file)
         std::string reason = error.what();
         if (auto colon = reason.find("syntax error"); colon != std::string::npos)
             reason = reason.substr(colon);
-        throw AssetError(file, "", "JSON syntax error at line " + std::to_string(line) + ", column " +
-                                       std::to_string(column) + " (" + reason + ")");
+        throw AssetError(file, "",
+                         "JSON syntax error at line " + std::to_string(line) + ", column " + std::to_string(column) +
+                             " (" + reason + ")");
     }
 }
 

@@ -18,7 +18,8 @@ void ConfigAssets::ResolveAssetReferences(const std::string& path, std::vector<P
 {
     for (PendingReference& reference : references) {
         if (reference.assetPath.empty())
-            throw AssetError(path, reference.jsonPath, "a configuration file can only refer to assets ({\"asset\": path})");
+            throw AssetError(path, reference.jsonPath,
+                             "a configuration file can only refer to assets ({\"asset\": path})");
         GameObject* target = nullptr;
         try {
             target = &PrefabLoader::LoadTemplate(reference.assetPath);
@@ -26,7 +27,8 @@ void ConfigAssets::ResolveAssetReferences(const std::string& path, std::vector<P
             throw AssetError(path, reference.jsonPath, std::string("in the referenced asset: ") + error.what());
         }
         if (!reference.assign(target))
-            throw AssetError(path, reference.jsonPath, "\"" + reference.assetPath + "\" is not of the kind this field refers to");
+            throw AssetError(path, reference.jsonPath,
+                             "\"" + reference.assetPath + "\" is not of the kind this field refers to");
     }
 }
 

@@ -315,7 +315,8 @@ void FileBuild::ResolveReferences()
         } catch (const AssetError& error) {
             if (error.File == _context.File())
                 throw;
-            throw AssetError(_context.File(), reference.jsonPath, std::string("in the referenced asset: ") + error.what());
+            throw AssetError(_context.File(), reference.jsonPath,
+                             std::string("in the referenced asset: ") + error.what());
         }
         const std::string shown = reference.assetPath.empty() ? reference.objectPath : reference.assetPath;
         if (!target)

@@ -8,8 +8,8 @@
 #include "engine/core/Trace.h"
 
 #include <filesystem>
-#include <future>
 #include <fstream>
+#include <future>
 #include <optional>
 
 namespace engine {

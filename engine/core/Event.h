@@ -19,8 +19,8 @@ public:
     Delegate() = default;
 
     template <class F>
-        requires(std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, Delegate>)
-    Delegate(F function) : _function(std::move(function)), _identity(NextIdentity())
+    requires(std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, Delegate>) Delegate(F function)
+        : _function(std::move(function)), _identity(NextIdentity())
     {
     }
 
@@ -69,8 +69,7 @@ private:
 
 // Binds a member function of an object as an event handler: `OnDie += Bind(this, &Level::OnPlayerDie)`.
 template <class C, class B, class R, class... Args>
-    requires std::is_base_of_v<B, C>
-Delegate<Args...> Bind(C* target, R (B::*method)(Args...))
+requires std::is_base_of_v<B, C> Delegate<Args...> Bind(C* target, R (B::*method)(Args...))
 {
     return Delegate<Args...>::Bind(static_cast<B*>(target), method);
 }
@@ -83,8 +82,8 @@ public:
 
     Event& operator+=(Handler handler)
     {
-        auto next = _handlers ? std::make_shared<std::vector<Handler>>(*_handlers)
-                              : std::make_shared<std::vector<Handler>>();
+        auto next =
+            _handlers ? std::make_shared<std::vector<Handler>>(*_handlers) : std::make_shared<std::vector<Handler>>();
         next->push_back(std::move(handler));
         _handlers = std::move(next);
         return *this;

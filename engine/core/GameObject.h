@@ -58,8 +58,8 @@ private:
     void RefreshActiveState();
     bool ParentActive() const;
     bool InBuild() const;
-    template <class T> static void CollectInChildren(const GameObject& object, bool includeInactive, std::vector<T*>& out,
-                                                     bool firstOnly);
+    template <class T>
+    static void CollectInChildren(const GameObject& object, bool includeInactive, std::vector<T*>& out, bool firstOnly);
 
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
@@ -144,13 +144,22 @@ template <class T> T* GameObject::GetComponentInParent() const
 }
 
 // Component forwarding.
-template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const
+{
+    return _gameObject->GetComponent<T>();
+}
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const
 {
     return _gameObject->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return _gameObject->GetComponentInParent<T>(); }
-template <class T> std::vector<T*> Component::GetComponents() const { return _gameObject->GetComponents<T>(); }
+template <class T> T* Component::GetComponentInParent() const
+{
+    return _gameObject->GetComponentInParent<T>();
+}
+template <class T> std::vector<T*> Component::GetComponents() const
+{
+    return _gameObject->GetComponents<T>();
+}
 template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const
 {
     return _gameObject->GetComponentsInChildren<T>(includeInactive);

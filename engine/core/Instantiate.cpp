@@ -19,11 +19,13 @@ const TypeInfo& TypeOf(const Component& component)
 {
     const TypeInfo* type = ComponentRegistry::Instance().Of(component);
     if (!type)
-        throw std::logic_error(std::string("Instantiate: component type is not registered: ") + typeid(component).name());
+        throw std::logic_error(std::string("Instantiate: component type is not registered: ") +
+                               typeid(component).name());
     return *type;
 }
 
-GameObject& CloneObject(const GameObject& original, Transform* parent, CopyContext& context, std::vector<CopyPair>& pairs)
+GameObject& CloneObject(const GameObject& original, Transform* parent, CopyContext& context,
+                        std::vector<CopyPair>& pairs)
 {
     const Transform& originalTransform = original.GetTransform();
     const TypeInfo& transformType = TypeOf(originalTransform);
@@ -52,8 +54,8 @@ GameObject& CloneObject(const GameObject& original, Transform* parent, CopyConte
 GameObject& Instantiate(const GameObject& original, Transform* parent)
 {
     Runtime& runtime = Runtime::Current();
-    Scene& scene = parent && parent->GetGameObject().GetScene() ? *parent->GetGameObject().GetScene()
-                                                                : runtime.ActiveScene();
+    Scene& scene =
+        parent && parent->GetGameObject().GetScene() ? *parent->GetGameObject().GetScene() : runtime.ActiveScene();
     GameObject& holder = GameObject::Create("(instantiating)");
     runtime.MoveToScene(holder, scene);
     runtime.BeginBuilding(holder);

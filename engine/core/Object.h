@@ -78,8 +78,8 @@ public:
     Ref(T* pointer) { Reset(pointer); }
     Ref(T& target) { Reset(&target); }
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) : _pointer(other.Raw()), _liveness(other.Block())
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+        : _pointer(other.Raw()), _liveness(other.Block())
     {
     }
 
@@ -109,8 +109,9 @@ private:
     {
         T* target = Get();
         if (!target)
-            throw MissingReferenceError(_pointer ? "The referenced object has been destroyed but is still being accessed."
-                                                 : "A reference is not set but is being accessed.");
+            throw MissingReferenceError(_pointer
+                                            ? "The referenced object has been destroyed but is still being accessed."
+                                            : "A reference is not set but is being accessed.");
         return *target;
     }
 

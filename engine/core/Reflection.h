@@ -38,9 +38,9 @@ public:
 // How a reference field is written in an asset, waiting to be resolved once the whole file is built.
 struct PendingReference
 {
-    std::string objectPath;   // "Path/To/Object" from the file's root, or empty for an asset reference
+    std::string objectPath; // "Path/To/Object" from the file's root, or empty for an asset reference
     std::string componentType;
-    std::string assetPath;    // {"asset": "prefabs/X.json"}: a loaded prefab template
+    std::string assetPath; // {"asset": "prefabs/X.json"}: a loaded prefab template
     std::string jsonPath;
     std::function<bool(Object*)> assign; // false when the target is of the wrong kind
 };
@@ -132,7 +132,7 @@ public:
     std::type_index type = typeid(void);
     bool isTransform = false;
     std::function<std::unique_ptr<Component>()> make;
-    std::function<void*(Component&)> self; // the component as the registered class, for the field functions
+    std::function<void*(Component&)> self;    // the component as the registered class, for the field functions
     std::function<bool(const Component&)> is; // the component is of this type or derived from it
     std::vector<FieldInfo> fields;
     std::vector<MessageInfo> messages;
@@ -165,7 +165,11 @@ private:
 // Value conversion between JSON and field types. Specialise for new field types.
 template <class T, class Enable = void> struct Serializer;
 
-template <class T> concept Reflected = requires(Fields<T>& fields) { T::Reflect(fields); };
+template <class T>
+concept Reflected = requires(Fields<T>& fields)
+{
+    T::Reflect(fields);
+};
 
 // Fields of a plain record (a tuning struct) listed by its Reflect, built once.
 template <Reflected T> const std::vector<FieldInfo>& RecordFields()
@@ -222,9 +226,8 @@ template <class C> template <class B> Fields<C>& Fields<C>::Base()
         _fields.push_back(std::move(info));
     }
     for (MessageInfo& message : baseMessages)
-        _messages.push_back({message.name, [call = message.call](void* self) {
-                                 call(static_cast<B*>(static_cast<C*>(self)));
-                             }});
+        _messages.push_back(
+            {message.name, [call = message.call](void* self) { call(static_cast<B*>(static_cast<C*>(self))); }});
     return *this;
 }
 
@@ -337,7 +340,11 @@ template <> struct Serializer<glm::quat>
 
 // Enums read by name when they have EnumNames, else by number.
 template <class E> struct EnumNames;
-template <class E> concept NamedEnum = requires { EnumNames<E>::names; };
+template <class E>
+concept NamedEnum = requires
+{
+    EnumNames<E>::names;
+};
 
 template <class E> struct Serializer<E, std::enable_if_t<std::is_enum_v<E>>>
 {

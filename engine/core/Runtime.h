@@ -19,12 +19,12 @@ class FrameSystem
 {
 public:
     virtual ~FrameSystem() = default;
-    virtual void OnFrameBegin() {}      // step 1, after input
-    virtual void OnPhysicsStep() {}     // step 2, after every FixedUpdate; contacts are delivered here too
-    virtual void OnTweens() {}          // step 5
-    virtual void OnAnimation() {}       // step 6
-    virtual void OnRender() {}          // step 8
-    virtual void OnFrameEnd() {}        // step 9, before deferred destroys
+    virtual void OnFrameBegin() {}  // step 1, after input
+    virtual void OnPhysicsStep() {} // step 2, after every FixedUpdate; contacts are delivered here too
+    virtual void OnTweens() {}      // step 5
+    virtual void OnAnimation() {}   // step 6
+    virtual void OnRender() {}      // step 8
+    virtual void OnFrameEnd() {}    // step 9, before deferred destroys
 };
 
 // Owns every object, scene, routine and engine system, and runs the frame:
@@ -157,7 +157,13 @@ template <class T> std::vector<T*> Runtime::FindObjectsOfType() const
 }
 
 // The first active component of type T in the loaded scenes.
-template <class T> T* FindObjectOfType() { return Runtime::Current().FindObjectOfType<T>(); }
-template <class T> std::vector<T*> FindObjectsOfType() { return Runtime::Current().FindObjectsOfType<T>(); }
+template <class T> T* FindObjectOfType()
+{
+    return Runtime::Current().FindObjectOfType<T>();
+}
+template <class T> std::vector<T*> FindObjectsOfType()
+{
+    return Runtime::Current().FindObjectsOfType<T>();
+}
 
 } // namespace engine

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -59,8 +59,8 @@ TEST(ProgramTest, HeadlessRunLoadsBootThenGameAndRepeatsExactly)
     std::string traces[2];
     for (int run = 0; run < 2; ++run) {
         const fs::path dir = FreshDir("run" + std::to_string(run));
-        const RunResult result = RunProgram("--headless --max-frames 120 --seed 7 --data-dir " + dir.string() + " --trace " +
-                                     (dir / "trace.jsonl").string());
+        const RunResult result = RunProgram("--headless --max-frames 120 --seed 7 --data-dir " + dir.string() +
+                                            " --trace " + (dir / "trace.jsonl").string());
         ASSERT_EQ(result.status, 0) << result.output;
         traces[run] = ReadFile(dir / "trace.jsonl");
         std::vector<std::string> loaded;
@@ -80,7 +80,8 @@ TEST(ProgramTest, HeadlessRunLoadsBootThenGameAndRepeatsExactly)
                   SQLITE_OK);
         ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
         const std::string schema = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        EXPECT_NE(schema.find("kind TEXT NOT NULL CHECK (kind IN ('int','float','string'))"), std::string::npos) << schema;
+        EXPECT_NE(schema.find("kind TEXT NOT NULL CHECK (kind IN ('int','float','string'))"), std::string::npos)
+            << schema;
         sqlite3_finalize(statement);
         sqlite3_close(db);
         fs::remove_all(dir);

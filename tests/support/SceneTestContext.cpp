@@ -46,7 +46,8 @@ void SceneTestContext::RunSeconds(double seconds)
 
 bool SceneTestContext::LogContains(const std::string& text) const
 {
-    return std::any_of(_log.begin(), _log.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    return std::any_of(_log.begin(), _log.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
 std::vector<nlohmann::json> SceneTestContext::TraceOf(const std::string& kind) const

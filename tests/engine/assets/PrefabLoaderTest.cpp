@@ -109,9 +109,8 @@ TEST_F(AssetTest, AdditiveAsyncLoadCompletesOnTheNextFrameWithOverridesApplied)
     SceneManager::LoadSceneNow(0);
     std::vector<std::string> order;
     auto operation = SceneManager::LoadSceneAsync(1, LoadSceneMode::Additive);
-    operation->Completed += Delegate<AsyncOperation&>([&](AsyncOperation& op) {
-        order.push_back("completed " + std::to_string(op.Progress()));
-    });
+    operation->Completed += Delegate<AsyncOperation&>(
+        [&](AsyncOperation& op) { order.push_back("completed " + std::to_string(op.Progress())); });
     EXPECT_FALSE(operation->IsDone());
     EXPECT_EQ(operation->Progress(), 0.0f);
     order.push_back("frame 1 starts");

@@ -81,7 +81,8 @@ TEST_F(LifecycleTest, AwakeAndEnableAtAddThenStartBeforeFirstUpdate)
     EXPECT_EQ(Take(), (Lines{"p.Start", "c.Start", "p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate"}));
     recordFixedUpdate = true;
     context.Frame();
-    EXPECT_EQ(Take(), (Lines{"p.FixedUpdate", "c.FixedUpdate", "p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (Lines{"p.FixedUpdate", "c.FixedUpdate", "p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveChildWakesWhenActivatedLater)
