@@ -1,16 +1,18 @@
-#include "game/flow/CanvasGroupBased.h"
+#include "game/flow/GroupFader.h"
 
 #include "engine/tween/Tweens.h"
 
 namespace UI {
 
-void CanvasGroupBased::Enable(bool value, float delay, float duration)
+void GroupFader::Enable(bool value, float delay, float duration)
 {
+    if (value)
+        OnShowRequested();
     if (delay < 0.0f)
         delay = _showDelay;
     if (duration < 0.0f)
         duration = value ? _fadeInDuration : _fadeOutDuration;
-    // A hide also cancels a show still waiting out its delay.
+    // A hide also cancels a show still waiting out its delay, so the group cannot reappear after it.
     StopPendingStep();
     if (value && delay > 0.0f) {
         _pendingStep = StartCoroutine(DelayedApply(value, delay, duration));
@@ -19,28 +21,35 @@ void CanvasGroupBased::Enable(bool value, float delay, float duration)
     Apply(value, duration);
 }
 
-void CanvasGroupBased::Apply(bool value, float duration)
+void GroupFader::Apply(bool value, float duration)
 {
     _isShown = value;
     const float target = value ? 1.0f : 0.0f;
+    // Only the latest fade drives the alpha; an older one would fight it to its end.
     _fade.Kill();
-    if (duration > 0.0f)
-        _fade = engine::Tweens::Fade(*_canvasGroup, target, duration);
-    else
+    if (duration > 0.0f) {
+        engine::Ref<GroupFader> self(this);
+        _fade = engine::Tweens::Fade(*_canvasGroup, target, duration).OnComplete([self] {
+            if (self && !self->_isShown)
+                self->OnHidden();
+        });
+    } else {
         _canvasGroup->SetAlpha(target);
-    if (!OnEnableAll.Empty())
-        OnEnableAll.Invoke(value);
+        if (!value)
+            OnHidden();
+    }
+    OnApplied(value);
     EnableInteractable(value, duration);
 }
 
-engine::Routine CanvasGroupBased::DelayedApply(bool value, float delay, float duration)
+engine::Routine GroupFader::DelayedApply(bool value, float delay, float duration)
 {
     co_await engine::WaitForSeconds{delay};
     _pendingStep = {};
     Apply(value, duration);
 }
 
-void CanvasGroupBased::EnableInteractable(bool enabled, float duration)
+void GroupFader::EnableInteractable(bool enabled, float duration)
 {
     if (duration > 0.0f) {
         StopPendingStep();
@@ -49,18 +58,17 @@ void CanvasGroupBased::EnableInteractable(bool enabled, float duration)
     }
     _canvasGroup->SetBlocksRaycasts(enabled);
     _canvasGroup->SetInteractable(enabled);
-    OnEnableInteractable.Invoke(enabled);
-    OnEnableEnd(enabled);
+    OnInteractableApplied(enabled);
 }
 
-engine::Routine CanvasGroupBased::DelayedInteractable(bool enabled, float duration)
+engine::Routine GroupFader::DelayedInteractable(bool enabled, float duration)
 {
     co_await engine::WaitForSeconds{duration};
     _pendingStep = {};
     EnableInteractable(enabled, 0.0f);
 }
 
-void CanvasGroupBased::StopPendingStep()
+void GroupFader::StopPendingStep()
 {
     if (!_pendingStep)
         return;
