@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/EventProbes.h"
+
 #include "support/SceneTestContext.h"
 
 #include "engine/core/GameObject.h"
@@ -84,8 +86,7 @@ protected:
         return object;
     }
 
-    static engine::Image& MakeImage(const std::string& name, engine::Component& parent, glm::vec2 min,
-                                    glm::vec2 size)
+    static engine::Image& MakeImage(const std::string& name, engine::Component& parent, glm::vec2 min, glm::vec2 size)
     {
         return MakeElement(name, parent, min, size).AddComponent<engine::Image>();
     }
@@ -99,10 +100,7 @@ protected:
         return object.AddComponent<engine::Button>();
     }
 
-    void Tap(glm::vec2 position)
-    {
-        engine::EventSystem::Get().ProcessPointer({true, true, true, position});
-    }
+    void Tap(glm::vec2 position) { engine::EventSystem::Get().ProcessPointer({true, true, true, position}); }
     void Down(glm::vec2 position) { engine::EventSystem::Get().ProcessPointer({true, true, false, position}); }
     void Move(glm::vec2 position) { engine::EventSystem::Get().ProcessPointer({false, true, false, position}); }
     void Up(glm::vec2 position) { engine::EventSystem::Get().ProcessPointer({false, false, true, position}); }
@@ -110,16 +108,6 @@ protected:
     std::vector<std::string> log;
 };
 
-// Counts raises of an event for the life of the counter's owner test.
-struct EventCounter
-{
-    explicit EventCounter(engine::Event<>& event) : count(std::make_shared<int>(0))
-    {
-        auto shared = count;
-        event += [shared] { ++*shared; };
-    }
-    int Value() const { return *count; }
-    std::shared_ptr<int> count;
-};
+using testing_support::EventCounter;
 
 } // namespace ui_test

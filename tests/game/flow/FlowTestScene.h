@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/EventProbes.h"
+
 #include "support/SceneTestContext.h"
 
 #include "engine/assets/PrefabLoader.h"
@@ -94,29 +96,7 @@ protected:
     }
 };
 
-// The game times at which an event was raised.
-struct EventTimes
-{
-    explicit EventTimes(engine::Event<>& event) : times(std::make_shared<std::vector<double>>())
-    {
-        auto shared = times;
-        event += [shared] { shared->push_back(engine::Time::CurrentTime()); };
-    }
-    size_t Count() const { return times->size(); }
-    double First() const { return times->empty() ? -1.0 : times->front(); }
-    std::shared_ptr<std::vector<double>> times;
-};
-
-// Counts raises of an event.
-struct EventCounter
-{
-    explicit EventCounter(engine::Event<>& event) : count(std::make_shared<int>(0))
-    {
-        auto shared = count;
-        event += [shared] { ++*shared; };
-    }
-    int Value() const { return *count; }
-    std::shared_ptr<int> count;
-};
+using testing_support::EventCounter;
+using testing_support::EventTimes;
 
 } // namespace flow_test

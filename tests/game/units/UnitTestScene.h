@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/EventProbes.h"
+
 #include "support/SceneTestContext.h"
 
 #include "engine/assets/PrefabLoader.h"
@@ -51,17 +53,6 @@ protected:
     }
 };
 
-// The game times at which an event was raised.
-struct EventTimes
-{
-    explicit EventTimes(engine::Event<>& event) : times(std::make_shared<std::vector<double>>())
-    {
-        auto shared = times;
-        event += [shared] { shared->push_back(engine::Time::CurrentTime()); };
-    }
-    size_t Count() const { return times->size(); }
-    double First() const { return times->empty() ? -1.0 : times->front(); }
-    std::shared_ptr<std::vector<double>> times;
-};
+using testing_support::EventTimes;
 
 } // namespace units_test
