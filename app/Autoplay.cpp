@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/flow/ActionToPlay.h"
+#include "game/widgets/ActionToPlay.h"
 #include "game/flow/LevelManagerController.h"
 
 #include <string>

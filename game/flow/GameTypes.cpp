@@ -2,16 +2,12 @@
 
 #include "engine/core/Reflection.h"
 #include "game/content/ContentTypes.h"
-#include "game/flow/ActionToPlay.h"
-#include "game/flow/CanvasBasedWindow.h"
-#include "game/flow/CanvasGroupBased.h"
 #include "game/flow/GameWindow.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManagerController.h"
 #include "game/flow/Loader.h"
 #include "game/flow/LosingWindow.h"
 #include "game/flow/MainController.h"
-#include "game/flow/MyButton.h"
 #include "game/flow/SceneBasedLevelManager.h"
 #include "game/flow/SceneUI.h"
 #include "game/flow/TemplateLevelHolder.h"
@@ -19,12 +15,14 @@
 #include "game/flow/VictoryWindow.h"
 #include "game/services/ServicesTypes.h"
 #include "game/units/UnitsTypes.h"
+#include "game/widgets/WidgetsTypes.h"
 
 namespace game {
 
 void RegisterGameTypes()
 {
     RegisterServicesTypes();
+    RegisterWidgetsTypes();
     RegisterUnitsTypes();
     RegisterContentTypes();
     auto& registry = engine::ComponentRegistry::Instance();
@@ -36,10 +34,6 @@ void RegisterGameTypes()
     registry.Register<Infrastructure::SceneBasedLevelManager>("SceneBasedLevelManager");
     registry.Register<Infrastructure::TemplateLevelHolder>("TemplateLevelHolder");
     registry.Register<UI::SceneUI>("SceneUI");
-    registry.Register<UI::MyButton>("MyButton");
-    registry.Register<UI::ActionToPlay>("ActionToPlay");
-    registry.Register<UI::CanvasGroupBased>("CanvasGroupBased");
-    registry.Register<UI::CanvasBasedWindow>("CanvasBasedWindow");
     registry.Register<UI::GameWindow>("GameWindow");
     registry.Register<UI::VictoryWindow>("VictoryWindow");
     registry.Register<UI::LosingWindow>("LosingWindow");

@@ -3,10 +3,10 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "game/flow/ActionToPlay.h"
-#include "game/flow/CanvasBasedWindow.h"
+#include "game/widgets/ActionToPlay.h"
+#include "game/widgets/CanvasBasedWindow.h"
 #include "game/flow/LevelProgress.h"
-#include "game/flow/MyButton.h"
+#include "game/widgets/MyButton.h"
 
 namespace UI {
 

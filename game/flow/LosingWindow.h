@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/ui/Label.h"
-#include "game/flow/CanvasBasedWindow.h"
-#include "game/flow/MyButton.h"
+#include "game/widgets/CanvasBasedWindow.h"
+#include "game/widgets/MyButton.h"
 
 namespace UI {
 

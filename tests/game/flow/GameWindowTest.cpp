@@ -1,4 +1,4 @@
-#include "FlowTestScene.h"
+#include "support/FlowTestScene.h"
 
 #include "engine/platform/Prefs.h"
 #include "engine/tween/Tweens.h"

@@ -1,4 +1,4 @@
-#include "FlowTestScene.h"
+#include "support/FlowTestScene.h"
 
 #include "engine/assets/ConfigAssets.h"
 #include "game/flow/LevelManagerController.h"

@@ -1,4 +1,4 @@
-#include "FlowTestScene.h"
+#include "support/FlowTestScene.h"
 
 #include "game/flow/Level.h"
 #include "game/units/PlayerUnit.h"

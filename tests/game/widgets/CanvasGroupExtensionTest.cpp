@@ -1,6 +1,6 @@
-#include "FlowTestScene.h"
+#include "support/FlowTestScene.h"
 
-#include "game/flow/CanvasGroupExtension.h"
+#include "game/widgets/CanvasGroupExtension.h"
 
 using namespace flow_test;
 using Extensions::ArgumentError;

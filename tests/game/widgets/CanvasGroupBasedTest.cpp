@@ -1,6 +1,6 @@
-#include "FlowTestScene.h"
+#include "support/FlowTestScene.h"
 
-#include "game/flow/CanvasGroupBased.h"
+#include "game/widgets/CanvasGroupBased.h"
 
 using namespace flow_test;
 

@@ -3,7 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Canvas.h"
-#include "game/flow/GroupFader.h"
+#include "game/widgets/GroupFader.h"
 
 namespace UI {
 

@@ -1,6 +1,6 @@
-#include "FlowTestScene.h"
+#include "support/FlowTestScene.h"
 
-#include "game/flow/ActionToPlay.h"
+#include "game/widgets/ActionToPlay.h"
 
 using namespace flow_test;
 

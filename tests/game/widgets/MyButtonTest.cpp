@@ -1,6 +1,6 @@
-#include "FlowTestScene.h"
+#include "support/FlowTestScene.h"
 
-#include "game/flow/MyButton.h"
+#include "game/widgets/MyButton.h"
 
 using namespace flow_test;
 

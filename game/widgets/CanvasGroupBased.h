@@ -2,7 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Reflection.h"
-#include "game/flow/GroupFader.h"
+#include "game/widgets/GroupFader.h"
 
 namespace UI {
 

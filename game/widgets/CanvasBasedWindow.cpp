@@ -1,4 +1,4 @@
-#include "game/flow/CanvasBasedWindow.h"
+#include "game/widgets/CanvasBasedWindow.h"
 
 namespace UI {
 

@@ -1,4 +1,4 @@
-#include "game/flow/MyButton.h"
+#include "game/widgets/MyButton.h"
 
 #include "engine/tween/Tweens.h"
 #include "game/services/MyVibration.h"

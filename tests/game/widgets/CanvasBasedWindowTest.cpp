@@ -1,7 +1,7 @@
-#include "FlowTestScene.h"
+#include "support/FlowTestScene.h"
 
 #include "engine/core/Reflection.h"
-#include "game/flow/CanvasBasedWindow.h"
+#include "game/widgets/CanvasBasedWindow.h"
 
 using namespace flow_test;
 

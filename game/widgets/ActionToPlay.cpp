@@ -1,7 +1,7 @@
-#include "game/flow/ActionToPlay.h"
+#include "game/widgets/ActionToPlay.h"
 
 #include "engine/platform/Input.h"
-#include "game/flow/CanvasGroupExtension.h"
+#include "game/widgets/CanvasGroupExtension.h"
 #include "game/services/MyVibration.h"
 
 namespace UI {

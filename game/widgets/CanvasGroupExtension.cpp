@@ -1,4 +1,4 @@
-#include "game/flow/CanvasGroupExtension.h"
+#include "game/widgets/CanvasGroupExtension.h"
 
 #include "engine/core/MathUtil.h"
 #include "engine/tween/Tweens.h"

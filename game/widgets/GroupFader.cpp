@@ -1,4 +1,4 @@
-#include "game/flow/GroupFader.h"
+#include "game/widgets/GroupFader.h"
 
 #include "engine/tween/Tweens.h"
 

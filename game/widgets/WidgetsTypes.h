@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the shared interface components (buttons, tap-to-play, group fades, windows).
+void RegisterWidgetsTypes();
+
+} // namespace game
