@@ -13,6 +13,8 @@
 #include "game/flow/TemplateLevelHolder.h"
 #include "game/flow/TemplateLevelManager.h"
 #include "game/flow/VictoryWindow.h"
+#include "game/maker/MakerTypes.h"
+#include "game/panels/PanelsTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/units/UnitsTypes.h"
 #include "game/widgets/WidgetsTypes.h"
@@ -24,7 +26,9 @@ void RegisterGameTypes()
     RegisterServicesTypes();
     RegisterWidgetsTypes();
     RegisterUnitsTypes();
+    RegisterPanelsTypes();
     RegisterContentTypes();
+    RegisterMakerTypes();
     auto& registry = engine::ComponentRegistry::Instance();
     registry.Register<Infrastructure::Loader>("Loader");
     registry.Register<Infrastructure::MainController>("MainController");
