@@ -2,6 +2,8 @@
 // holding the same bodies, and the ratio of the two. The level: a track, the player running along it (a capsule
 // with a collector and a fight volume on child objects), 60 waiting enemies with sight volumes, 200 coins and items
 // and 20 saws sliding across the track. The player collects what it touches; both worlds do the same work per step.
+#include "BenchTime.h"
+
 #include "engine/assets/PrefabLoader.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/GameObject.h"
@@ -447,10 +449,10 @@ void Interleaved(benchmark::State& state)
     state.counters["ratio"] = bareNs > 0.0 ? engineNs / bareNs : 0.0;
 }
 
-BENCHMARK(EngineWorld)->Name("PhysicsStep/engine")->MinTime(2.0);
-BENCHMARK(BareWorld)->Name("PhysicsStep/bare_bullet")->MinTime(2.0);
-BENCHMARK(EngineWorldWithRigs)->Name("PhysicsStep/engine_with_enemy_rigs")->MinTime(2.0);
-BENCHMARK(Interleaved)->Name("PhysicsStep/interleaved")->MinTime(4.0);
+BENCHMARK(EngineWorld)->Name("PhysicsStep/engine")->MinTime(BenchMinTime(2.0));
+BENCHMARK(BareWorld)->Name("PhysicsStep/bare_bullet")->MinTime(BenchMinTime(2.0));
+BENCHMARK(EngineWorldWithRigs)->Name("PhysicsStep/engine_with_enemy_rigs")->MinTime(BenchMinTime(2.0));
+BENCHMARK(Interleaved)->Name("PhysicsStep/interleaved")->MinTime(BenchMinTime(4.0));
 
 // Keeps the interleaved run's ratio so that it can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter

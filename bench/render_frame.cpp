@@ -2,6 +2,8 @@
 // world label over every unit, particles and the screen interface; against a frame that only clears and swaps,
 // measured in the same run (with glFinish, since an offscreen swap does not wait) and reported as a ratio. The
 // headless benchmark runs the same frames without drawing, so the difference is what drawing costs.
+#include "BenchTime.h"
+
 #include "engine/assets/PrefabLoader.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/GameObject.h"
@@ -276,7 +278,7 @@ void BM_LevelFrameAgainstClear(benchmark::State& state)
     state.SetLabel(display.device->Description());
     engine::GraphicsDevice::SetActive(nullptr);
 }
-BENCHMARK(BM_LevelFrameAgainstClear)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_LevelFrameAgainstClear)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(3.0));
 
 // The same frames without a device: game logic, animation, physics, brains and particles only.
 void BM_LevelFrameHeadless(benchmark::State& state)
@@ -286,7 +288,7 @@ void BM_LevelFrameHeadless(benchmark::State& state)
         level.Step();
     state.counters["renderers"] = static_cast<double>(engine::Renderer::Current().MeshRenderers().Items().size());
 }
-BENCHMARK(BM_LevelFrameHeadless)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LevelFrameHeadless)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -90,7 +91,7 @@ TEST(PhysicsLayersLimits, AtMostThirtyTwoLayers)
 {
     std::vector<std::string> names;
     for (int i = 0; i < 33; ++i)
-        names.push_back("L" + std::to_string(i));
+        names.push_back(fmt::format("L{}", i));
     EXPECT_THROW(PhysicsLayers::Make(names, {}), AssetError);
     names.pop_back();
     const PhysicsLayers layers = PhysicsLayers::Make(names, {{"L31", "L0"}});

@@ -32,7 +32,7 @@ protected:
         // Each call replaces the objects of the last one.
         for (engine::GameObject* root : roots)
             engine::Object::DestroyImmediate(root);
-        roots = Build("[" + std::string(FLOOR) + ", " + player + extraObjects + "]");
+        roots = Build(fmt::format("[{}, {}{}]", FLOOR, player, extraObjects));
         unit = roots[1]->GetComponent<Unit::PlayerUnit>();
         context.Frame();
     }
