@@ -19,7 +19,11 @@ std::vector<char32_t> DecodeUtf8(const std::string& text)
     codepoints.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
         if (length == 0 || i + static_cast<size_t>(length) > text.size()) {
             codepoints.push_back(REPLACEMENT);
             ++i;
@@ -144,6 +148,13 @@ void Label::Reflect(Fields<Label>& fields)
         .Field("_font", &Label::_font);
 }
 
+void Label::Awake()
+{
+    Graphic::Awake();
+    if (!_text.empty())
+        Trace::Write("label", {{"path", GetGameObject().Path()}, {"text", _text}});
+}
+
 void Label::SetText(std::string text)
 {
     if (text == _text)
@@ -207,8 +218,7 @@ void Label::BuildLayout(const engine::Rect& bounds, LayoutCache& cache) const
     std::vector<Measured> glyphs;
     for (char32_t codepoint : DecodeUtf8(_text))
         glyphs.push_back({codepoint, font.Glyph(codepoint, size)});
-    const float maxWidth =
-        _wrapping && bounds.Width() > 0.0f ? bounds.Width() : std::numeric_limits<float>::infinity();
+    const float maxWidth = _wrapping && bounds.Width() > 0.0f ? bounds.Width() : std::numeric_limits<float>::infinity();
     const std::vector<Line> lines = BreakLines(glyphs, maxWidth, font, size);
     const float lineHeight = font.LineHeight(size);
     const float ascent = font.Ascent(size);
@@ -226,8 +236,8 @@ void Label::BuildLayout(const engine::Rect& bounds, LayoutCache& cache) const
                 pen.x += font.Kerning(glyphs[i - 1].metrics.glyphIndex, glyphs[i].metrics.glyphIndex, size);
             const GlyphMetrics& metrics = glyphs[i].metrics;
             if (metrics.box.Width() > 0.0f && metrics.box.Height() > 0.0f)
-                cache.glyphs.push_back({glyphs[i].codepoint, metrics.glyphIndex, pen,
-                                        {pen + metrics.box.min, pen + metrics.box.max}});
+                cache.glyphs.push_back(
+                    {glyphs[i].codepoint, metrics.glyphIndex, pen, {pen + metrics.box.min, pen + metrics.box.max}});
             pen.x += metrics.advance;
         }
     }

@@ -26,10 +26,10 @@ enum class TextAlignment
 template <> struct EnumNames<TextAlignment>
 {
     static constexpr std::pair<const char*, TextAlignment> names[] = {
-        {"TopLeft", TextAlignment::TopLeft},       {"Top", TextAlignment::Top},
-        {"TopRight", TextAlignment::TopRight},     {"Left", TextAlignment::Left},
-        {"Center", TextAlignment::Center},         {"Right", TextAlignment::Right},
-        {"BottomLeft", TextAlignment::BottomLeft}, {"Bottom", TextAlignment::Bottom},
+        {"TopLeft", TextAlignment::TopLeft},        {"Top", TextAlignment::Top},
+        {"TopRight", TextAlignment::TopRight},      {"Left", TextAlignment::Left},
+        {"Center", TextAlignment::Center},          {"Right", TextAlignment::Right},
+        {"BottomLeft", TextAlignment::BottomLeft},  {"Bottom", TextAlignment::Bottom},
         {"BottomRight", TextAlignment::BottomRight}};
 };
 
@@ -45,7 +45,7 @@ struct PlacedGlyph
 
 // A text in the rectangle: UTF-8, a font size in canvas units (the em size), an alignment, and word wrapping at the
 // rectangle's width (a word longer than a line is broken). Text that does not fit overflows; nothing is shrunk.
-// Every change of the text writes a `label` trace line.
+// The text it wakes with and every change of it write a `label` trace line.
 class Label : public Graphic
 {
 public:
@@ -71,6 +71,7 @@ public:
     glm::vec2 TextSize() const;
 
     GraphicKind Kind() const override { return GraphicKind::Label; }
+    void Awake() override;
 
 private:
     // The inputs it was built from, and the result.

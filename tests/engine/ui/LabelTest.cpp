@@ -1,5 +1,6 @@
 #include "UiTestScene.h"
 
+#include "engine/assets/PrefabLoader.h"
 #include "engine/ui/Font.h"
 
 using namespace engine;
@@ -57,6 +58,27 @@ TEST_F(LabelTest, EachChangeOfTheTextWritesOneTraceLine)
     EXPECT_EQ(lines[0]["path"], "GameWindow/LevelText");
     EXPECT_EQ(lines[0]["text"], "LEVEL 1");
     EXPECT_EQ(lines[1]["text"], "LEVEL 2");
+}
+
+TEST_F(LabelTest, AnAssetTextIsTracedWhenTheLabelWakes)
+{
+    const Json document = Json::parse(R"({"name": "Ui", "objects": [{"name": "Canvas",
+        "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+        "children": [{"name": "Title", "components": [{"type": "RectTransform"}, {"type": "Label", "_text": "LEVEL 1"}]},
+            {"name": "Hidden", "active": false, "components": [{"type": "RectTransform"},
+                {"type": "Label", "_text": "LATER"}]},
+            {"name": "Empty", "components": [{"type": "RectTransform"}, {"type": "Label"}]}]}]})");
+    std::vector<GameObject*> roots = PrefabLoader::BuildScene(document, "ui.json", context.Runtime().ActiveScene());
+    auto lines = context.TraceOf("label");
+    ASSERT_EQ(lines.size(), 1u) << "an inactive label and an empty one show nothing yet";
+    EXPECT_EQ(lines[0]["path"], "Canvas/Title");
+    EXPECT_EQ(lines[0]["text"], "LEVEL 1");
+
+    roots.at(0)->GetTransform().Find("Hidden")->GetGameObject().SetActive(true);
+    lines = context.TraceOf("label");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1]["path"], "Canvas/Hidden");
+    EXPECT_EQ(lines[1]["text"], "LATER");
 }
 
 TEST_F(LabelTest, WrapsAtSpacesWithinTheWidth)

@@ -122,12 +122,15 @@ TEST_F(HeadlessRunTest, FreshDataFolderPlaysTheFirstLevelAndContinuesToTheSecond
         << "Continue builds index 1";
     const std::vector<std::string> level = LabelTexts(trace, "SceneUI/GameWindow/LevelText");
     ASSERT_FALSE(level.empty());
+    EXPECT_EQ(level.front(), "LEVEL 1") << "the text the game window wakes with is traced";
     EXPECT_EQ(level.back(), "LEVEL 2");
 
     // Quitting after the win and launching again resumes at the second level.
     ASSERT_EQ(Run("", 10, trace), 0);
     EXPECT_GE(FirstFrame(trace, "camera", "path", "LevelHolder/Level2/CameraRig/PlayerCamera"), 0);
-    EXPECT_EQ(LabelTexts(trace, "SceneUI/GameWindow/LevelText"), (std::vector<std::string>{"LEVEL 2"}));
+    const std::vector<std::string> relaunched = LabelTexts(trace, "SceneUI/GameWindow/LevelText");
+    ASSERT_FALSE(relaunched.empty());
+    EXPECT_EQ(relaunched.back(), "LEVEL 2");
 }
 
 } // namespace
