@@ -1,8 +1,9 @@
 #include "game/widgets/ActionToPlay.h"
 
 #include "engine/platform/Input.h"
-#include "game/widgets/CanvasGroupExtension.h"
+#include "engine/ui/EventSystem.h"
 #include "game/services/MyVibration.h"
+#include "game/widgets/CanvasGroupExtension.h"
 
 namespace UI {
 
@@ -36,7 +37,9 @@ void ActionToPlay::ClickButton()
 
 void ActionToPlay::Update()
 {
-    if (_active && !_blockedControl && engine::Input::GetMouseButtonDown(0))
+    // A press on a button (restart, settings) belongs to that button, not to the run.
+    if (_active && !_blockedControl && engine::Input::GetMouseButtonDown(0) &&
+        !engine::EventSystem::IsPointerOverInterface())
         OnComplete.Invoke();
 }
 

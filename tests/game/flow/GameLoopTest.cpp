@@ -16,6 +16,7 @@ namespace {
 constexpr glm::vec2 ANYWHERE{540.0f, 1100.0f};
 constexpr glm::vec2 RESULT_BUTTON{540.0f, 360.0f};
 constexpr glm::vec2 RESTART_IN_GAME{110.0f, 1810.0f};
+constexpr glm::vec2 SETTINGS_IN_GAME{970.0f, 1810.0f};
 
 // The game scene as it ships, with the level templates of the project.
 class GameLoopTest : public FlowTest
@@ -132,12 +133,13 @@ TEST_F(GameLoopTest, DeathShowsTheLosingWindowOneSecondLaterAndRestartRebuildsTh
 TEST_F(GameLoopTest, RestartDuringPlayWorksOnlyOnceTheLevelHasStarted)
 {
     const Level* first = CurrentLevel();
-    context.RunSeconds(0.6); // the restart button has popped in
-    // A press anywhere is also the tap to play, so the button's press is made without the pointer here.
-    ui->GetGameWindow().RestartButton().ClickButton();
-    context.Frames(3);
-    EXPECT_EQ(CurrentLevel(), first) << "before the first tap the restart button does nothing";
-    EXPECT_FALSE(first->LevelStarted());
+    context.RunSeconds(0.6); // the buttons have popped in
+    for (const glm::vec2 button : {RESTART_IN_GAME, SETTINGS_IN_GAME}) {
+        Tap(button);
+        context.Frames(3);
+        EXPECT_EQ(CurrentLevel(), first) << "before the first tap the restart button does nothing";
+        EXPECT_FALSE(first->LevelStarted()) << "a press on a button is not the tap to play";
+    }
 
     Tap(ANYWHERE);
     ASSERT_TRUE(first->LevelStarted());
