@@ -3,6 +3,11 @@
 #include "engine/core/Reflection.h"
 #include "game/content/BaseFinisher.h"
 #include "game/content/CameraController.h"
+#include "game/content/CoinItem.h"
+#include "game/content/CollectableVFX.h"
+#include "game/content/Collector.h"
+#include "game/content/ItemParticle.h"
+#include "game/content/TobbleItem.h"
 
 namespace game {
 
@@ -11,6 +16,11 @@ void RegisterContentTypes()
     auto& registry = engine::ComponentRegistry::Instance();
     registry.Register<Gameplay::CameraController>("CameraController");
     registry.Register<Gameplay::BaseFinisher>("BaseFinisher");
+    registry.Register<CollectMechanics::Collector>("Collector");
+    registry.Register<CollectMechanics::CoinItem>("CoinItem");
+    registry.Register<CollectMechanics::TobbleItem>("TobbleItem");
+    registry.Register<CollectMechanics::CollectableVFX>("CollectableVFX");
+    registry.Register<CollectMechanics::ItemParticle>("ItemParticle");
 }
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Application.h"
 #include "game/flow/Statistics.h"
+#include "game/panels/ResourceHandler.h"
 #include "game/services/MyVibration.h"
 
 namespace Infrastructure {
@@ -101,8 +102,10 @@ void MainController::LevelManager_OnLevelNotPassed()
     ReportLevelFailed(0, 0);
 }
 
-// Placeholder for the resource counters' save: the resource handler does not exist yet.
-void MainController::SaveResources() {}
+void MainController::SaveResources()
+{
+    UI::ResourceHandler::SaveData();
+}
 
 // Placeholder for the advertising hook's interstitial: no advertising exists yet, so the callback runs at once,
 // as the hook does when no interstitial is ready.

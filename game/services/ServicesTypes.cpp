@@ -3,6 +3,9 @@
 #include "engine/core/Reflection.h"
 #include "game/services/CollisionChecker.h"
 #include "game/services/PersistAcrossScenes.h"
+#include "game/services/Scaling.h"
+#include "game/services/TransformRotator.h"
+#include "game/services/TransformSwing.h"
 #include "game/services/VFXPool.h"
 #include "game/services/VibrationHandler.h"
 
@@ -15,6 +18,9 @@ void RegisterServicesTypes()
     registry.Register<Common::VFXPool>("VFXPool");
     registry.Register<Common::PersistAcrossScenes>("PersistAcrossScenes");
     registry.Register<Infrastructure::VibrationHandler>("VibrationHandler");
+    registry.Register<Common::TransformRotator>("TransformRotator");
+    registry.Register<Common::TransformSwing>("TransformSwing");
+    registry.Register<Common::Scaling>("Scaling");
 }
 
 } // namespace game
