@@ -8,6 +8,11 @@
 #include "game/content/Collector.h"
 #include "game/content/ItemParticle.h"
 #include "game/content/TobbleItem.h"
+#include "game/content/Chain.h"
+#include "game/content/Rope.h"
+#include "game/content/RopePart.h"
+#include "game/content/SawObstacle.h"
+#include "game/content/Sawtooth.h"
 
 namespace game {
 
@@ -21,6 +26,11 @@ void RegisterContentTypes()
     registry.Register<CollectMechanics::TobbleItem>("TobbleItem");
     registry.Register<CollectMechanics::CollectableVFX>("CollectableVFX");
     registry.Register<CollectMechanics::ItemParticle>("ItemParticle");
+    registry.Register<Gameplay::SawObstacle>("SawObstacle");
+    registry.Register<Gameplay::Chain>("Chain");
+    registry.Register<Gameplay::Sawtooth>("Sawtooth");
+    registry.Register<Gameplay::Rope>("Rope");
+    registry.Register<Gameplay::RopePart>("RopePart");
 }
 
 } // namespace game

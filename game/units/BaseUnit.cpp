@@ -12,11 +12,18 @@ void BaseUnit::Awake()
     _baseUnitData.Init(GetTransform(), GetComponent<engine::Rigidbody>());
 }
 
-bool BaseUnit::OpponentWins(const BaseUnit& player, const BaseUnit& opponent)
+FightOutcome BaseUnit::DecideFight(const BaseUnit& player, const BaseUnit& opponent)
 {
     if (!player.IsAlive())
-        return true;
-    return opponent.PowerHandler()->CurrentPowerValue() > player.PowerHandler()->CurrentPowerValue();
+        return FightOutcome::PlayerAlreadyDead;
+    if (opponent.PowerHandler()->CurrentPowerValue() > player.PowerHandler()->CurrentPowerValue())
+        return FightOutcome::OpponentStronger;
+    return FightOutcome::PlayerWins;
+}
+
+bool BaseUnit::OpponentWins(const BaseUnit& player, const BaseUnit& opponent)
+{
+    return DecideFight(player, opponent) != FightOutcome::PlayerWins;
 }
 
 void BaseUnit::OnWin()

@@ -9,6 +9,15 @@ namespace Unit {
 
 class Power;
 
+// How a meeting between the player and an opponent ends. A player already dead loses without a fight; an
+// opponent with strictly more power wins the fight; otherwise (equal power too) the player wins.
+enum class FightOutcome
+{
+    PlayerWins,
+    OpponentStronger,
+    PlayerAlreadyDead
+};
+
 // Every fighting character: a tuning record, a Power next to it, an alive flag and the win and death events.
 // A fight is decided by power: the opponent wins only with strictly more power than the player.
 class BaseUnit : public engine::Behaviour
@@ -31,6 +40,8 @@ public:
 
     // The rule of every fight: a dead player loses at once; otherwise the opponent wins only with strictly more
     // power. Equal power is a win for the player.
+    static FightOutcome DecideFight(const BaseUnit& player, const BaseUnit& opponent);
+    // True for either way the opponent comes out on top; callers that react differently use DecideFight.
     static bool OpponentWins(const BaseUnit& player, const BaseUnit& opponent);
 
     virtual void Win() = 0;

@@ -2,10 +2,16 @@
 
 #include "engine/core/Reflection.h"
 #include "game/units/AnimationEventHandler.h"
+#include "game/units/AttackTrigger.h"
+#include "game/units/Bubble.h"
+#include "game/units/EnemyAnimator.h"
+#include "game/units/EnemyRagdoll.h"
+#include "game/units/EnemyUnit.h"
 #include "game/units/PlayerAnimator.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/Power.h"
 #include "game/units/SwipeController.h"
+#include "game/units/VisionTrigger.h"
 
 namespace game {
 
@@ -17,6 +23,12 @@ void RegisterUnitsTypes()
     registry.Register<Unit::SwipeController>("SwipeController");
     registry.Register<Animators::PlayerAnimator>("PlayerAnimator");
     registry.Register<Animators::AnimationEventHandler>("AnimationEventHandler");
+    registry.Register<Unit::EnemyUnit>("EnemyUnit");
+    registry.Register<Unit::VisionTrigger>("VisionTrigger");
+    registry.Register<Unit::AttackTrigger>("AttackTrigger");
+    registry.Register<Unit::EnemyRagdoll>("EnemyRagdoll");
+    registry.Register<Unit::Bubble>("Bubble");
+    registry.Register<Animators::EnemyAnimator>("EnemyAnimator");
 }
 
 } // namespace game

@@ -34,19 +34,23 @@ TEST_F(BaseUnitTest, IsAliveReadsFalseInsideEveryDeathHandler)
     EXPECT_EQ(seen, (std::vector<bool>{false, false}));
 }
 
-TEST_F(BaseUnitTest, TheOpponentWinsOnlyWithStrictlyMorePowerOrAgainstADeadPlayer)
+TEST_F(BaseUnitTest, AFightTellsADeadPlayerFromAStrongerOpponent)
 {
+    using Unit::FightOutcome;
     struct Case
     {
         float player;
         float opponent;
         bool playerDead;
-        bool opponentWins;
+        FightOutcome outcome;
     };
     const Case cases[] = {
-        {10.0f, 10.0f, false, false}, // equal power is a win for the player
-        {10.0f, 9.0f, false, false},  {9.0f, 10.0f, false, true},
-        {10.0f, 10.1f, false, true},  {20.0f, 1.0f, true, true}, // a dead player loses without a comparison
+        {10.0f, 10.0f, false, FightOutcome::PlayerWins}, // equal power is a win for the player
+        {10.0f, 9.0f, false, FightOutcome::PlayerWins},
+        {9.0f, 10.0f, false, FightOutcome::OpponentStronger},
+        {10.0f, 10.1f, false, FightOutcome::OpponentStronger},
+        {20.0f, 1.0f, true, FightOutcome::PlayerAlreadyDead}, // no comparison against a dead player
+        {1.0f, 20.0f, true, FightOutcome::PlayerAlreadyDead},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.player) + " vs " + std::to_string(c.opponent));
@@ -54,7 +58,8 @@ TEST_F(BaseUnitTest, TheOpponentWinsOnlyWithStrictlyMorePowerOrAgainstADeadPlaye
         TestUnitObject opponent(c.opponent, "Opponent");
         if (c.playerDead)
             player.unit->Die();
-        EXPECT_EQ(Unit::BaseUnit::OpponentWins(*player.unit, *opponent.unit), c.opponentWins);
+        EXPECT_EQ(Unit::BaseUnit::DecideFight(*player.unit, *opponent.unit), c.outcome);
+        EXPECT_EQ(Unit::BaseUnit::OpponentWins(*player.unit, *opponent.unit), c.outcome != FightOutcome::PlayerWins);
     }
 }
 

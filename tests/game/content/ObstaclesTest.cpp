@@ -1,0 +1,135 @@
+#include "support/FlowTestScene.h"
+
+#include "game/content/Chain.h"
+#include "game/content/Rope.h"
+#include "game/content/SawObstacle.h"
+#include "game/content/Sawtooth.h"
+#include "game/units/PlayerUnit.h"
+#include "game/units/Power.h"
+
+#include <fmt/format.h>
+
+using namespace flow_test;
+
+namespace {
+
+class ObstaclesTest : public FlowTest
+{
+};
+
+// The player prefab runs through the saw prefab on a floor.
+TEST_F(ObstaclesTest, ASawCutsOncePerEntryAndKillsAtZero)
+{
+    struct Case
+    {
+        float power;
+        float after;
+        bool alive;
+    };
+    const Case cases[] = {{12, 7, true}, {4, 0, false}, {5, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("power {}", c.power));
+        const std::vector<engine::GameObject*> roots = Build(R"([
+            {"name": "Floor", "transform": {"position": [0, -0.5, 20]},
+             "components": [{"type": "BoxCollider", "_size": [10, 1, 60]}]},
+            {"name": "Player", "prefab": "prefabs/Player.json"},
+            {"name": "Saw", "prefab": "prefabs/obstacles/Saw.json", "transform": {"position": [0, 0, 3]},
+             "overrides": [{"path": "", "component": "SawObstacle", "fields": {"_subtractedValue": 5}}]}])");
+        auto* player = roots[1]->GetComponent<Unit::PlayerUnit>();
+        player->PowerHandler()->SetDefaultPowerValue(c.power);
+        std::vector<float> announced;
+        Unit::PlayerUnit::OnChangePower += [&](Unit::PlayerUnit&, float amount) { announced.push_back(amount); };
+        context.Frame();
+        player->StartRun();
+        context.RunSeconds(2.0);
+        if (c.alive) {
+            EXPECT_GT(player->GetTransform().Position().z, 4.0f) << "ran on past the saw";
+        }
+        EXPECT_FLOAT_EQ(player->PowerHandler()->CurrentPowerValue(), c.after);
+        EXPECT_EQ(announced, std::vector<float>{-5.0f});
+        EXPECT_EQ(player->IsAlive(), c.alive);
+        Unit::PlayerUnit::OnChangePower.Clear();
+        for (engine::GameObject* root : roots)
+            engine::Object::DestroyImmediate(root);
+    }
+}
+
+TEST_F(ObstaclesTest, AMovableSawTurnsAtItsBorders)
+{
+    struct Case
+    {
+        int startDirection;
+        bool movable;
+        double seconds;
+        float x;
+        int direction;
+    };
+    const Case cases[] = {
+        {1, true, 1.0, 1.0f, 1},    {1, true, 1.7, 1.65f, -1}, {1, true, 2.7, 0.65f, -1},
+        {-1, true, 1.7, -1.65f, 1}, {-1, false, 1.0, 0.0f, 1}, // a still saw ignores its start direction
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("start {} movable {} after {} s", c.startDirection, c.movable, c.seconds));
+        const std::vector<engine::GameObject*> roots = Build(fmt::format(
+            R"([{{"name": "Saw", "prefab": "prefabs/obstacles/Saw.json", "overrides": [{{"path": "",
+            "component": "SawObstacle", "fields": {{"_isMovable": {}, "_startMoveDirection": {}}}}}]}}])",
+            c.movable, c.startDirection));
+        auto* saw = roots[0]->GetComponent<Gameplay::SawObstacle>();
+        engine::Transform& part = *roots[0]->GetTransform().Children()[0];
+        context.RunSeconds(c.seconds);
+        // One frame's step of overshoot at most.
+        EXPECT_NEAR(part.LocalPosition().x, c.x, 0.04f);
+        EXPECT_EQ(saw->MoveDirection(), c.direction);
+        engine::Object::DestroyImmediate(roots[0]);
+    }
+}
+
+TEST_F(ObstaclesTest, AChainMakesItsTeethOneByOneAndTheyTravelItsPath)
+{
+    struct Case
+    {
+        int number;
+        double seconds;
+        size_t teeth;
+    };
+    const Case cases[] = {{0, 1.0, 0}, {1, 0.0, 1}, {10, 0.0, 1}, {10, 0.25, 3}, {10, 1.5, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} teeth after {} s", c.number, c.seconds));
+        const std::vector<engine::GameObject*> roots = Build(fmt::format(
+            R"([{{"name": "SawChain", "prefab": "prefabs/obstacles/SawChain.json", "overrides": [{{"path": "",
+            "component": "Chain", "fields": {{"_sawtoothNumber": {}}}}}]}}])",
+            c.number));
+        auto* chain = roots[0]->GetComponent<Gameplay::Chain>();
+        context.RunSeconds(c.seconds);
+        ASSERT_EQ(chain->Sawteeth().size(), c.teeth);
+        for (const engine::Ref<Gameplay::Sawtooth>& tooth : chain->Sawteeth()) {
+            EXPECT_TRUE(tooth->GetGameObject().ActiveSelf());
+            EXPECT_EQ(tooth->PathFollower()->Path(), chain->GetComponent<engine::SplinePath>());
+            EXPECT_EQ(&tooth->GetTransform().Parent()->GetGameObject(), roots[0]);
+        }
+        engine::Object::DestroyImmediate(roots[0]);
+    }
+}
+
+TEST_F(ObstaclesTest, ARopeHangsStillUntilDroppedThenEveryLinkFallsPushedForward)
+{
+    const std::vector<engine::GameObject*> roots =
+        Build(R"([{"name": "Rope", "prefab": "prefabs/obstacles/Rope.json"}])");
+    auto* rope = roots[0]->GetComponent<Gameplay::Rope>();
+    ASSERT_EQ(rope->RopeParts().size(), 7u);
+    const glm::vec3 start = rope->RopeParts().back()->Position();
+    context.RunSeconds(0.5);
+    for (const engine::Ref<engine::Rigidbody>& link : rope->RopeParts())
+        EXPECT_TRUE(link->IsKinematic());
+    EXPECT_EQ(rope->RopeParts().back()->Position(), start);
+    rope->DropRope();
+    context.FixedStep();
+    for (const engine::Ref<engine::Rigidbody>& link : rope->RopeParts()) {
+        EXPECT_FALSE(link->IsKinematic());
+        EXPECT_GT(link->Velocity().z, 0.0f) << "pushed along +z";
+    }
+    context.RunSeconds(0.5);
+    EXPECT_LT(rope->RopeParts().back()->Position().y, start.y - 0.3f) << "it falls";
+}
+
+} // namespace

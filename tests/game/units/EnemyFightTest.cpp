@@ -1,0 +1,223 @@
+#include "UnitTestScene.h"
+
+#include "engine/animation/Animator.h"
+#include "game/units/AnimationEventHandler.h"
+#include "game/units/AttackTrigger.h"
+#include "game/units/BaseAnimator.h"
+#include "game/units/Bubble.h"
+#include "game/units/EnemyAttackBehavior.h"
+#include "game/units/EnemyDeathBehavior.h"
+#include "game/units/EnemyRagdoll.h"
+#include "game/units/EnemyUnit.h"
+#include "game/units/IdleBehavior.h"
+#include "game/units/MovingBehavior.h"
+#include "game/units/PlayerUnit.h"
+#include "game/units/Power.h"
+#include "game/units/WinBehavior.h"
+
+#include <fmt/format.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace units_test;
+
+namespace {
+
+// The real player and enemy prefabs on a floor. Fights are started the way the fight volume starts them, and the
+// punch frames are fired through the relays the clips call.
+class EnemyFightTest : public UnitTest
+{
+protected:
+    // Enemies far down the track (out of sight of the player) unless placed otherwise.
+    void Make(float playerPower, const std::vector<std::pair<float, glm::vec3>>& enemies)
+    {
+        std::string objects = std::string("[") + FLOOR + R"(, {"name": "Player", "prefab": "prefabs/Player.json"})";
+        for (size_t i = 0; i < enemies.size(); ++i)
+            objects += fmt::format(R"(, {{"name": "Enemy{}", "prefab": "prefabs/Enemy.json",
+                "transform": {{"position": [{}, 0, {}], "rotation": [0, 180, 0]}},
+                "overrides": [{{"path": "", "component": "EnemyUnit",
+                                "fields": {{"_baseUnitData": {{"StartPowerValue": {}}}}}}}]}})",
+                                   i, enemies[i].second.x, enemies[i].second.z, enemies[i].first);
+        const std::vector<engine::GameObject*> roots = Build(objects + "]");
+        player = roots[1]->GetComponent<Unit::PlayerUnit>();
+        player->PowerHandler()->SetDefaultPowerValue(playerPower);
+        fightZone = roots[1]->GetComponentInChildren<Unit::AttackTrigger>();
+        for (size_t i = 0; i < enemies.size(); ++i)
+            this->enemies.push_back(roots[2 + i]->GetComponent<Unit::EnemyUnit>());
+        context.Frame();
+    }
+
+    Unit::EnemyUnit& Enemy(size_t i = 0) { return *enemies[i]; }
+    Animators::AnimationEventHandler& PlayerRelay() { return *player->BaseUnitData().AnimationEventHandler; }
+    Animators::AnimationEventHandler& EnemyRelay(size_t i = 0)
+    {
+        return *Enemy(i).BaseUnitData().AnimationEventHandler;
+    }
+    Unit::Bubble& BubbleOf(size_t i) { return *Enemy(i).EnemyUnitData().Bubble; }
+    float Power() const { return player->PowerHandler()->CurrentPowerValue(); }
+
+    Unit::PlayerUnit* player = nullptr;
+    Unit::AttackTrigger* fightZone = nullptr;
+    std::vector<Unit::EnemyUnit*> enemies;
+};
+
+constexpr glm::vec3 FAR_AWAY{0.0f, 0.0f, 60.0f};
+
+TEST_F(EnemyFightTest, TheStrongerUnitWinsAndEqualPowerIsAWinForThePlayer)
+{
+    struct Case
+    {
+        float player;
+        float enemy;
+        bool playerWins;
+    };
+    const Case cases[] = {{10, 10, true}, {10, 4, true}, {10, 10.5f, false}, {3, 20, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("player {} vs enemy {}", c.player, c.enemy));
+        enemies.clear();
+        Make(c.player, {{c.enemy, FAR_AWAY}});
+        Unit::EnemyUnit& enemy = Enemy();
+        fightZone->StartFight(enemy);
+        // The player's punch lands in the first case; the enemy's in the second.
+        (c.playerWins ? PlayerRelay() : EnemyRelay()).OnPunch();
+        EXPECT_EQ(enemy.IsAlive(), !c.playerWins);
+        EXPECT_EQ(player->IsAlive(), c.playerWins);
+        EXPECT_FLOAT_EQ(Power(), c.playerWins ? c.player + c.enemy : c.player);
+        EXPECT_EQ(enemy.BehaviourHandler()->IsCurrent<Behavior::EnemyDeathBehavior>(), c.playerWins);
+        EXPECT_EQ(enemy.BehaviourHandler()->IsCurrent<Behavior::EnemyAttackBehavior>(), !c.playerWins);
+        if (!c.playerWins) {
+            // The end of the enemy's swing is its win.
+            EnemyRelay().OnFinishAttack();
+            EXPECT_TRUE(enemy.BehaviourHandler()->IsCurrent<Behavior::WinBehavior>());
+        }
+        for (engine::GameObject* root : context.Runtime().ActiveScene().GetRootGameObjects())
+            engine::Object::DestroyImmediate(root);
+    }
+}
+
+TEST_F(EnemyFightTest, TheGainIsTheEnemyPowerAtThePunchFrameAnnouncedFirst)
+{
+    Make(10, {{4, FAR_AWAY}});
+    Unit::EnemyUnit& enemy = Enemy();
+    std::vector<std::string> order;
+    Unit::PlayerUnit::OnChangePower += [&](Unit::PlayerUnit&, float amount) {
+        order.push_back(fmt::format("announce {} at power {}", amount, Power()));
+    };
+    player->PowerHandler()->OnPowerValueChangedEvent += [&] { order.push_back(fmt::format("power {}", Power())); };
+    fightZone->StartFight(enemy);
+    enemy.PowerHandler()->SetDefaultPowerValue(7); // changed between the fight's start and the punch
+    EXPECT_TRUE(order.empty()) << "nothing is gained before the punch lands";
+    PlayerRelay().OnPunch();
+    EXPECT_EQ(order, (std::vector<std::string>{"announce 7 at power 10", "power 17"}));
+    PlayerRelay().OnPunch();
+    EXPECT_EQ(order.size(), 2u) << "the handler is one-shot";
+}
+
+TEST_F(EnemyFightTest, EnemiesEngagedBeforeOnePunchAllDieAtIt)
+{
+    Make(10, {{3, FAR_AWAY}, {4, FAR_AWAY + glm::vec3(1, 0, 0)}});
+    fightZone->StartFight(Enemy(0));
+    fightZone->StartFight(Enemy(1));
+    // Leaving the volume before the punch does not spare an enemy; coming back does not make it count twice.
+    fightZone->EnemyOut(Enemy(1));
+    fightZone->StartFight(Enemy(1));
+    EXPECT_TRUE(Enemy(0).IsAlive());
+    PlayerRelay().OnPunch();
+    EXPECT_FALSE(Enemy(0).IsAlive());
+    EXPECT_FALSE(Enemy(1).IsAlive());
+    EXPECT_FLOAT_EQ(Power(), 17.0f);
+    EXPECT_EQ(fightZone->PendingPunchCount(), 0u);
+}
+
+TEST_F(EnemyFightTest, AStrongerEnemyKillsThePlayerAndEveryEnemyThatMetItWins)
+{
+    Make(5, {{12, FAR_AWAY}, {2, FAR_AWAY + glm::vec3(2, 0, 0)}, {2, FAR_AWAY + glm::vec3(-2, 0, 0)}});
+    Enemy(0).SetPlayer(*player);
+    Enemy(1).SetPlayer(*player);
+    EventTimes died(player->OnDieEvent);
+    fightZone->StartFight(Enemy(0));
+    EXPECT_TRUE(Enemy(0).BehaviourHandler()->IsCurrent<Behavior::EnemyAttackBehavior>());
+    EXPECT_TRUE(player->IsAlive()) << "the player lives until the enemy's punch frame";
+    EnemyRelay(0).OnPunch();
+    EXPECT_EQ(died.Count(), 1u);
+    EXPECT_FALSE(player->IsAlive());
+    EXPECT_TRUE(Enemy(0).BehaviourHandler()->IsCurrent<Behavior::WinBehavior>());
+    EXPECT_TRUE(Enemy(1).BehaviourHandler()->IsCurrent<Behavior::WinBehavior>());
+    EXPECT_FALSE(Enemy(2).BehaviourHandler()->IsCurrent<Behavior::WinBehavior>()) << "it never met the player";
+    context.RunSeconds(1.2);
+    auto graphicScale = [&](size_t i) { return BubbleOf(i).GetTransform().Children()[0]->LocalScale().x; };
+    for (size_t i : {0u, 1u}) {
+        EXPECT_EQ(BubbleOf(i).Text()->Text(), "LOSER");
+        EXPECT_NEAR(graphicScale(i), BubbleOf(i).DefaultScale().x, 1e-4f) << "popped in";
+    }
+    EXPECT_EQ(BubbleOf(2).Text()->Text(), "");
+    EXPECT_EQ(graphicScale(2), 0.0f);
+
+    // A dead player meets the next enemy: it wins at once, and no punch happens.
+    fightZone->StartFight(Enemy(2));
+    EXPECT_TRUE(Enemy(2).BehaviourHandler()->IsCurrent<Behavior::WinBehavior>());
+    EXPECT_EQ(fightZone->PendingPunchCount(), 0u);
+}
+
+TEST_F(EnemyFightTest, LeavingTheFightBeforeThePunchSparesThePlayer)
+{
+    Make(5, {{12, FAR_AWAY}});
+    fightZone->StartFight(Enemy());
+    fightZone->EnemyOut(Enemy());
+    EnemyRelay().OnPunch();
+    EXPECT_TRUE(player->IsAlive());
+    EXPECT_TRUE(Enemy().BehaviourHandler()->IsCurrent<Behavior::IdleBehavior>());
+}
+
+TEST_F(EnemyFightTest, AFallenEnemyIsThrownAwayFromThePlayerAndSwitchedOffThreeSecondsLater)
+{
+    Make(10, {{4, glm::vec3(0, 0, 1.0f)}});
+    Unit::EnemyUnit& enemy = Enemy();
+    enemy.SetPlayer(*player);
+    fightZone->StartFight(enemy);
+    PlayerRelay().OnPunch();
+    EXPECT_FALSE(enemy.EnemyUnitData().BodyCollider->IsEnabled());
+    EXPECT_FALSE(enemy.BaseUnitData().BaseAnimator->GetAnimator()->IsEnabled());
+    EXPECT_TRUE(enemy.EnemyUnitData().EnemyRagdoll->IsCheckingMoving());
+    context.RunSeconds(0.2);
+    EXPECT_GT(enemy.EnemyUnitData().EnemyRagdoll->Spine()->Position().z, 1.2f) << "thrown down the track";
+    EXPECT_TRUE(enemy.GetGameObject().ActiveSelf());
+    context.RunSeconds(2.85);
+    EXPECT_FALSE(enemy.GetGameObject().ActiveSelf());
+}
+
+TEST_F(EnemyFightTest, ASeenPlayerIsChasedUntilItGetsPastThenTheEnemyStaysIdle)
+{
+    Make(5, {{2, glm::vec3(1.5f, 0, 6.0f)}});
+    Unit::EnemyUnit& enemy = Enemy();
+    enemy.SetPlayer(*player);
+    EXPECT_TRUE(enemy.IsMoving());
+    EXPECT_TRUE(enemy.BehaviourHandler()->IsCurrent<Behavior::MovingBehavior>());
+    context.Frames(10);
+    EXPECT_LT(enemy.GetTransform().Position().z, 6.0f) << "it runs toward the player";
+    // The player is put past the enemy: the chase ends for good.
+    player->BaseUnitData().Body->MovePosition(glm::vec3(-1.5f, 0.0f, enemy.GetTransform().Position().z + 1.0f));
+    context.Frames(3);
+    EXPECT_FALSE(enemy.IsMoving());
+    EXPECT_TRUE(enemy.BehaviourHandler()->IsCurrent<Behavior::IdleBehavior>());
+    enemy.SetPlayer(*player);
+    context.Frames(30);
+    EXPECT_FALSE(enemy.IsMoving());
+    EXPECT_TRUE(enemy.BehaviourHandler()->IsCurrent<Behavior::IdleBehavior>());
+}
+
+TEST_F(EnemyFightTest, AnEnemyDiesOnceAndWithoutAPlayerIsThrownForward)
+{
+    Make(10, {{4, FAR_AWAY}});
+    Unit::EnemyUnit& enemy = Enemy();
+    EventTimes died(enemy.OnDieEvent);
+    EXPECT_EQ(enemy.BehaviourHandler()->GetBehavior<Behavior::EnemyDeathBehavior>().PushDirection(),
+              glm::normalize(glm::vec3(0.0f, 0.5f, 1.0f)));
+    enemy.Die();
+    enemy.Die();
+    EXPECT_EQ(died.Count(), 1u);
+}
+
+} // namespace
