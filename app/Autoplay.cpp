@@ -5,8 +5,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/widgets/ActionToPlay.h"
 #include "game/flow/LevelManagerController.h"
+#include "game/maker/MyPoliciesPopUp.h"
+#include "game/maker/RateUsPopUp.h"
+#include "game/widgets/ActionToPlay.h"
 
 #include <string>
 
@@ -38,10 +40,35 @@ bool WindowShown(const std::string& window)
     return false;
 }
 
+// The centre of a button's rectangle on screen while it takes presses.
+std::optional<glm::vec2> CentreOf(const UI::MyButton& button)
+{
+    auto* rect = dynamic_cast<engine::RectTransform*>(&button.GetTransform());
+    if (!button.IsActiveAndEnabled() || !button.Interactable() || !rect)
+        return std::nullopt;
+    if (std::optional<engine::Rect> screen = rect->ScreenRect())
+        return screen->Center();
+    return std::nullopt;
+}
+
+// The maker's pop-ups sit above the game: accept the policies notice, close the rate-us prompt.
+std::optional<glm::vec2> PopUpTarget()
+{
+    for (auto* notice : engine::FindObjectsOfType<Brackenfly::Scripts::PolicesPopUp::MyPoliciesPopUp>())
+        if (std::optional<glm::vec2> accept = CentreOf(notice->AcceptButton()))
+            return accept;
+    for (auto* prompt : engine::FindObjectsOfType<Brackenfly::Scripts::RateUsPopUp::RateUsPopUp>())
+        if (std::optional<glm::vec2> close = CentreOf(prompt->CloseButton()))
+            return close;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<glm::vec2> Autoplay::ChooseTarget() const
 {
+    if (std::optional<glm::vec2> popUp = PopUpTarget())
+        return popUp;
     for (const char* window : {"SceneUI/VictoryWindow", "SceneUI/LosingWindow"})
         if (WindowShown(window))
             return ButtonUnder(window);

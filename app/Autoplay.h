@@ -9,7 +9,8 @@
 namespace app {
 
 // The bot of --autoplay: plays through the windows as a player's finger would. It taps to start a loaded level,
-// presses Continue on the victory window and Restart on the losing window. Tracks are straight here, so it
+// presses Continue on the victory window and Restart on the losing window. The maker's pop-ups come first: it
+// accepts the policies notice and closes the rate-us prompt. Tracks are straight here, so it
 // does not steer.
 class Autoplay : public engine::FrameSystem
 {

@@ -16,6 +16,7 @@
 #include "engine/platform/ScriptedInput.h"
 #include "game/flow/GameTypes.h"
 #include "game/flow/LevelManagerController.h"
+#include "game/maker/JsonlSdkBackend.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +85,8 @@ bool Session::Start(std::string& error)
     game::RegisterGameTypes();
     _runtime = std::make_unique<engine::Runtime>();
     engine::Application::SetPersistentDataPath(_dataDir);
+    // What the maker services would send goes to <data dir>/analytics.jsonl; nothing leaves the machine.
+    Brackenfly::Scripts::JsonlSdkBackend::InstallFor(_dataDir);
     engine::Prefs::Open(_dataDir);
     engine::Random::InitState(_options.seed ? *_options.seed : std::random_device{}());
     if (_options.headless) {

@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "game/flow/LevelProgress.h"
+#include "game/maker/ILevelStartSource.h"
 
 namespace Unit {
 class PlayerUnit;
@@ -15,7 +16,7 @@ namespace Infrastructure {
 
 // The root of one playable level. It tells the level manager when it is ready, starts the run on request, and
 // turns the player's finish into a win and the player's death into a loss one second later.
-class Level : public engine::Behaviour
+class Level : public engine::Behaviour, public Brackenfly::Scripts::MyAnalytics::ILevelStartSource
 {
 public:
     static constexpr double LOSE_DELAY = 1.0;
@@ -32,6 +33,8 @@ public:
     engine::Event<> OnLevelStarted;
     // The player's way from the start to the finish, 0 to PROGRESS_MAX, raised while the run goes on.
     engine::Event<LevelProgress> OnProgressUpdated;
+
+    engine::Event<>& LevelStartedEvent() override { return OnLevelStarted; }
 
     void Start() override;
     void Update() override;

@@ -1,21 +1,15 @@
 #include "game/flow/LevelManagerBase.h"
 
 #include "game/flow/Statistics.h"
+#include "game/maker/MyAnalyticsManager.h"
 
 namespace Infrastructure {
-
-namespace {
-// Placeholder for the analytics hook (SetUniqueLevelsCount): does nothing until the analytics facade exists.
-void ReportUniqueLevelsCount(int) {}
-// Placeholder for the analytics hook (SetLevelsRandomizer): does nothing until the analytics facade exists.
-void ReportLevelsRandomizer(bool) {}
-} // namespace
 
 void LevelManagerBase::InitLevelList(int count)
 {
     RandomLevelNumber.Init(count);
-    ReportUniqueLevelsCount(count);
-    ReportLevelsRandomizer(_levelRandomizerAfterAllLevelsCompleted);
+    Brackenfly::Scripts::MyAnalytics::MyAnalyticsManager::SetUniqueLevelsCount(count);
+    Brackenfly::Scripts::MyAnalytics::MyAnalyticsManager::SetLevelsRandomizer(_levelRandomizerAfterAllLevelsCompleted);
 }
 
 void LevelManagerBase::IncreaseLevelNumber()

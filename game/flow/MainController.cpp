@@ -3,6 +3,9 @@
 #include "engine/platform/Application.h"
 #include "game/flow/Statistics.h"
 #include "game/panels/ResourceHandler.h"
+#include "game/maker/MyAdsManager.h"
+#include "game/maker/MyAnalyticsManager.h"
+#include "game/maker/RateUsManager.h"
 #include "game/services/MyVibration.h"
 
 namespace Infrastructure {
@@ -107,18 +110,35 @@ void MainController::SaveResources()
     UI::ResourceHandler::SaveData();
 }
 
-// Placeholder for the advertising hook's interstitial: no advertising exists yet, so the callback runs at once,
-// as the hook does when no interstitial is ready.
-void MainController::ShowInterstitial(std::function<void()> callback, const std::string&)
+void MainController::ShowInterstitial(std::function<void()> callback, const std::string& placement)
 {
-    callback();
+    Brackenfly::Scripts::MyAds::MyAdsManager::InterstitialShow(std::move(callback), placement);
 }
 
-// Placeholders for the analytics reports and the rate-us counter: those services do not exist yet.
-void MainController::ReportLevelStart(const std::string&, const std::string&, const std::string&) {}
-void MainController::ReportLevelWin(int) {}
-void MainController::ReportLevelFailed(int, int) {}
-void MainController::ReportLevelRestart(bool) {}
-void MainController::CountWonLevelForRateUs() {}
+void MainController::ReportLevelStart(const std::string& levelRealName, const std::string& levelType,
+                                      const std::string& levelDiff)
+{
+    Brackenfly::Scripts::MyAnalytics::MyAnalyticsManager::LevelStart(levelRealName, levelType, levelDiff);
+}
+
+void MainController::ReportLevelWin(int score)
+{
+    Brackenfly::Scripts::MyAnalytics::MyAnalyticsManager::LevelWin(score);
+}
+
+void MainController::ReportLevelFailed(int progress, int score)
+{
+    Brackenfly::Scripts::MyAnalytics::MyAnalyticsManager::LevelFailed(progress, score);
+}
+
+void MainController::ReportLevelRestart(bool gameScreen)
+{
+    Brackenfly::Scripts::MyAnalytics::MyAnalyticsManager::LevelRestart(gameScreen);
+}
+
+void MainController::CountWonLevelForRateUs()
+{
+    Brackenfly::Scripts::RateUsPopUp::RateUsManager::IncreaseNumberOfSessions();
+}
 
 } // namespace Infrastructure

@@ -1,15 +1,25 @@
 #include "game/flow/VictoryWindow.h"
 
 #include "game/flow/Statistics.h"
+#include "game/maker/MyAdsManager.h"
 
 #include <fmt/format.h>
 
 namespace UI {
 
-// Placeholder for the rewarded-advertising availability listener: the advertising hooks do not exist yet, so
-// nothing registers or calls it.
-void VictoryWindow::OnEnable() {}
-void VictoryWindow::OnDisable() {}
+void VictoryWindow::OnEnable()
+{
+    Brackenfly::Scripts::MyAds::MyAdsManager::RewardedEnable(
+        engine::Bind(this, &VictoryWindow::OnRewardedAvailabilityChanged));
+}
+
+void VictoryWindow::OnDisable()
+{
+    Brackenfly::Scripts::MyAds::MyAdsManager::RewardedDisable(
+        engine::Bind(this, &VictoryWindow::OnRewardedAvailabilityChanged));
+}
+
+// The window has no rewarded offer of its own yet; it only listens.
 void VictoryWindow::OnRewardedAvailabilityChanged(bool) {}
 
 void VictoryWindow::Enable(bool value, float delay, float duration)

@@ -96,8 +96,10 @@ protected:
     std::filesystem::path folder;
 };
 
-// A tap to play, the first level run to its finish, Continue on the victory window; then a second launch.
-constexpr const char* TAP_WIN_CONTINUE = "# tap to play\n30 down 540 1100\n32 up 540 1100\n"
+// Accept on the first-start policies notice, a tap to play, the first level run to its finish, Continue on the
+// victory window; then a second launch.
+constexpr const char* TAP_WIN_CONTINUE = "# accept the policies\n5 down 540 580\n7 up 540 580\n"
+                                         "# tap to play\n30 down 540 1100\n32 up 540 1100\n"
                                          "# Continue on the victory window\n700 down 540 360\n702 up 540 360\n";
 
 TEST_F(HeadlessRunTest, FreshDataFolderPlaysTheFirstLevelAndContinuesToTheSecond)

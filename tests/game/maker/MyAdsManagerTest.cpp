@@ -1,0 +1,105 @@
+#include "support/FlowTestScene.h"
+
+#include "game/maker/MyAdsManager.h"
+
+using Brackenfly::Scripts::MyAds::AdsResult;
+using Brackenfly::Scripts::MyAds::MyAdsManager;
+
+namespace {
+
+// Plays an adapter's part: has an interstitial ready whenever asked and closes it on request.
+class MyAdsManagerTest : public flow_test::FlowTest
+{
+protected:
+    MyAdsManager& MakeManager()
+    {
+        MyAdsManager& manager = engine::GameObject::Create("Ads").AddComponent<MyAdsManager>();
+        MyAdsManager::InterstitialShowAction = [this](const std::string& placement) { shown.push_back(placement); };
+        MyAdsManager::RewardedShowAction = [this](const std::string& placement) { shown.push_back(placement); };
+        context.Frame();
+        return manager;
+    }
+
+    // Asks with an interstitial ready; true when it was shown (the callback then waits for the close).
+    bool Ask(int& callbacks)
+    {
+        MyAdsManager::InterstitialLoaded();
+        const size_t before = shown.size();
+        MyAdsManager::InterstitialShow([&callbacks] { ++callbacks; }, "Next Level");
+        return shown.size() > before;
+    }
+
+    std::vector<std::string> shown;
+};
+
+TEST_F(MyAdsManagerTest, InterstitialsAreSpacedByTheFirstLoopAndAfterRewardTimers)
+{
+    MyAdsManager& manager = MakeManager();
+    int callbacks = 0;
+    context.RunSeconds(30.0);
+    EXPECT_FALSE(Ask(callbacks)) << "the first 60 s have not passed";
+    EXPECT_EQ(callbacks, 1);
+    context.RunSeconds(30.5);
+    ASSERT_TRUE(Ask(callbacks));
+    EXPECT_EQ(callbacks, 1) << "the callback waits for the close";
+    MyAdsManager::RewardedLoaded(true);
+    bool rewardAnswer = true;
+    MyAdsManager::RewardedShow([&](bool got) { rewardAnswer = got; }, "Bonus");
+    EXPECT_FALSE(rewardAnswer) << "nothing else shows while an interstitial is up";
+    manager.InterstitialClosed(AdsResult::Watched);
+    EXPECT_EQ(callbacks, 2);
+    context.RunSeconds(39.5);
+    EXPECT_FALSE(Ask(callbacks)) << "within 40 s of the close";
+    context.RunSeconds(1.0);
+    ASSERT_TRUE(Ask(callbacks));
+    manager.InterstitialClosed(AdsResult::Watched);
+    EXPECT_EQ(callbacks, 4);
+
+    context.RunSeconds(41.0);
+    MyAdsManager::RewardedLoaded(true);
+    int rewards = 0;
+    MyAdsManager::RewardedShow([&](bool got) { rewards += got ? 1 : 0; }, "Bonus");
+    MyAdsManager::RewardedReward();
+    manager.RewardedClosed(true);
+    EXPECT_EQ(rewards, 1);
+    context.RunSeconds(29.5);
+    EXPECT_FALSE(Ask(callbacks)) << "within 30 s of a rewarded advertisement";
+    context.RunSeconds(1.0);
+    EXPECT_TRUE(Ask(callbacks));
+    manager.InterstitialClosed(AdsResult::Watched);
+    EXPECT_EQ(callbacks, 6) << "every request called back exactly once";
+}
+
+TEST_F(MyAdsManagerTest, WithoutAnAdapterEveryRequestCallsBackAtOnce)
+{
+    engine::GameObject::Create("Ads").AddComponent<MyAdsManager>();
+    context.RunSeconds(61.0);
+    int callbacks = 0;
+    MyAdsManager::InterstitialShow([&] { ++callbacks; }, "Restart");
+    bool reward = true;
+    MyAdsManager::RewardedShow([&](bool got) { reward = got; }, "Bonus");
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_FALSE(reward);
+}
+
+TEST_F(MyAdsManagerTest, AFailedShowClosesAndCallsBack)
+{
+    MakeManager();
+    context.RunSeconds(61.0);
+    int callbacks = 0;
+    ASSERT_TRUE(Ask(callbacks));
+    MyAdsManager::InterstitialShowFeedback(false, "Test");
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_FALSE(MyAdsManager::IsShowingAds());
+}
+
+TEST_F(MyAdsManagerTest, RewardedEnableTellsTheNewListenerTheCurrentAvailability)
+{
+    MakeManager();
+    MyAdsManager::RewardedLoaded(true);
+    std::vector<bool> heard;
+    MyAdsManager::RewardedEnable(engine::Delegate<bool>([&](bool available) { heard.push_back(available); }));
+    EXPECT_EQ(heard, std::vector<bool>{true});
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+#include "support/FlowTestScene.h"
+
+#include "engine/platform/Prefs.h"
+#include "game/maker/MyBuildSettings.h"
+#include "game/maker/MyPoliciesManager.h"
+#include "game/maker/RateUsManager.h"
+
+using Brackenfly::Scripts::PolicesPopUp::MyPoliciesManager;
+using Brackenfly::Scripts::RateUsPopUp::RateUsManager;
+using engine::Prefs;
+
+namespace {
+
+// The boot scene's two pop-up managers with the shipped pop-ups and build settings (both switched on).
+class PopUpManagersTest : public flow_test::FlowTest
+{
+protected:
+    void BuildManagers(bool android = true)
+    {
+        Build(std::string(R"([{"name": "Settings", "components": [{"type": "MyBuildSettings"}]},
+            {"name": "RateUs", "components": [{"type": "RateUsManager",
+                "rateUsPopUpTemplate": {"asset": "prefabs/RateUsPopUp.json", "component": "RateUsPopUp"}}]},
+            {"name": "Policies", "components": [{"type": "MyPoliciesManager", "android": )") +
+              (android ? "true" : "false") + R"(,
+                "policiesPopUpTemplate": {"asset": "prefabs/PoliciesPopUp.json", "component": "MyPoliciesPopUp"}}]}])");
+        context.Frame();
+    }
+    static void Press(UI::MyButton& button) { button.ClickButton(); }
+};
+
+TEST_F(PopUpManagersTest, ThePromptComesEveryThirdWinUntilRatedHigh)
+{
+    BuildManagers();
+    std::vector<int> shownAt;
+    for (int win = 1; win <= 9; ++win) {
+        RateUsManager::IncreaseNumberOfSessions();
+        if (Brackenfly::Scripts::RateUsPopUp::RateUsPopUp* prompt = RateUsManager::Instance()->CurrentPopUp()) {
+            shownAt.push_back(win);
+            prompt->Stars()[2]->HandlePointerClick({});
+            EXPECT_TRUE(prompt->Stars()[2]->IsLit());
+            EXPECT_FALSE(prompt->Stars()[3]->IsLit());
+            context.RunSeconds(0.5);
+        }
+    }
+    EXPECT_EQ(shownAt, (std::vector<int>{3, 6, 9}));
+    for (int win = 1; win <= 3; ++win)
+        RateUsManager::IncreaseNumberOfSessions();
+    Brackenfly::Scripts::RateUsPopUp::RateUsPopUp* prompt = RateUsManager::Instance()->CurrentPopUp();
+    ASSERT_NE(prompt, nullptr);
+    prompt->Stars()[3]->HandlePointerClick({});
+    EXPECT_EQ(Prefs::GetInt("NeverShowPopup"), 1);
+    EXPECT_EQ(context.TraceOf("url").size(), 1u);
+    context.RunSeconds(0.5);
+    for (int win = 1; win <= 6; ++win)
+        RateUsManager::IncreaseNumberOfSessions();
+    EXPECT_EQ(RateUsManager::Instance()->CurrentPopUp(), nullptr) << "never again after four stars";
+}
+
+TEST_F(PopUpManagersTest, TheNoticeShowsUntilBothKeysAreAccepted)
+{
+    BuildManagers();
+    MyPoliciesManager* manager = MyPoliciesManager::Instance();
+    ASSERT_TRUE(manager && manager->CurrentPopUp()) << "first start";
+    Press(manager->CurrentPopUp()->PrivacyPolicyButton());
+    ASSERT_NE(manager->CurrentPopUp(), nullptr) << "the link leaves the notice up";
+    EXPECT_EQ(context.TraceOf("url").back().value("url", ""), manager->privacyPolicyURL);
+    Press(manager->CurrentPopUp()->AcceptButton());
+    context.Frame();
+    EXPECT_EQ(Prefs::GetInt("PrivacyPolicyAccepted"), 1);
+    EXPECT_EQ(Prefs::GetInt("TermOfServiceAccepted"), 1);
+    EXPECT_EQ(engine::FindObjectOfType<MyPoliciesManager>(), nullptr) << "the manager removes itself";
+}
+
+TEST_F(PopUpManagersTest, HalfAcceptedShowsTheNoticeAgainAndFullyAcceptedDoesNot)
+{
+    const std::vector<std::pair<int, int>> cases = {{1, 0}, {0, 1}, {1, 1}};
+    for (const auto& [privacy, terms] : cases) {
+        for (engine::GameObject* root : context.Runtime().ActiveScene().GetRootGameObjects())
+            engine::Object::DestroyImmediate(root);
+        context.Frame();
+        Prefs::SetInt("PrivacyPolicyAccepted", privacy);
+        Prefs::SetInt("TermOfServiceAccepted", terms);
+        BuildManagers();
+        MyPoliciesManager* manager = MyPoliciesManager::Instance();
+        const bool shown = manager && manager->CurrentPopUp();
+        EXPECT_EQ(shown, privacy == 0 || terms == 0) << privacy << terms;
+        if (shown)
+            Press(manager->CurrentPopUp()->AcceptButton());
+        context.Frame();
+        EXPECT_EQ(Prefs::GetInt("PrivacyPolicyAccepted") + Prefs::GetInt("TermOfServiceAccepted"), 2);
+        EXPECT_EQ(engine::FindObjectOfType<MyPoliciesManager>(), nullptr);
+    }
+}
+
+} // namespace
