@@ -77,8 +77,8 @@ protected:
 
 TEST_F(MoneyBalanceTest, CollectedMoneySurvivesARelaunchAndTheCounterShowsItFromTheFirstFrame)
 {
-    // Tap to play and let the player run the first track; no other input.
-    const std::vector<Json> first = Run("30 down 540 1100\n32 up 540 1100\n", 400);
+    // Accept the first-start policies notice, tap to play and let the player run the first track.
+    const std::vector<Json> first = Run("5 down 540 580\n7 up 540 580\n30 down 540 1100\n32 up 540 1100\n", 400);
     const int balance = LastSavedMoney(first);
     ASSERT_GT(balance, 0) << "coins lie on the straight path of the first track";
 
