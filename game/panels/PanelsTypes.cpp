@@ -1,12 +1,22 @@
 #include "game/panels/PanelsTypes.h"
 
 #include "engine/core/Reflection.h"
+#include "game/panels/EnemyPowerView.h"
+#include "game/panels/PopupInformation.h"
+#include "game/panels/PopupView.h"
+#include "game/panels/PowerView.h"
+#include "game/panels/WorldSpaceCanvas.h"
 
 namespace game {
 
 void RegisterPanelsTypes()
 {
-    [[maybe_unused]] auto& registry = engine::ComponentRegistry::Instance();
+    auto& registry = engine::ComponentRegistry::Instance();
+    registry.Register<UI::PowerView>("PowerView");
+    registry.Register<UI::EnemyPowerView>("EnemyPowerView");
+    registry.Register<UI::PopupView>("PopupView");
+    registry.Register<UI::PopupInformation>("PopupInformation");
+    registry.Register<UI::WorldSpaceCanvas>("WorldSpaceCanvas");
 }
 
 } // namespace game
