@@ -13,6 +13,11 @@
 #include "game/content/RopePart.h"
 #include "game/content/SawObstacle.h"
 #include "game/content/Sawtooth.h"
+#include "game/content/LevelTextColorizer.h"
+#include "game/content/MyLightningSettings.h"
+#include "game/content/PlayerAura.h"
+#include "game/content/PlayerHighlighter.h"
+#include "game/content/PlayerTrail.h"
 
 namespace game {
 
@@ -31,6 +36,11 @@ void RegisterContentTypes()
     registry.Register<Gameplay::Sawtooth>("Sawtooth");
     registry.Register<Gameplay::Rope>("Rope");
     registry.Register<Gameplay::RopePart>("RopePart");
+    registry.Register<Gameplay::PlayerHighlighter>("PlayerHighlighter");
+    registry.Register<Gameplay::PlayerAura>("PlayerAura");
+    registry.Register<Gameplay::PlayerTrail>("PlayerTrail");
+    registry.Register<Gameplay::LevelTextColorizer>("LevelTextColorizer");
+    registry.Register<Gameplay::MyLightningSettings>("MyLightningSettings");
 }
 
 } // namespace game

@@ -2,7 +2,7 @@
 
 namespace game {
 
-// Registers the level content component types (camera controller, finishers). Idempotent.
+// Registers the level content component types (camera controller, finishers, player and scene effects). Idempotent.
 void RegisterContentTypes();
 
 } // namespace game

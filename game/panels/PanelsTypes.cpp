@@ -4,6 +4,11 @@
 #include "game/panels/ResourceData.h"
 #include "game/panels/ResourceView.h"
 #include "game/panels/ResourceViewElement.h"
+#include "game/panels/EnemyPowerView.h"
+#include "game/panels/PopupInformation.h"
+#include "game/panels/PopupView.h"
+#include "game/panels/PowerView.h"
+#include "game/panels/WorldSpaceCanvas.h"
 
 namespace game {
 
@@ -13,6 +18,11 @@ void RegisterPanelsTypes()
     registry.Register<UI::ResourceData>("ResourceData");
     registry.Register<UI::ResourceViewElement>("ResourceViewElement");
     registry.Register<UI::ResourceView>("ResourceView");
+    registry.Register<UI::PowerView>("PowerView");
+    registry.Register<UI::EnemyPowerView>("EnemyPowerView");
+    registry.Register<UI::PopupView>("PopupView");
+    registry.Register<UI::PopupInformation>("PopupInformation");
+    registry.Register<UI::WorldSpaceCanvas>("WorldSpaceCanvas");
 }
 
 } // namespace game
