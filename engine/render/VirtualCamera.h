@@ -10,12 +10,15 @@
 
 namespace engine {
 
-// Where a camera is, where it looks and how wide.
+// Where a camera is, where it looks and how wide. A shot aimed at a target also says where it aims, so a blend
+// can keep that point in view.
 struct CameraState
 {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     float fieldOfView = 60.0f;
+    bool hasAimPoint = false;
+    glm::vec3 aimPoint{0.0f};
 };
 
 enum class CameraOffsetSpace
