@@ -52,6 +52,7 @@ public:
     void SetLookAt(Transform* target) { _lookAt.Reset(target); }
     glm::vec3 FollowOffset() const { return _followOffset; }
     void SetFollowOffset(glm::vec3 offset) { _followOffset = offset; }
+    void SetLookAtOffset(glm::vec3 offset) { _lookAtOffset = offset; }
     // Seconds to close most of the distance to the follow position; 0 follows rigidly.
     void SetDamping(float seconds) { _damping = seconds; }
 
