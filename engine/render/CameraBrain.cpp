@@ -8,13 +8,61 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 
+#include <cmath>
+#include <utility>
+
 namespace engine {
 
 namespace {
+constexpr float TWO_PI = 6.28318530718f;
+
+// The heading of a horizontal offset, in radians about +y; 0 is +z.
+float Heading(glm::vec3 offset)
+{
+    return std::atan2(offset.x, offset.z);
+}
+
+float HorizontalLength(glm::vec3 offset)
+{
+    return glm::length(glm::vec2(offset.x, offset.z));
+}
+
+// Both shots aim at points: the aim point moves from one to the other, and the camera goes round it (heading,
+// horizontal distance and height change together) while looking at it. Mixing the rotations instead swings the
+// view off the subject when the shots face each other.
+CameraState MixAimed(const CameraState& from, const CameraState& to, float weight)
+{
+    const glm::vec3 fromOffset = from.position - from.aimPoint;
+    const glm::vec3 toOffset = to.position - to.aimPoint;
+    const float fromRadius = HorizontalLength(fromOffset);
+    const float toRadius = HorizontalLength(toOffset);
+    // A camera straight above its aim point has no heading of its own: it takes the other shot's.
+    const float fromHeading = fromRadius > 1e-4f ? Heading(fromOffset) : Heading(toOffset);
+    const float toHeading = toRadius > 1e-4f ? Heading(toOffset) : fromHeading;
+    const float heading = fromHeading + std::remainder(toHeading - fromHeading, TWO_PI) * weight;
+    const float radius = glm::mix(fromRadius, toRadius, weight);
+
+    CameraState state;
+    state.aimPoint = glm::mix(from.aimPoint, to.aimPoint, weight);
+    state.hasAimPoint = true;
+    state.position = state.aimPoint + glm::vec3(std::sin(heading) * radius, glm::mix(fromOffset.y, toOffset.y, weight),
+                                                std::cos(heading) * radius);
+    state.fieldOfView = glm::mix(from.fieldOfView, to.fieldOfView, weight);
+    const glm::vec3 view = state.aimPoint - state.position;
+    state.rotation =
+        glm::dot(view, view) > 1e-10f ? Transform::LookRotation(view) : glm::slerp(from.rotation, to.rotation, weight);
+    return state;
+}
+
 CameraState Mix(const CameraState& from, const CameraState& to, float weight)
 {
-    return {glm::mix(from.position, to.position, weight), glm::slerp(from.rotation, to.rotation, weight),
-            from.fieldOfView + (to.fieldOfView - from.fieldOfView) * weight};
+    if (from.hasAimPoint && to.hasAimPoint)
+        return MixAimed(from, to, weight);
+    CameraState state;
+    state.position = glm::mix(from.position, to.position, weight);
+    state.rotation = glm::slerp(from.rotation, to.rotation, weight);
+    state.fieldOfView = glm::mix(from.fieldOfView, to.fieldOfView, weight);
+    return state;
 }
 
 CameraBlend LookUpBlend(const std::string& from, const std::string& to)
@@ -57,7 +105,10 @@ void CameraBrain::UpdateBrain()
         _blendElapsed += deltaTime;
     if (!next)
         return;
-    const CameraState target = next->UpdateState(static_cast<float>(deltaTime), changed);
+    const bool cut = std::exchange(_cutRequested, false);
+    if (cut)
+        _blending = false;
+    const CameraState target = next->UpdateState(static_cast<float>(deltaTime), changed || cut);
     // Frame times do not add up exactly; a blend a rounding error short of its time is over.
     if (_blending && _blendElapsed >= _blend._time - 1e-6)
         _blending = false;

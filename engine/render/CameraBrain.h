@@ -13,7 +13,8 @@ namespace engine {
 // Drives the camera on its object from the live virtual camera: the enabled shot of highest priority, the one
 // enabled last among equals. When the live shot changes, the view blends from where it was to the new shot as
 // assets/config/CameraBlends.json says (the first shot is a cut), and a `camera` trace line names the new
-// shot. Runs every frame at step 8, with or without a window.
+// shot. Runs every frame at step 8, with or without a window. Between two shots that aim at points, the view
+// turns about the blended aim point and keeps looking at it, so what both shots film stays in the picture.
 class CameraBrain : public Behaviour
 {
 public:
@@ -28,6 +29,9 @@ public:
 
     // Picks the live shot, advances the blend and moves the camera (the renderer calls this once a frame).
     void UpdateBrain();
+    // The next update shows the live shot as it is, without blending from the current view (a new level's first
+    // shot). Kept until a shot is live.
+    void CutToLive() { _cutRequested = true; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -43,6 +47,7 @@ private:
     Ref<VirtualCamera> _live;
     bool _hasLive = false;
     bool _blending = false;
+    bool _cutRequested = false;
     CameraBlend _blend;
     double _blendElapsed = 0.0;
     CameraState _from;

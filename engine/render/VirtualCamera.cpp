@@ -45,9 +45,13 @@ CameraState VirtualCamera::UpdateState(float deltaTime, bool snap)
         }
     }
     if (Transform* lookAt = _lookAt.Get()) {
-        const glm::vec3 toTarget = lookAt->Position() + _lookAtOffset - next.position;
-        if (glm::dot(toTarget, toTarget) > 1e-10f)
+        const glm::vec3 aimPoint = lookAt->Position() + _lookAtOffset;
+        const glm::vec3 toTarget = aimPoint - next.position;
+        if (glm::dot(toTarget, toTarget) > 1e-10f) {
             next.rotation = Transform::LookRotation(toTarget);
+            next.hasAimPoint = true;
+            next.aimPoint = aimPoint;
+        }
     }
     _state = next;
     transform.SetPosition(next.position);

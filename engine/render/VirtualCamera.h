@@ -10,12 +10,15 @@
 
 namespace engine {
 
-// Where a camera is, where it looks and how wide.
+// Where a camera is, where it looks and how wide. A shot aimed at a target also says where it aims, so a blend
+// can keep that point in view.
 struct CameraState
 {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     float fieldOfView = 60.0f;
+    bool hasAimPoint = false;
+    glm::vec3 aimPoint{0.0f};
 };
 
 enum class CameraOffsetSpace
@@ -49,6 +52,7 @@ public:
     void SetLookAt(Transform* target) { _lookAt.Reset(target); }
     glm::vec3 FollowOffset() const { return _followOffset; }
     void SetFollowOffset(glm::vec3 offset) { _followOffset = offset; }
+    void SetLookAtOffset(glm::vec3 offset) { _lookAtOffset = offset; }
     // Seconds to close most of the distance to the follow position; 0 follows rigidly.
     void SetDamping(float seconds) { _damping = seconds; }
 

@@ -1,5 +1,8 @@
 #include "game/content/CameraController.h"
 
+#include "engine/core/Runtime.h"
+#include "engine/render/CameraBrain.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -23,6 +26,10 @@ void CameraController::Awake()
 {
     _cameras = {_playerCamera, _fightCamera, _bossCamera, _seraneCamera, _finalCamera, _powerCamera, _seraneCryCamera};
     EnableCamera(Required(_playerCamera, "_playerCamera"));
+    // A new level opens on its own shot: a blend from where the last level's camera stood would film an empty
+    // track while the view travels back.
+    for (engine::CameraBrain* brain : engine::FindObjectsOfType<engine::CameraBrain>())
+        brain->CutToLive();
 }
 
 engine::VirtualCamera& CameraController::Required(const engine::Ref<engine::VirtualCamera>& camera, const char* field)

@@ -55,7 +55,10 @@ void SceneUI::ProcessLevelLoaded()
     _victoryWindow->Enable(false, CanvasBasedWindow::USE_OWN, CanvasBasedWindow::USE_OWN);
     _gameWindow->Enable(true, CanvasBasedWindow::USE_OWN, CanvasBasedWindow::USE_OWN);
     _gameWindow->GetActionToPlay().ShowView();
-    Manager().CurrentLevel()->OnProgressUpdated += engine::Bind(this, &SceneUI::ProcessLevelProgressUpdated);
+    UnsubscribeFromLevelProgress();
+    Infrastructure::Level& level = *Manager().CurrentLevel();
+    level.OnProgressUpdated += engine::Bind(this, &SceneUI::ProcessLevelProgressUpdated);
+    _progressLevel.Reset(&level);
 }
 
 void SceneUI::ProcessLevelCompleted()
@@ -79,8 +82,9 @@ void SceneUI::ProcessLevelProgressUpdated(Infrastructure::LevelProgress progress
 
 void SceneUI::UnsubscribeFromLevelProgress()
 {
-    if (Infrastructure::Level* level = Manager().CurrentLevel())
+    if (Infrastructure::Level* level = _progressLevel.Get())
         level->OnProgressUpdated -= engine::Bind(this, &SceneUI::ProcessLevelProgressUpdated);
+    _progressLevel.Reset(nullptr);
 }
 
 } // namespace UI

@@ -53,6 +53,8 @@ private:
     engine::Ref<VictoryWindow> _victoryWindow;
     engine::Ref<LosingWindow> _losingWindow;
     engine::Ref<Infrastructure::LevelManagerController> _levelManagerController;
+    // The level whose progress the bar shows; a replaced level may still report in the frame it is unloaded.
+    engine::Ref<Infrastructure::Level> _progressLevel;
 };
 
 } // namespace UI

@@ -55,10 +55,13 @@ void TemplateLevelManager::UnloadLevel(bool editor)
     // The losing handler goes too: a loss raised by the old level in its last frame must not reach the new one.
     UnsubscribeFromCurrentLevel();
     level->OnLevelLoaded -= engine::Bind(this, &TemplateLevelManager::LevelLoaded);
-    if (editor)
+    if (editor) {
         engine::Object::DestroyImmediate(&level->GetGameObject());
-    else
-        engine::Object::Destroy(&level->GetGameObject());
+        return;
+    }
+    // Gone from this frame on: the old level neither runs, reports progress, films nor is drawn beside its copy.
+    level->GetGameObject().SetActive(false);
+    engine::Object::Destroy(&level->GetGameObject());
 }
 
 void TemplateLevelManager::BuildLevel(const Level& levelTemplate)

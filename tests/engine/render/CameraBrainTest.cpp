@@ -2,6 +2,7 @@
 
 #include "engine/assets/ConfigAssets.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBlends.h"
 #include "engine/render/CameraBrain.h"
@@ -210,6 +211,23 @@ TEST_F(CameraBrainTest, ASwitchDuringABlendStartsFromWhereTheViewIs)
     EXPECT_NEAR(CameraX(), 2.5f, 1e-3f);
 }
 
+TEST_F(CameraBrainTest, ACutRequestShowsTheNextShotAtOnceAndLaterSwitchesBlendAgain)
+{
+    VirtualCamera& from = MakeShot("From", {0, 0, 0});
+    VirtualCamera& to = MakeShot("To", {10, 0, 0}, 10, false);
+    context.Frame();
+    SwitchTo(to);
+    brain->CutToLive();
+    context.Frame();
+    EXPECT_FLOAT_EQ(CameraX(), 10.0f);
+    EXPECT_FALSE(brain->IsBlending());
+
+    SwitchTo(from);
+    context.Frame();
+    context.Frames(30);
+    EXPECT_NEAR(CameraX(), 5.0f, 1e-3f) << "the request is spent on one switch";
+}
+
 TEST_F(CameraBrainTest, AShotFollowsItsTargetWithTheOffsetAndLooksAtItsLookAtTarget)
 {
     GameObject& player = GameObject::Create("Player");
@@ -239,6 +257,76 @@ TEST_F(CameraBrainTest, WithoutAnyShotTheCameraStaysAndTheTraceSaysSo)
     EXPECT_EQ(camera->GetTransform().Position(), glm::vec3(3, 1, 0));
     EXPECT_EQ(TracedPaths(), (std::vector<std::string>{"Cameras/PlayerCamera", "null"}));
 }
+
+// A runner filmed from behind switches to a shot at the goal; the runner must stay in the picture all through
+// the blend, wherever the goal shot stands.
+struct AimedBlendCase
+{
+    const char* name;
+    glm::vec3 goalShotOffset; // from the goal
+    glm::vec3 goalAimOffset;  // from the goal
+    float runnerStart;        // z; the goal is at 23
+    float runnerSpeed;        // along +z until the goal is reached
+
+    friend void PrintTo(const AimedBlendCase& blend, std::ostream* out) { *out << blend.name; }
+};
+
+class CameraAimedBlendTest : public CameraBrainTest, public ::testing::WithParamInterface<AimedBlendCase>
+{
+protected:
+    // Whether `point` lands on the screen in front of the camera.
+    bool OnScreen(glm::vec3 point) const
+    {
+        const glm::vec3 screen = camera->WorldToScreenPoint(point);
+        return screen.z > camera->NearClipPlane() && screen.x >= 0.0f &&
+               screen.x <= static_cast<float>(engine::Screen::Width()) && screen.y >= 0.0f &&
+               screen.y <= static_cast<float>(engine::Screen::Height());
+    }
+};
+
+TEST_P(CameraAimedBlendTest, TheRunnerStaysInViewThroughTheBlend)
+{
+    const AimedBlendCase& blend = GetParam();
+    SetBlends({CameraBlendStyle::EaseInOut, 2.0f});
+    GameObject& runner = GameObject::Create("Runner");
+    runner.GetTransform().SetPosition({0, 0, blend.runnerStart});
+    GameObject& goal = GameObject::Create("Goal");
+    goal.GetTransform().SetPosition({0, 0, 23});
+
+    VirtualCamera& follow = MakeShot("PlayerCamera", {0, 0, 0});
+    follow.SetFollow(&runner.GetTransform());
+    follow.SetLookAt(&runner.GetTransform());
+    follow.SetFollowOffset({0, 7, -8.5f});
+    follow.SetLookAtOffset({0, 1, 5});
+    VirtualCamera& final = MakeShot("FinalCamera", {0, 0, 0}, 10, false);
+    final.SetFollow(&goal.GetTransform());
+    final.SetLookAt(&goal.GetTransform());
+    final.SetFollowOffset(blend.goalShotOffset);
+    final.SetLookAtOffset(blend.goalAimOffset);
+    context.Frame();
+
+    SwitchTo(final);
+    int frames = 0;
+    do {
+        engine::Transform& body = runner.GetTransform();
+        const float z = std::min(body.Position().z + blend.runnerSpeed / 60.0f, 23.0f);
+        body.SetPosition({0, 0, z});
+        context.Frame();
+        ++frames;
+        for (float height : {0.0f, 0.9f, 1.8f})
+            ASSERT_TRUE(OnScreen(body.Position() + glm::vec3(0, height, 0)))
+                << "frame " << frames << " of the blend, " << height << " above the runner's feet";
+    } while (brain->IsBlending());
+    EXPECT_GE(frames, 119);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, CameraAimedBlendTest,
+                         ::testing::Values(AimedBlendCase{"FacingTheRunner", {0, 3, 7}, {0, 1, 0}, 19.0f, 5.0f},
+                                           AimedBlendCase{
+                                               "FacingTheRunnerAtTheGoal", {0, 3, 7}, {0, 1, 0}, 23.0f, 0.0f},
+                                           AimedBlendCase{"FromTheSide", {6, 2.5f, 0}, {0, 1, 0}, 19.0f, 5.0f},
+                                           AimedBlendCase{"FromAbove", {0, 12, 0}, {0, 0, 0}, 19.0f, 5.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RuleCase
 {

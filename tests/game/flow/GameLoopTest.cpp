@@ -2,6 +2,9 @@
 
 #include "engine/assets/SceneManager.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraBrain.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManagerController.h"
 #include "game/flow/SceneUI.h"
@@ -48,6 +51,27 @@ protected:
                 return true;
         }
         return false;
+    }
+
+    engine::CameraBrain& Brain() const { return *engine::FindObjectOfType<engine::CameraBrain>(); }
+    std::string LiveShot() const
+    {
+        const engine::VirtualCamera* live = Brain().LiveCamera();
+        return live ? live->GetGameObject().Name() : "";
+    }
+    // Whether the player's feet, middle and head all land on the screen in front of the game's camera.
+    bool PlayerOnScreen() const
+    {
+        const engine::Camera& camera = *Brain().GetComponent<engine::Camera>();
+        for (float height : {0.0f, 0.9f, 1.8f}) {
+            const glm::vec3 screen =
+                camera.WorldToScreenPoint(Player().GetTransform().Position() + glm::vec3(0, height, 0));
+            if (screen.z <= camera.NearClipPlane() || screen.x < 0.0f || screen.y < 0.0f ||
+                screen.x > static_cast<float>(engine::Screen::Width()) ||
+                screen.y > static_cast<float>(engine::Screen::Height()))
+                return false;
+        }
+        return true;
     }
 
     void TearDown() override { ExpectNoErrors(); }
@@ -150,6 +174,45 @@ TEST_F(GameLoopTest, RestartDuringPlayWorksOnlyOnceTheLevelHasStarted)
     EXPECT_EQ(LevelName(), "Level1");
     EXPECT_FALSE(CurrentLevel()->LevelStarted());
     EXPECT_FALSE(engine::Prefs::HasKey("CurrentLevelNumber"));
+}
+
+TEST_F(GameLoopTest, TheBlendToTheFinalShotKeepsThePlayerInView)
+{
+    Tap(ANYWHERE);
+    for (int frame = 0; frame < 900 && LiveShot() != "FinalCamera"; ++frame)
+        context.Frame();
+    ASSERT_EQ(LiveShot(), "FinalCamera");
+    ASSERT_TRUE(Brain().IsBlending());
+    int frames = 0;
+    for (; Brain().IsBlending(); ++frames) {
+        ASSERT_TRUE(PlayerOnScreen()) << "frame " << frames << " of the blend";
+        context.Frame();
+    }
+    EXPECT_GE(frames, 100) << "the assets blend to the final shot";
+    EXPECT_TRUE(PlayerOnScreen());
+}
+
+TEST_F(GameLoopTest, TheFirstFrameAfterARestartShowsThePlayerAtTheStartAndAnEmptyBar)
+{
+    const glm::vec3 start = Player().GetTransform().Position();
+    Tap(ANYWHERE);
+    context.RunSeconds(2.0);
+    ASSERT_GT(ui->GetGameWindow().ProgressImage().FillAmount(), 0.2f);
+    const Level* first = CurrentLevel();
+
+    Tap(RESTART_IN_GAME); // the release frame rebuilds the level and draws it
+    ASSERT_NE(CurrentLevel(), first);
+    EXPECT_EQ(engine::FindObjectsOfType<Level>().size(), 1u);
+    EXPECT_NEAR(glm::distance(Player().GetTransform().Position(), start), 0.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(ui->GetGameWindow().ProgressImage().FillAmount(), 0.0f);
+    ASSERT_EQ(LiveShot(), "PlayerCamera");
+    EXPECT_EQ(Brain().LiveCamera()->GetComponentInParent<Level>(), CurrentLevel());
+    EXPECT_FALSE(Brain().IsBlending()) << "the new level opens on its own shot";
+    EXPECT_TRUE(PlayerOnScreen());
+
+    context.Frames(30);
+    EXPECT_FLOAT_EQ(ui->GetGameWindow().ProgressImage().FillAmount(), 0.0f) << "nothing refills the bar";
+    EXPECT_TRUE(PlayerOnScreen());
 }
 
 TEST_F(GameLoopTest, StoredProgressPicksTheLevelAtLaunch)
