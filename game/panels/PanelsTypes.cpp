@@ -1,12 +1,14 @@
 #include "game/panels/PanelsTypes.h"
 
 #include "engine/core/Reflection.h"
+#include "game/panels/HandUI.h"
 
 namespace game {
 
 void RegisterPanelsTypes()
 {
-    [[maybe_unused]] auto& registry = engine::ComponentRegistry::Instance();
+    auto& registry = engine::ComponentRegistry::Instance();
+    registry.Register<UI::HandUI>("HandUI");
 }
 
 } // namespace game
