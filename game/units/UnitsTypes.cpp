@@ -3,6 +3,7 @@
 #include "engine/core/Reflection.h"
 #include "game/units/AnimationEventHandler.h"
 #include "game/units/BossAnimator.h"
+#include "game/units/BossSpine.h"
 #include "game/units/Bubble.h"
 #include "game/units/PlayerAnimator.h"
 #include "game/units/PlayerUnit.h"
@@ -23,6 +24,7 @@ void RegisterUnitsTypes()
     registry.Register<Animators::BossAnimator>("BossAnimator");
     registry.Register<Animators::PowerAnimator>("PowerAnimator");
     registry.Register<Unit::Bubble>("Bubble");
+    registry.Register<Unit::BossSpine>("BossSpine");
 }
 
 } // namespace game
