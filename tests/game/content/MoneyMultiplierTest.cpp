@@ -112,3 +112,19 @@ TEST_F(MoneyMultiplierTest, EachFactorPopsFromNothingAndTheHideWaitsThenShrinks)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MoneyMultiplierTest, TheRulerPrefabLabelsEachZoneWithItsFactor)
+{
+    engine::GameObject& ruler = engine::PrefabLoader::Instantiate("prefabs/finishers/MultiplierRuler.json");
+    const char* labels[] = {"X1.5", "X2", "X3", "X5", "X10"};
+    for (int i = 0; i < 5; ++i) {
+        const std::string zone = "Zone" + std::to_string(i + 1);
+        engine::Transform* label = ruler.GetTransform().Find(zone + "/Sign/Label");
+        ASSERT_NE(label, nullptr) << zone;
+        EXPECT_EQ(label->GetGameObject().GetComponent<engine::Label>()->Text(), labels[i]);
+    }
+}
+
+} // namespace
