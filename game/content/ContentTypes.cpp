@@ -18,6 +18,12 @@
 #include "game/content/PlayerAura.h"
 #include "game/content/PlayerHighlighter.h"
 #include "game/content/PlayerTrail.h"
+#include "game/content/MoneyMultiplayer.h"
+#include "game/content/MoneyMultiplyView.h"
+#include "game/content/MultiplierBonusPanel.h"
+#include "game/content/NumberTextMultiplayer.h"
+#include "game/content/TapBar.h"
+#include "game/content/TapBarView.h"
 
 namespace game {
 
@@ -41,6 +47,12 @@ void RegisterContentTypes()
     registry.Register<Gameplay::PlayerTrail>("PlayerTrail");
     registry.Register<Gameplay::LevelTextColorizer>("LevelTextColorizer");
     registry.Register<Gameplay::MyLightningSettings>("MyLightningSettings");
+    registry.Register<Gameplay::TapBar>("TapBar");
+    registry.Register<Gameplay::TapBarView>("TapBarView");
+    registry.Register<Gameplay::MoneyMultiplayer>("MoneyMultiplayer");
+    registry.Register<Gameplay::NumberTextMultiplayer>("NumberTextMultiplayer");
+    registry.Register<Gameplay::MoneyMultiplyView>("MoneyMultiplyView");
+    registry.Register<Gameplay::MultiplierBonusPanel>("MultiplierBonusPanel");
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "game/flow/GameWindow.h"
 
 #include "engine/tween/Tweens.h"
+#include "game/content/MoneyMultiplyView.h"
 #include "game/flow/Statistics.h"
 
 #include <fmt/format.h>
@@ -62,7 +63,10 @@ engine::Routine GameWindow::HideLevelTextAfterDelayRoutine()
     });
 }
 
-// Placeholder for the money multiplier view's text reset: the multiplier view does not exist yet.
-void GameWindow::ResetMultiplierView() {}
+void GameWindow::ResetMultiplierView()
+{
+    if (Gameplay::MoneyMultiplyView* view = Gameplay::MoneyMultiplyView::Instance())
+        view->ResetText();
+}
 
 } // namespace UI

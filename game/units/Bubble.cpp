@@ -4,11 +4,6 @@
 
 namespace Unit {
 
-void Bubble::Reflect(engine::Fields<Bubble>& f)
-{
-    f.Field("_bubbleTransform", &Bubble::_bubbleTransform).Field("_text", &Bubble::_text);
-}
-
 void Bubble::Awake()
 {
     _defaultScale = _bubbleTransform->LocalScale();
@@ -17,14 +12,14 @@ void Bubble::Awake()
 
 void Bubble::EnableBubble(bool enable, const std::string& text, float delay)
 {
-    engine::Transform& graphic = *_bubbleTransform;
     if (!enable) {
-        engine::Tweens::Scale(graphic, glm::vec3(0.0f), HIDE_DURATION);
+        engine::Tweens::Scale(*_bubbleTransform, glm::vec3(0.0f), SCALE_DURATION);
         return;
     }
-    if (engine::Label* label = _text.Get())
-        label->SetText(text);
-    engine::Tweens::Scale(graphic, _defaultScale, SHOW_DURATION).SetEase(engine::Ease::OutBack).SetDelay(delay);
+    _text->SetText(text);
+    engine::Tweens::Scale(*_bubbleTransform, _defaultScale, SCALE_DURATION)
+        .SetEase(engine::Ease::OutBack)
+        .SetDelay(delay);
 }
 
 } // namespace Unit

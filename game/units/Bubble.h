@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Label.h"
@@ -12,23 +11,24 @@
 
 namespace Unit {
 
-// A speech bubble above a character: hidden (scale 0) from creation, popped in by scale with a text.
+// A speech bubble above a character. It starts hidden (scale 0) and pops in to its authored scale with a text.
 class Bubble : public engine::Behaviour
 {
 public:
-    static constexpr float SHOW_DURATION = 0.5f;
-    static constexpr float HIDE_DURATION = 0.5f;
+    static constexpr float SCALE_DURATION = 0.5f;
 
-    static void Reflect(engine::Fields<Bubble>& f);
+    static void Reflect(engine::Fields<Bubble>& f)
+    {
+        f.Field("_bubbleTransform", &Bubble::_bubbleTransform).Field("_text", &Bubble::_text);
+    }
 
-    // Takes the authored scale of the graphic, then hides it.
+    // Takes the authored scale of the bubble graphic, then hides it.
     void Awake() override;
 
-    // Shown: the text is set at once and the graphic grows back to its authored scale after `delay` seconds.
-    // Hidden: the graphic shrinks to nothing without delay; the text stays.
-    void EnableBubble(bool enable, const std::string& text, float delay);
+    // Shown: sets the text and grows to the authored scale after `delay` seconds. Hidden: shrinks at once and
+    // leaves the text. A running pop is not stopped by a new call.
+    void EnableBubble(bool enable, const std::string& text = {}, float delay = 0.0f);
 
-    const engine::Label* Text() const { return _text.Get(); }
     glm::vec3 DefaultScale() const { return _defaultScale; }
 
 private:

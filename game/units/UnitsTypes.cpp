@@ -7,9 +7,12 @@
 #include "game/units/EnemyAnimator.h"
 #include "game/units/EnemyRagdoll.h"
 #include "game/units/EnemyUnit.h"
+#include "game/units/BossAnimator.h"
+#include "game/units/BossSpine.h"
 #include "game/units/PlayerAnimator.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/Power.h"
+#include "game/units/PowerAnimator.h"
 #include "game/units/SwipeController.h"
 #include "game/units/VisionTrigger.h"
 
@@ -29,6 +32,9 @@ void RegisterUnitsTypes()
     registry.Register<Unit::EnemyRagdoll>("EnemyRagdoll");
     registry.Register<Unit::Bubble>("Bubble");
     registry.Register<Animators::EnemyAnimator>("EnemyAnimator");
+    registry.Register<Animators::BossAnimator>("BossAnimator");
+    registry.Register<Animators::PowerAnimator>("PowerAnimator");
+    registry.Register<Unit::BossSpine>("BossSpine");
 }
 
 } // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/platform/Prefs.h"
 #include "engine/tween/Tweens.h"
+#include "game/content/MoneyMultiplayer.h"
+#include "game/content/MoneyMultiplyView.h"
 #include "game/flow/GameWindow.h"
 #include "game/flow/LosingWindow.h"
 #include "game/flow/VictoryWindow.h"
@@ -114,6 +116,23 @@ TEST_F(GameWindowTest, LabelFadesAfterItsIntervalAndIsOpaqueWhiteOnEveryShow)
     EXPECT_EQ(label->GetColor(), engine::Color::White());
     context.RunSeconds(1.0);
     EXPECT_EQ(label->GetColor(), engine::Color::White()) << "the interrupted fade must not resume";
+}
+
+TEST_F(GameWindowTest, EveryShowHidesTheMultiplierTextEvenMidPopUp)
+{
+    engine::Transform& canvas = window->GetTransform();
+    engine::GameObject& text =
+        MakeElement("MultiplyText", *canvas.GetGameObject().GetComponent<engine::Canvas>(), {0, 1200}, {900, 260});
+    text.AddComponent<engine::Label>();
+    Set(text.AddComponent<Gameplay::MoneyMultiplyView>(), "MoneyMultiplyView", {{"_multiplyText", ""}});
+    Show();
+    Gameplay::MoneyMultiplayer::OnSetMultiplyEvent.Invoke(2.0f);
+    context.RunSeconds(0.1);
+    ASSERT_GT(text.GetTransform().LocalScale().x, 0.0f);
+    Show();
+    EXPECT_EQ(text.GetTransform().LocalScale(), glm::vec3(0.0f));
+    context.RunSeconds(0.3);
+    EXPECT_EQ(text.GetTransform().LocalScale(), glm::vec3(0.0f)) << "the pop-up does not carry on";
 }
 
 class ResultWindowTest : public GameWindowTest

@@ -1,0 +1,19 @@
+#include "game/content/MoneyMultiplayer.h"
+
+namespace Gameplay {
+
+engine::StaticEvent<float> MoneyMultiplayer::OnSetMultiplyEvent;
+
+void MoneyMultiplayer::Awake()
+{
+    _checker.Reset(GetComponent<Common::CollisionChecker>());
+    _collisionEvents = std::make_unique<Common::CollisionEvents<Unit::BossSpine>>(*_checker);
+    _collisionEvents->OnTargetTriggerEnteredEvent += engine::Bind(this, &MoneyMultiplayer::SetMultiply);
+}
+
+void MoneyMultiplayer::SetMultiply(Unit::BossSpine&)
+{
+    OnSetMultiplyEvent.Invoke(_multiplyValue);
+}
+
+} // namespace Gameplay
