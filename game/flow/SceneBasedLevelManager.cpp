@@ -36,8 +36,8 @@ void SceneBasedLevelManager::LoadLevel()
     if (count == 0)
         throw std::runtime_error("ScenesContainer lists no level scene in the build");
     _currentLevelIndex = Statistics::CurrentLevelIndex();
-    // A stored index past the list starts the list again, and the store says so.
-    if (_currentLevelIndex > count - 1) {
+    // A stored index outside the list (past its end, or negative) starts the list again, and the store says so.
+    if (_currentLevelIndex > count - 1 || _currentLevelIndex < 0) {
         Statistics::SetCurrentLevelIndex(0);
         _currentLevelIndex = 0;
     }

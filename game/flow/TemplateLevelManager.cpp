@@ -35,8 +35,8 @@ void TemplateLevelManager::LoadLevel()
     const int count = LevelCount();
     if (count == 0)
         throw std::runtime_error("LevelTemplatesContainer lists no levels");
-    // A stored index past the list plays the last level; the store keeps its value.
-    if (_currentLevelIndex >= count)
+    // A stored index outside the list (past its end, or negative) plays the last level; the store keeps its value.
+    if (_currentLevelIndex >= count || _currentLevelIndex < 0)
         _currentLevelIndex = count - 1;
     BuildLevel(*Levels().at(static_cast<size_t>(_currentLevelIndex)));
 }

@@ -139,12 +139,17 @@ TEST_F(SceneBasedLevelManagerTest, RestartAfterALossReloadsTheSameScene)
     EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", -1), 1);
 }
 
-TEST_F(SceneBasedLevelManagerTest, AStoredIndexPastTheListStartsTheListAgain)
+TEST_F(SceneBasedLevelManagerTest, AStoredIndexOutsideTheListStartsTheListAgain)
 {
-    engine::Prefs::SetInt("CurrentLevelNumber", 12);
-    StartGame();
-    EXPECT_EQ(LevelScene(), FIRST_LEVEL_SCENE);
-    EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", -1), 0);
+    for (const int stored : {12, 2, -1, -3, 999999}) {
+        SCOPED_TRACE(stored);
+        engine::Prefs::SetInt("CurrentLevelNumber", stored);
+        StartGame();
+        ASSERT_NE(CurrentLevel(), nullptr);
+        EXPECT_EQ(LevelScene(), FIRST_LEVEL_SCENE);
+        EXPECT_TRUE(ui->GetGameWindow().IsShown());
+        EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", -1), 0);
+    }
 }
 
 TEST_F(SceneBasedLevelManagerTest, ScenesOutsideTheBuildDoNotCountAsLevels)

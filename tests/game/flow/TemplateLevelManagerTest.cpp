@@ -93,17 +93,23 @@ TEST_F(TemplateLevelManagerTest, ReloadingRemovesTheOldCopyAtTheEndOfTheFrame)
     EXPECT_EQ(loads->Value(), 2);
 }
 
-TEST_F(TemplateLevelManagerTest, AStoredIndexPastTheListPlaysTheLastLevelAndWrapsAfterIt)
+TEST_F(TemplateLevelManagerTest, AStoredIndexOutsideTheListPlaysTheLastLevelAndWrapsAfterIt)
 {
-    Make(10);
-    engine::Prefs::SetInt("CurrentLevelNumber", 12);
-    Level& level = LoadAndWait();
-    EXPECT_EQ(manager->CurrentLevelIndexInMemory(), 9);
-    EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", -1), 12) << "the store keeps its value";
-    Win(level);
-    EXPECT_EQ(wins->Value(), 1);
-    EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", -1), 0);
-    EXPECT_EQ(engine::Prefs::GetInt("AllLevelsCompleted", -1), 1);
+    for (const int stored : {12, 10, -1, -3, 999999}) {
+        SCOPED_TRACE(stored);
+        engine::Prefs::DeleteAll();
+        Make(10);
+        engine::Prefs::SetInt("CurrentLevelNumber", stored);
+        Level& level = LoadAndWait();
+        EXPECT_EQ(manager->CurrentLevelIndexInMemory(), 9);
+        EXPECT_EQ(loads->Value(), 1);
+        EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", 0), stored) << "the store keeps its value";
+        Win(level);
+        EXPECT_EQ(wins->Value(), 1);
+        EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", -1), 0);
+        EXPECT_EQ(engine::Prefs::GetInt("AllLevelsCompleted", -1), 1);
+        Clear();
+    }
 }
 
 TEST_F(TemplateLevelManagerTest, LoadingByIdLeavesTheIndexAndTheStoreAlone)
