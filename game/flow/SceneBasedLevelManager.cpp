@@ -21,7 +21,9 @@ const int RESET_OPERATION =
 void SceneBasedLevelManager::Awake()
 {
     (void)RESET_OPERATION;
-    _scenesContainer = engine::ConfigAssets::Get<ScenesContainer>();
+    // The scene's own list wins; the project's list only fills a manager whose scene names none.
+    if (_scenesContainer.IsEmpty())
+        _scenesContainer = engine::ConfigAssets::Get<ScenesContainer>();
 }
 
 void SceneBasedLevelManager::Start()

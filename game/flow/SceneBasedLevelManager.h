@@ -15,7 +15,10 @@ namespace Infrastructure {
 class SceneBasedLevelManager : public LevelManagerBase
 {
 public:
-    static void Reflect(engine::Fields<SceneBasedLevelManager>& f) { f.Base<LevelManagerBase>(); }
+    static void Reflect(engine::Fields<SceneBasedLevelManager>& f)
+    {
+        f.Base<LevelManagerBase>().Field("_scenesContainer", &SceneBasedLevelManager::_scenesContainer);
+    }
 
     // Loading progress of the level scene, 0 to 1, reported at the end of every frame of a load.
     static engine::StaticEvent<float> OnSceneChangeProgressChanged;

@@ -11,8 +11,10 @@ namespace Infrastructure {
 
 void TemplateLevelManager::Awake()
 {
-    // The project has one template list; a manager made at run time also finds the scene's holder itself.
-    _templatesContainer = engine::ConfigAssets::Get<LevelTemplatesContainer>();
+    // The scene's own list wins; the project's list only fills a manager whose scene names none. A manager made
+    // at run time also finds the scene's holder itself.
+    if (_templatesContainer.IsEmpty())
+        _templatesContainer = engine::ConfigAssets::Get<LevelTemplatesContainer>();
     if (!_levelParent)
         _levelParent.Reset(engine::FindObjectOfType<TemplateLevelHolder>());
 }

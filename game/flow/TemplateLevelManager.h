@@ -12,7 +12,9 @@ class TemplateLevelManager : public LevelManagerBase
 public:
     static void Reflect(engine::Fields<TemplateLevelManager>& f)
     {
-        f.Base<LevelManagerBase>().Field("_levelParent", &TemplateLevelManager::_levelParent);
+        f.Base<LevelManagerBase>()
+            .Field("_levelParent", &TemplateLevelManager::_levelParent)
+            .Field("_templatesContainer", &TemplateLevelManager::_templatesContainer);
     }
 
     void Awake() override;

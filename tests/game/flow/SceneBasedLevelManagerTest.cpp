@@ -2,10 +2,10 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/ConfigAssets.h"
+#include "engine/assets/PrefabLoader.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/platform/Prefs.h"
 #include "game/flow/LevelManagerController.h"
-#include "game/flow/LevelManagerSettings.h"
 #include "game/flow/SceneBasedLevelManager.h"
 #include "game/flow/SceneUI.h"
 #include "game/units/PlayerUnit.h"
@@ -26,21 +26,38 @@ constexpr int FIRST_LEVEL_SCENE = 2;
 constexpr int SECOND_LEVEL_SCENE = 3;
 constexpr glm::vec2 RESULT_BUTTON{540.0f, 360.0f};
 
-// The shipped game scene switched by the project setting to the project's two level scenes.
+constexpr const char* GAME_SCENE = "scenes/Game.json";
+
+// The shipped game scene with its level manager's _baseType switched to the project's two level scenes.
 class SceneBasedLevelManagerTest : public FlowTest
 {
 protected:
     SceneBasedLevelManagerTest()
     {
-        engine::ConfigAssets::Set(Infrastructure::LevelManagerSettings{LevelManagerBaseType::Scenes});
         SceneBasedLevelManager::OnSceneChangeProgressChanged += [this](float value) { progress.push_back(value); };
     }
 
     void TearDown() override { ExpectNoErrors(); }
 
+    // Replaces every loaded scene by the game scene, as a single load of build index 1 does.
+    void LoadGameScene()
+    {
+        for (engine::Scene* scene : engine::SceneManager::LoadedScenes())
+            context.Runtime().UnloadScene(*scene);
+        engine::Json document = engine::Assets::ReadJson(GAME_SCENE);
+        for (engine::Json& object : document["objects"])
+            if (object.contains("components"))
+                for (engine::Json& component : object["components"])
+                    if (component["type"] == "LevelManagerController")
+                        component["_baseType"] = "Scenes";
+        engine::Scene& scene = context.Runtime().CreateScene("Game", 1, GAME_SCENE);
+        context.Runtime().SetActiveScene(scene);
+        engine::PrefabLoader::BuildScene(document, GAME_SCENE, scene);
+    }
+
     void StartGame()
     {
-        engine::SceneManager::LoadSceneNow(1);
+        LoadGameScene();
         controller = engine::FindObjectOfType<Infrastructure::LevelManagerController>();
         ui = engine::FindObjectOfType<UI::SceneUI>();
         context.Frames(3);
@@ -62,7 +79,7 @@ protected:
     std::vector<float> progress;
 };
 
-TEST_F(SceneBasedLevelManagerTest, TheSettingSwitchesTheControllerToTheSceneManager)
+TEST_F(SceneBasedLevelManagerTest, TheScenesBaseTypeSwitchesTheControllerToTheSceneManager)
 {
     StartGame();
     EXPECT_EQ(Infrastructure::LevelManagerController::BaseType, LevelManagerBaseType::Scenes);
@@ -79,7 +96,7 @@ TEST_F(SceneBasedLevelManagerTest, TheSettingSwitchesTheControllerToTheSceneMana
 TEST_F(SceneBasedLevelManagerTest, TheLevelIsAnnouncedWhenItsSceneLoadsBeforeItsFirstFrame)
 {
     std::vector<std::string> order;
-    engine::SceneManager::LoadSceneNow(1);
+    LoadGameScene();
     controller = engine::FindObjectOfType<Infrastructure::LevelManagerController>();
     controller->Current()->OnLevelLoaded += [&] {
         order.push_back("manager");
@@ -91,7 +108,7 @@ TEST_F(SceneBasedLevelManagerTest, TheLevelIsAnnouncedWhenItsSceneLoadsBeforeIts
 
 TEST_F(SceneBasedLevelManagerTest, ATapBeforeTheLevelHasLoadedDoesNothing)
 {
-    engine::SceneManager::LoadSceneNow(1);
+    LoadGameScene();
     controller = engine::FindObjectOfType<Infrastructure::LevelManagerController>();
     engine::Input::QueuePointer(engine::PointerPhase::Down, {540.0f, 1100.0f});
     context.Frame();
