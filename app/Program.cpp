@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/Autoplay.h"
+#include "app/FailureReport.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/CoreTypes.h"
@@ -16,6 +17,7 @@
 #include "engine/platform/ScriptedInput.h"
 #include "game/flow/GameTypes.h"
 #include "game/flow/LevelManagerController.h"
+#include "game/flow/LevelStartFailure.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -83,6 +85,7 @@ bool Session::Start(std::string& error)
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
     _runtime = std::make_unique<engine::Runtime>();
+    WatchFailures();
     engine::Application::SetPersistentDataPath(_dataDir);
     engine::Prefs::Open(_dataDir);
     engine::Random::InitState(_options.seed ? *_options.seed : std::random_device{}());
@@ -115,6 +118,18 @@ bool Session::Start(std::string& error)
     return true;
 }
 
+// A scene that fails to load or a level that cannot start ends the run: the first reason is the one told.
+void Session::WatchFailures()
+{
+    auto fail = [this](const std::string& reason) {
+        if (!_failure)
+            _failure = OneLine(reason);
+    };
+    engine::SceneManager::SceneLoadFailed +=
+        engine::Delegate<int, const std::string&>([fail](int, const std::string& reason) { fail(reason); });
+    Infrastructure::LevelStartFailure::OnLevelStartFailed += engine::Delegate<const std::string&>(fail);
+}
+
 // Counts won and lost levels for --levels, following the manager of the game scene once it exists.
 void Session::WatchLevelResults()
 {
@@ -134,6 +149,8 @@ bool Session::Frame(double unscaledDeltaTime)
         WatchLevelResults();
     _runtime->RunFrame(unscaledDeltaTime);
     ++_framesRun;
+    if (_failure)
+        return false;
     if (_options.maxFrames && _framesRun >= *_options.maxFrames)
         return false;
     if (_options.levels && _levelResults >= *_options.levels)
@@ -146,6 +163,8 @@ int RunHeadless(Session& session)
     while (session.Frame(HEADLESS_FRAME)) {
     }
     engine::Log::Info("Headless run ended after {} frames", session.FramesRun());
+    if (session.Failure())
+        return ReportFailure(*session.Failure());
     return 0;
 }
 

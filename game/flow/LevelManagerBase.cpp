@@ -1,5 +1,6 @@
 #include "game/flow/LevelManagerBase.h"
 
+#include "engine/core/Scene.h"
 #include "game/flow/Statistics.h"
 
 namespace Infrastructure {
@@ -16,6 +17,12 @@ void LevelManagerBase::InitLevelList(int count)
     RandomLevelNumber.Init(count);
     ReportUniqueLevelsCount(count);
     ReportLevelsRandomizer(_levelRandomizerAfterAllLevelsCompleted);
+}
+
+std::string LevelManagerBase::SceneFile() const
+{
+    const engine::Scene* scene = GetGameObject().GetScene();
+    return scene ? scene->Path() : std::string();
 }
 
 void LevelManagerBase::IncreaseLevelNumber()

@@ -44,9 +44,13 @@ private:
     engine::Routine ReportProgress(std::shared_ptr<engine::AsyncOperation> operation);
     void InitializeLevelAfterSceneLoad(engine::AsyncOperation& operation);
     void LevelLoaded();
+    // Reports that no level scene can be loaded from the list, naming the file the list came from.
+    void Fail(const std::string& reason) const;
 
     ScenesContainer _scenesContainer;
     std::optional<SceneReference> _currentSceneReference;
+    // The file the scene list came from: the scene, or the project's config asset.
+    std::string _scenesSource;
 };
 
 } // namespace Infrastructure
