@@ -6,6 +6,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/platform/Prefs.h"
 #include "game/flow/LevelManagerController.h"
+#include "game/flow/LevelStartFailure.h"
 #include "game/flow/SceneBasedLevelManager.h"
 #include "game/flow/SceneUI.h"
 #include "game/units/PlayerUnit.h"
@@ -223,8 +224,11 @@ protected:
     std::filesystem::path root;
 };
 
-TEST_F(SceneWithoutLevelTest, LogsTheMissingLevelAndAnnouncesNothing)
+TEST_F(SceneWithoutLevelTest, LogsTheMissingLevelAnnouncesNothingAndReportsTheScene)
 {
+    std::vector<std::string> failures;
+    Infrastructure::LevelStartFailure::OnLevelStartFailed +=
+        [&](const std::string& reason) { failures.push_back(reason); };
     ScenesContainer container;
     container.SetAllScenes({{"scenes/Empty.json", "Empty", 2}});
     engine::ConfigAssets::Set(container);
@@ -236,6 +240,7 @@ TEST_F(SceneWithoutLevelTest, LogsTheMissingLevelAndAnnouncesNothing)
     EXPECT_TRUE(context.LogContains("Не найден компонент Level на подгружаемой сцене."));
     EXPECT_EQ(loaded.Value(), 0);
     EXPECT_EQ(manager.CurrentLevel(), nullptr);
+    EXPECT_EQ(failures, (std::vector<std::string>{"scenes/Empty.json: the level scene holds no active Level"}));
 }
 
 } // namespace
