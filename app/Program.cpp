@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/Autoplay.h"
+#include "app/FailureReport.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/CoreTypes.h"
@@ -17,6 +18,7 @@
 #include "game/flow/GameTypes.h"
 #include "game/flow/LevelManagerController.h"
 #include "game/maker/JsonlSdkBackend.h"
+#include "game/flow/LevelStartFailure.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +86,7 @@ bool Session::Start(std::string& error)
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
     _runtime = std::make_unique<engine::Runtime>();
+    WatchFailures();
     engine::Application::SetPersistentDataPath(_dataDir);
     // What the maker services would send goes to <data dir>/analytics.jsonl; nothing leaves the machine.
     Brackenfly::Scripts::JsonlSdkBackend::InstallFor(_dataDir);
@@ -118,6 +121,18 @@ bool Session::Start(std::string& error)
     return true;
 }
 
+// A scene that fails to load or a level that cannot start ends the run: the first reason is the one told.
+void Session::WatchFailures()
+{
+    auto fail = [this](const std::string& reason) {
+        if (!_failure)
+            _failure = OneLine(reason);
+    };
+    engine::SceneManager::SceneLoadFailed +=
+        engine::Delegate<int, const std::string&>([fail](int, const std::string& reason) { fail(reason); });
+    Infrastructure::LevelStartFailure::OnLevelStartFailed += engine::Delegate<const std::string&>(fail);
+}
+
 // Counts won and lost levels for --levels, following the manager of the game scene once it exists.
 void Session::WatchLevelResults()
 {
@@ -137,6 +152,8 @@ bool Session::Frame(double unscaledDeltaTime)
         WatchLevelResults();
     _runtime->RunFrame(unscaledDeltaTime);
     ++_framesRun;
+    if (_failure)
+        return false;
     if (_options.maxFrames && _framesRun >= *_options.maxFrames)
         return false;
     if (_options.levels && _levelResults >= *_options.levels)
@@ -149,6 +166,8 @@ int RunHeadless(Session& session)
     while (session.Frame(HEADLESS_FRAME)) {
     }
     engine::Log::Info("Headless run ended after {} frames", session.FramesRun());
+    if (session.Failure())
+        return ReportFailure(*session.Failure());
     return 0;
 }
 

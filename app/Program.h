@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -26,18 +27,22 @@ public:
     bool Start(std::string& error);
     // One frame of the given real duration; false once the run should end.
     bool Frame(double unscaledDeltaTime);
+    // Why the game cannot go on (a scene or level that cannot be built or started), once that has happened.
+    const std::optional<std::string>& Failure() const { return _failure; }
     int64_t FramesRun() const { return _framesRun; }
     const Options& GetOptions() const { return _options; }
     const std::string& DataDir() const { return _dataDir; }
 
 private:
     void WatchLevelResults();
+    void WatchFailures();
 
     Options _options;
     std::string _dataDir;
     std::unique_ptr<engine::Runtime> _runtime;
     int64_t _framesRun = 0;
     int _levelResults = 0;
+    std::optional<std::string> _failure;
     Infrastructure::LevelManagerBase* _watchedManager = nullptr;
     uint64_t _watchedManagerId = 0;
 };
@@ -47,6 +52,7 @@ std::string DefaultDataDir();
 // The asset folder: --assets, else the installed assets next to the program, else the source tree's.
 std::string FindAssetsDir(const std::string& option, const std::string& programPath);
 
+// Runs frames of exactly 1/60 s until the run ends; the exit status (1 after printing the failure's reason).
 int RunHeadless(Session& session);
 
 } // namespace app

@@ -1,3 +1,4 @@
+#include "app/FailureReport.h"
 #include "app/Options.h"
 #include "app/Program.h"
 #include "app/WindowRun.h"
@@ -21,14 +22,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tobble-rush: --screenshot draws a window; leave out --headless (Xvfb works)\n");
         return 2;
     }
+    // A windowed player may have no terminal: the reason a run cannot go on is shown in a message box too.
+    const app::MessageBoxFunction messageBox =
+        options->headless ? app::MessageBoxFunction{} : app::MessageBoxFunction(app::ShowErrorMessageBox);
     engine::Assets::SetRoot(app::FindAssetsDir(options->assetsDir, argv[0]));
     app::Session session(*options);
-    if (!session.Start(error)) {
-        std::fprintf(stderr, "tobble-rush: %s\n", error.c_str());
-        return 1;
-    }
+    if (!session.Start(error))
+        return app::ReportFailure(error, messageBox);
     if (options->headless)
         return app::RunHeadless(session);
-    return app::RunWindowed(app::WindowOptionsFrom(*options, session.DataDir()),
-                            [&session](double unscaledDeltaTime) { return session.Frame(unscaledDeltaTime); });
+    const int status =
+        app::RunWindowed(app::WindowOptionsFrom(*options, session.DataDir()),
+                         [&session](double unscaledDeltaTime) { return session.Frame(unscaledDeltaTime); });
+    if (session.Failure())
+        return app::ReportFailure(*session.Failure(), messageBox);
+    return status;
 }

@@ -16,6 +16,7 @@ namespace engine {
 
 StaticEvent<Scene&> SceneManager::SceneLoaded;
 StaticEvent<Scene&> SceneManager::SceneUnloaded;
+StaticEvent<int, const std::string&> SceneManager::SceneLoadFailed;
 
 namespace {
 
@@ -52,6 +53,12 @@ std::string SceneName(const Json& document, const std::string& path)
     if (document.is_object() && document.contains("name") && document["name"].is_string())
         return document["name"].get<std::string>();
     return std::filesystem::path(path).stem().string();
+}
+
+void ReportLoadFailure(int buildIndex, const std::exception& error)
+{
+    Log::Error("Scene {} failed to load: {}", buildIndex, error.what());
+    SceneManager::SceneLoadFailed.Invoke(buildIndex, std::string(error.what()));
 }
 
 void TraceScene(const char* event, const Scene& scene)
@@ -140,7 +147,7 @@ private:
             const Json document = load.document.get();
             load.operation->_scene = &BuildParsed(document, load.buildIndex, load.path, load.mode);
         } catch (const std::exception& error) {
-            Log::Error("Scene {} failed to load: {}", load.buildIndex, error.what());
+            ReportLoadFailure(load.buildIndex, error);
         }
         Complete(*load.operation);
     }
@@ -179,7 +186,7 @@ void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode)
         try {
             LoadSceneNow(buildIndex, mode);
         } catch (const std::exception& error) {
-            Log::Error("Scene {} failed to load: {}", buildIndex, error.what());
+            ReportLoadFailure(buildIndex, error);
         }
     });
 }

@@ -60,6 +60,9 @@ public:
     // Raised after a scene is built and after one is unloaded.
     static StaticEvent<Scene&> SceneLoaded;
     static StaticEvent<Scene&> SceneUnloaded;
+    // Raised when a deferred or asynchronous load fails, with the build index and the reason (which names the
+    // file); the failure is logged too. LoadSceneNow throws instead.
+    static StaticEvent<int, const std::string&> SceneLoadFailed;
     // Forgets the cached build list (tests that switch asset folders).
     static void ReloadBuildList();
 };

@@ -109,6 +109,11 @@ Window::~Window()
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool Window::ShowErrorMessage(const std::string& title, const std::string& text)
+{
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 bool Window::DisplayAvailable()
 {
     const char* display = std::getenv("DISPLAY");

@@ -64,6 +64,9 @@ public:
     static void FitView(glm::ivec2 drawable, glm::ivec2& origin, glm::ivec2& size);
     // DISPLAY or WAYLAND_DISPLAY names a display server.
     static bool DisplayAvailable();
+    // A modal error box with one OK button, shown without a window of ours (SDL's simple message box); false
+    // when it cannot be shown, e.g. without a display.
+    static bool ShowErrorMessage(const std::string& title, const std::string& text);
     // Scales a window size down, keeping its shape, until it fits `bounds`.
     static glm::ivec2 FitInside(glm::ivec2 size, glm::ivec2 bounds);
 

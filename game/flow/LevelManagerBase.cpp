@@ -1,5 +1,6 @@
 #include "game/flow/LevelManagerBase.h"
 
+#include "engine/core/Scene.h"
 #include "game/flow/Statistics.h"
 #include "game/maker/MyAnalyticsManager.h"
 
@@ -10,6 +11,12 @@ void LevelManagerBase::InitLevelList(int count)
     RandomLevelNumber.Init(count);
     Brackenfly::Scripts::MyAnalytics::MyAnalyticsManager::SetUniqueLevelsCount(count);
     Brackenfly::Scripts::MyAnalytics::MyAnalyticsManager::SetLevelsRandomizer(_levelRandomizerAfterAllLevelsCompleted);
+}
+
+std::string LevelManagerBase::SceneFile() const
+{
+    const engine::Scene* scene = GetGameObject().GetScene();
+    return scene ? scene->Path() : std::string();
 }
 
 void LevelManagerBase::IncreaseLevelNumber()

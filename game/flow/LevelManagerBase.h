@@ -54,6 +54,8 @@ protected:
     void CurrentLevel_OnLevelLosing();
     // Sizes the random order and reports the level list to analytics (the managers' first frame).
     void InitLevelList(int count);
+    // The asset path of the scene this manager lives in ("" for one made in code).
+    std::string SceneFile() const;
 
     engine::Ref<Level> _currentLevel;
     bool _levelRandomizerAfterAllLevelsCompleted = false;

@@ -1,8 +1,6 @@
 #include "game/flow/LevelManagerController.h"
 
-#include "engine/assets/ConfigAssets.h"
 #include "engine/core/StaticState.h"
-#include "game/flow/LevelManagerSettings.h"
 
 namespace Infrastructure {
 
@@ -16,7 +14,6 @@ const int RESET_BASE_TYPE =
 void LevelManagerController::Awake()
 {
     (void)RESET_BASE_TYPE;
-    _baseType = engine::ConfigAssets::Get<LevelManagerSettings>().baseType;
     BaseType = _baseType;
     CheckManagers();
 }

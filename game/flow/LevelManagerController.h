@@ -9,8 +9,8 @@
 
 namespace Infrastructure {
 
-// Owns the level manager the project uses: on creation it keeps (or adds) the manager of the configured kind on
-// its object and removes the other one.
+// Owns the level manager the game scene names in _baseType: on creation it keeps (or adds) the manager of that
+// kind on its object and removes the other one.
 class LevelManagerController : public engine::Behaviour
 {
 public:

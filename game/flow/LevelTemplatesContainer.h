@@ -25,6 +25,8 @@ public:
     const std::vector<engine::Ref<Level>>& Levels() const { return levels; }
     bool IsDebug() const { return isDebug; }
     Level* DebugLevel() const { return debugLevel.Get(); }
+    // Names no level at all: neither a list nor a debug level.
+    bool IsEmpty() const { return levels.empty() && !isDebug && !debugLevel; }
 
     bool isDebug = false;
     engine::Ref<Level> debugLevel;

@@ -1,12 +1,16 @@
 #include "game/flow/MainController.h"
 
+#include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
+#include "game/flow/LevelStartFailure.h"
 #include "game/flow/Statistics.h"
 #include "game/panels/ResourceHandler.h"
 #include "game/maker/MyAdsManager.h"
 #include "game/maker/MyAnalyticsManager.h"
 #include "game/maker/RateUsManager.h"
 #include "game/services/MyVibration.h"
+
+#include <stdexcept>
 
 namespace Infrastructure {
 
@@ -20,8 +24,9 @@ void MainController::Awake()
     engine::Application::SetTargetFrameRate(TARGET_FRAME_RATE);
 }
 
+// A start-up step that throws leaves the game without a level: that ends the run, with the reason.
 void MainController::Start()
-{
+try {
     LevelManagerController& controller = *_levelManagerController;
     controller.Initialize();
     LevelManagerBase& manager = Manager();
@@ -35,6 +40,10 @@ void MainController::Start()
     sceneUI.OnContinueClicked += engine::Bind(this, &MainController::NextLevel);
     sceneUI.OnRestartOnLoseClicked += engine::Bind(this, &MainController::RestartGameFailedScreen);
     manager.LoadLevel();
+} catch (const std::exception& error) {
+    const engine::Scene* scene = GetGameObject().GetScene();
+    LevelStartFailure::Report(scene ? scene->Path() : std::string(),
+                              std::runtime_error(std::string("MainController.Start: ") + error.what()));
 }
 
 void MainController::LoadLevel()

@@ -4,9 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StaticState.h"
+#include "game/flow/LevelStartFailure.h"
 #include "game/flow/Statistics.h"
-
-#include <stdexcept>
 
 namespace Infrastructure {
 
@@ -14,6 +13,7 @@ engine::StaticEvent<float> SceneBasedLevelManager::OnSceneChangeProgressChanged;
 std::shared_ptr<engine::AsyncOperation> SceneBasedLevelManager::AsyncOperationBasedOnCurrentLevelScene;
 
 namespace {
+const std::string SCENES_CONFIG = std::string("config/") + ScenesContainer::CONFIG_NAME + ".json";
 const int RESET_OPERATION =
     engine::StaticState::Register([] { SceneBasedLevelManager::AsyncOperationBasedOnCurrentLevelScene.reset(); });
 } // namespace
@@ -21,7 +21,17 @@ const int RESET_OPERATION =
 void SceneBasedLevelManager::Awake()
 {
     (void)RESET_OPERATION;
-    _scenesContainer = engine::ConfigAssets::Get<ScenesContainer>();
+    // The scene's own list wins; the project's list only fills a manager whose scene names none.
+    if (!_scenesContainer.IsEmpty()) {
+        _scenesSource = SceneFile();
+        return;
+    }
+    _scenesSource = SCENES_CONFIG;
+    try {
+        _scenesContainer = engine::ConfigAssets::Get<ScenesContainer>();
+    } catch (const std::exception& error) {
+        LevelStartFailure::Report(_scenesSource, error);
+    }
 }
 
 void SceneBasedLevelManager::Start()
@@ -33,27 +43,30 @@ void SceneBasedLevelManager::LoadLevel()
 {
     UnloadLevel(false);
     const int count = LevelCount();
-    if (count == 0)
-        throw std::runtime_error("ScenesContainer lists no level scene in the build");
+    if (count == 0) {
+        Fail("no level scene of the list is in the build");
+        return;
+    }
     _currentLevelIndex = Statistics::CurrentLevelIndex();
-    // A stored index past the list starts the list again, and the store says so.
-    if (_currentLevelIndex > count - 1) {
+    // A stored index outside the list (past its end, or negative) starts the list again, and the store says so.
+    if (_currentLevelIndex > count - 1 || _currentLevelIndex < 0) {
         Statistics::SetCurrentLevelIndex(0);
         _currentLevelIndex = 0;
     }
     const std::vector<SceneReference>& scenes = Scenes();
     _currentSceneReference.reset();
-    if (_scenesContainer.IsDebug()) {
+    if (!_scenesContainer.IsDebug()) {
+        _currentSceneReference = scenes[static_cast<size_t>(_currentLevelIndex)];
+    } else {
         for (const SceneReference& scene : scenes)
             if (scene.ScenePath() == _scenesContainer.DebugSceneLevel()) {
                 _currentSceneReference = scene;
                 break;
             }
-        if (!_currentSceneReference)
-            throw std::runtime_error("ScenesContainer: no level scene has the debug path \"" +
-                                     _scenesContainer.DebugSceneLevel() + "\"");
-    } else {
-        _currentSceneReference = scenes[static_cast<size_t>(_currentLevelIndex)];
+        if (!_currentSceneReference) {
+            Fail("no level scene has the debug path \"" + _scenesContainer.DebugSceneLevel() + "\"");
+            return;
+        }
     }
     StartLoading();
 }
@@ -61,7 +74,12 @@ void SceneBasedLevelManager::LoadLevel()
 void SceneBasedLevelManager::LoadLevel(int id)
 {
     UnloadLevel(false);
-    _currentSceneReference = Scenes().at(static_cast<size_t>(id));
+    _currentSceneReference.reset();
+    if (id < 0 || id >= LevelCount()) {
+        Fail("there is no level " + std::to_string(id) + " in a list of " + std::to_string(LevelCount()));
+        return;
+    }
+    _currentSceneReference = Scenes()[static_cast<size_t>(id)];
     StartLoading();
 }
 
@@ -76,8 +94,14 @@ void SceneBasedLevelManager::UnloadLevel(bool)
 
 void SceneBasedLevelManager::StartLoading()
 {
-    auto operation =
-        engine::SceneManager::LoadSceneAsync(_currentSceneReference->BuildIndex(), engine::LoadSceneMode::Additive);
+    std::shared_ptr<engine::AsyncOperation> operation;
+    try {
+        operation =
+            engine::SceneManager::LoadSceneAsync(_currentSceneReference->BuildIndex(), engine::LoadSceneMode::Additive);
+    } catch (const std::exception& error) {
+        LevelStartFailure::Report(_scenesSource, error);
+        return;
+    }
     AsyncOperationBasedOnCurrentLevelScene = operation;
     StartCoroutine(ReportProgress(operation));
     operation->Completed += engine::Bind(this, &SceneBasedLevelManager::InitializeLevelAfterSceneLoad);
@@ -105,10 +129,17 @@ void SceneBasedLevelManager::LevelLoaded()
     _currentLevel.Reset(engine::FindObjectOfType<Level>());
     if (!_currentLevel) {
         engine::Log::Error("Не найден компонент Level на подгружаемой сцене.");
+        const std::string scene = _currentSceneReference ? _currentSceneReference->ScenePath() : "the level scene";
+        LevelStartFailure::Report(scene + ": the level scene holds no active Level");
         return;
     }
     SubscribeToCurrentLevel();
     NotifyOnLevelLoaded();
+}
+
+void SceneBasedLevelManager::Fail(const std::string& reason) const
+{
+    LevelStartFailure::Report((_scenesSource.empty() ? SCENES_CONFIG : _scenesSource) + ": " + reason);
 }
 
 } // namespace Infrastructure

@@ -15,7 +15,10 @@ namespace Infrastructure {
 class SceneBasedLevelManager : public LevelManagerBase
 {
 public:
-    static void Reflect(engine::Fields<SceneBasedLevelManager>& f) { f.Base<LevelManagerBase>(); }
+    static void Reflect(engine::Fields<SceneBasedLevelManager>& f)
+    {
+        f.Base<LevelManagerBase>().Field("_scenesContainer", &SceneBasedLevelManager::_scenesContainer);
+    }
 
     // Loading progress of the level scene, 0 to 1, reported at the end of every frame of a load.
     static engine::StaticEvent<float> OnSceneChangeProgressChanged;
@@ -41,9 +44,13 @@ private:
     engine::Routine ReportProgress(std::shared_ptr<engine::AsyncOperation> operation);
     void InitializeLevelAfterSceneLoad(engine::AsyncOperation& operation);
     void LevelLoaded();
+    // Reports that no level scene can be loaded from the list, naming the file the list came from.
+    void Fail(const std::string& reason) const;
 
     ScenesContainer _scenesContainer;
     std::optional<SceneReference> _currentSceneReference;
+    // The file the scene list came from: the scene, or the project's config asset.
+    std::string _scenesSource;
 };
 
 } // namespace Infrastructure

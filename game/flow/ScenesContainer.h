@@ -30,6 +30,8 @@ public:
     const std::vector<SceneReference>& Scenes() { return GetScenes(); }
     bool IsDebug() const { return _isDebug; }
     const std::string& DebugSceneLevel() const { return _debugSceneLevel; }
+    // Names no scene at all: neither an authored list nor a debug scene.
+    bool IsEmpty() const { return _allScenes.empty() && !_isDebug && _debugSceneLevel.empty(); }
 
     void SetDebug(bool isDebug, std::string debugSceneLevel)
     {

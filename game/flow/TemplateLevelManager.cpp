@@ -3,18 +3,31 @@
 #include "engine/assets/ConfigAssets.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Runtime.h"
+#include "game/flow/LevelStartFailure.h"
 #include "game/flow/Statistics.h"
-
-#include <stdexcept>
 
 namespace Infrastructure {
 
+namespace {
+const std::string TEMPLATES_CONFIG = std::string("config/") + LevelTemplatesContainer::CONFIG_NAME + ".json";
+} // namespace
+
 void TemplateLevelManager::Awake()
 {
-    // The project has one template list; a manager made at run time also finds the scene's holder itself.
-    _templatesContainer = engine::ConfigAssets::Get<LevelTemplatesContainer>();
+    // A manager made at run time finds the scene's holder itself.
     if (!_levelParent)
         _levelParent.Reset(engine::FindObjectOfType<TemplateLevelHolder>());
+    // The scene's own list wins; the project's list only fills a manager whose scene names none.
+    if (!_templatesContainer.IsEmpty()) {
+        _templatesSource = SceneFile();
+        return;
+    }
+    _templatesSource = TEMPLATES_CONFIG;
+    try {
+        _templatesContainer = engine::ConfigAssets::Get<LevelTemplatesContainer>();
+    } catch (const std::exception& error) {
+        LevelStartFailure::Report(_templatesSource, error);
+    }
 }
 
 void TemplateLevelManager::Start()
@@ -27,24 +40,28 @@ void TemplateLevelManager::LoadLevel()
     UnloadLevel(false);
     _currentLevelIndex = Statistics::CurrentLevelIndex();
     if (_templatesContainer.IsDebug()) {
-        if (!_templatesContainer.DebugLevel())
-            throw std::runtime_error("LevelTemplatesContainer: isDebug is set but debugLevel is not");
-        BuildLevel(*_templatesContainer.DebugLevel());
+        BuildLevel(_templatesContainer.debugLevel, "debugLevel");
         return;
     }
     const int count = LevelCount();
-    if (count == 0)
-        throw std::runtime_error("LevelTemplatesContainer lists no levels");
-    // A stored index past the list plays the last level; the store keeps its value.
-    if (_currentLevelIndex >= count)
+    if (count == 0) {
+        Fail("no level templates are listed");
+        return;
+    }
+    // A stored index outside the list (past its end, or negative) plays the last level; the store keeps its value.
+    if (_currentLevelIndex >= count || _currentLevelIndex < 0)
         _currentLevelIndex = count - 1;
-    BuildLevel(*Levels().at(static_cast<size_t>(_currentLevelIndex)));
+    BuildLevel(Levels()[static_cast<size_t>(_currentLevelIndex)], "level " + std::to_string(_currentLevelIndex));
 }
 
 void TemplateLevelManager::LoadLevel(int id)
 {
     UnloadLevel(false);
-    BuildLevel(*Levels().at(static_cast<size_t>(id)));
+    if (id < 0 || id >= LevelCount()) {
+        Fail("there is no level " + std::to_string(id) + " in a list of " + std::to_string(LevelCount()));
+        return;
+    }
+    BuildLevel(Levels()[static_cast<size_t>(id)], "level " + std::to_string(id));
 }
 
 void TemplateLevelManager::UnloadLevel(bool editor)
@@ -64,13 +81,21 @@ void TemplateLevelManager::UnloadLevel(bool editor)
     engine::Object::Destroy(&level->GetGameObject());
 }
 
-void TemplateLevelManager::BuildLevel(const Level& levelTemplate)
+void TemplateLevelManager::BuildLevel(const engine::Ref<Level>& levelTemplate, const std::string& entry)
 {
-    engine::Transform& holder = _levelParent->GetTransform();
-    Level& copy = engine::Instantiate(levelTemplate, &holder);
-    copy.GetTransform().SetPosition(holder.Position());
-    _currentLevel.Reset(&copy);
-    copy.OnLevelLoaded += engine::Bind(this, &TemplateLevelManager::LevelLoaded);
+    if (!levelTemplate) {
+        Fail(entry + " names no level template");
+        return;
+    }
+    try {
+        engine::Transform& holder = _levelParent->GetTransform();
+        Level& copy = engine::Instantiate(*levelTemplate, &holder);
+        copy.GetTransform().SetPosition(holder.Position());
+        _currentLevel.Reset(&copy);
+        copy.OnLevelLoaded += engine::Bind(this, &TemplateLevelManager::LevelLoaded);
+    } catch (const std::exception& error) {
+        LevelStartFailure::Report(SceneFile(), error);
+    }
 }
 
 void TemplateLevelManager::LevelLoaded()
@@ -79,6 +104,11 @@ void TemplateLevelManager::LevelLoaded()
     level.OnLevelLoaded -= engine::Bind(this, &TemplateLevelManager::LevelLoaded);
     SubscribeToCurrentLevel();
     NotifyOnLevelLoaded();
+}
+
+void TemplateLevelManager::Fail(const std::string& reason) const
+{
+    LevelStartFailure::Report((_templatesSource.empty() ? TEMPLATES_CONFIG : _templatesSource) + ": " + reason);
 }
 
 } // namespace Infrastructure

@@ -12,7 +12,9 @@ class TemplateLevelManager : public LevelManagerBase
 public:
     static void Reflect(engine::Fields<TemplateLevelManager>& f)
     {
-        f.Base<LevelManagerBase>().Field("_levelParent", &TemplateLevelManager::_levelParent);
+        f.Base<LevelManagerBase>()
+            .Field("_levelParent", &TemplateLevelManager::_levelParent)
+            .Field("_templatesContainer", &TemplateLevelManager::_templatesContainer);
     }
 
     void Awake() override;
@@ -30,11 +32,15 @@ protected:
     int LevelCount() override { return static_cast<int>(Levels().size()); }
 
 private:
-    void BuildLevel(const Level& levelTemplate);
+    void BuildLevel(const engine::Ref<Level>& levelTemplate, const std::string& entry);
     void LevelLoaded();
+    // Reports that no level can be built from the template list, naming the file the list came from.
+    void Fail(const std::string& reason) const;
 
     engine::Ref<TemplateLevelHolder> _levelParent;
     LevelTemplatesContainer _templatesContainer;
+    // The file the template list came from: the scene, or the project's config asset.
+    std::string _templatesSource;
 };
 
 } // namespace Infrastructure

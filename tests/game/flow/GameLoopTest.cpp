@@ -228,4 +228,30 @@ TEST_F(GameLoopTest, StoredProgressPicksTheLevelAtLaunch)
     EXPECT_EQ(LevelText(), "LEVEL 2");
 }
 
+// The shipped game scene launched over a stored level index that is out of the list.
+class StoredIndexLaunchTest : public FlowTest
+{
+protected:
+    void TearDown() override { ExpectNoErrors(); }
+};
+
+TEST_F(StoredIndexLaunchTest, AnIndexOutsideTheListStartsThePlayableLastLevel)
+{
+    for (const int stored : {-1, -3, 999999}) {
+        SCOPED_TRACE(stored);
+        engine::Prefs::SetInt("CurrentLevelNumber", stored);
+        engine::SceneManager::LoadSceneNow(1);
+        context.Frames(2);
+        auto* controller = engine::FindObjectOfType<Infrastructure::LevelManagerController>();
+        auto* ui = engine::FindObjectOfType<UI::SceneUI>();
+        Level* level = controller->Current()->CurrentLevel();
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->GetGameObject().Name(), "Level2");
+        EXPECT_TRUE(ui->GetGameWindow().IsShown());
+        Tap(ANYWHERE);
+        EXPECT_TRUE(level->LevelStarted());
+        EXPECT_TRUE(level->Player()->IsRunning());
+    }
+}
+
 } // namespace

@@ -1,8 +1,6 @@
 #include "support/FlowTestScene.h"
 
-#include "engine/assets/ConfigAssets.h"
 #include "game/flow/LevelManagerController.h"
-#include "game/flow/LevelManagerSettings.h"
 
 using namespace flow_test;
 using Infrastructure::LevelManagerBaseType;
@@ -14,34 +12,45 @@ namespace {
 
 class LevelManagerControllerTest : public FlowTest
 {
+protected:
+    void TearDown() override { ExpectNoErrors(); }
+
+    // One "LevelManager" object with the given components (JSON objects, comma-separated), as a scene holds it.
+    engine::GameObject& BuildManager(const std::string& components)
+    {
+        return *Build(R"([{"name": "LevelManager", "components": [)" + components + "]}]").front();
+    }
 };
 
-TEST_F(LevelManagerControllerTest, KeepsOnlyTheManagerOfTheConfiguredKind)
+TEST_F(LevelManagerControllerTest, KeepsOnlyTheManagerOfTheKindTheSceneNames)
 {
     struct Case
     {
         const char* name;
+        const char* baseType; // the scene's _baseType, or null when the scene leaves it out
         LevelManagerBaseType type;
         bool withTemplates;
         bool withScenes;
     };
     const Case cases[] = {
-        {"templates, both present", LevelManagerBaseType::Templates, true, true},
-        {"templates, none present", LevelManagerBaseType::Templates, false, false},
-        {"scenes, only the template manager present", LevelManagerBaseType::Scenes, true, false},
-        {"scenes, both present", LevelManagerBaseType::Scenes, true, true},
+        {"templates, both present", "Templates", LevelManagerBaseType::Templates, true, true},
+        {"templates, none present", "Templates", LevelManagerBaseType::Templates, false, false},
+        {"left out, both present", nullptr, LevelManagerBaseType::Templates, true, true},
+        {"scenes, only the template manager present", "Scenes", LevelManagerBaseType::Scenes, true, false},
+        {"scenes, both present", "Scenes", LevelManagerBaseType::Scenes, true, true},
+        {"scenes, none present", "Scenes", LevelManagerBaseType::Scenes, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::ConfigAssets::Set(Infrastructure::LevelManagerSettings{c.type});
-        engine::GameObject& object = engine::GameObject::Create("LevelManager");
-        object.SetActive(false);
-        object.AddComponent<LevelManagerController>();
+        std::string components = R"({"type": "LevelManagerController")";
+        if (c.baseType)
+            components += std::string(R"(, "_baseType": ")") + c.baseType + "\"";
+        components += "}";
         if (c.withTemplates)
-            object.AddComponent<TemplateLevelManager>();
+            components += R"(, {"type": "TemplateLevelManager"})";
         if (c.withScenes)
-            object.AddComponent<SceneBasedLevelManager>();
-        object.SetActive(true);
+            components += R"(, {"type": "SceneBasedLevelManager"})";
+        engine::GameObject& object = BuildManager(components);
         auto* controller = object.GetComponent<LevelManagerController>();
         EXPECT_EQ(LevelManagerController::BaseType, c.type);
         if (c.type == LevelManagerBaseType::Scenes) {
@@ -56,6 +65,45 @@ TEST_F(LevelManagerControllerTest, KeepsOnlyTheManagerOfTheConfiguredKind)
             EXPECT_EQ(controller->GetSceneBasedLevelManager(), nullptr);
         }
         EXPECT_EQ(object.GetComponents<Infrastructure::LevelManagerBase>().size(), 1u);
+        engine::Object::DestroyImmediate(&object);
+    }
+}
+
+TEST_F(LevelManagerControllerTest, TheScenesLevelListWinsAndTheProjectsFillsAnEmptyOne)
+{
+    struct Case
+    {
+        const char* name;
+        const char* component;
+        std::vector<std::string> levels; // template names, or scene paths
+    };
+    const Case cases[] = {
+        {"templates named by the scene",
+         R"({"type": "TemplateLevelManager", "_templatesContainer": {"levels": [{"asset": "levels/Level2.json"}]}})",
+         {"Level2"}},
+        {"templates left out", R"({"type": "TemplateLevelManager"})", {"Level1", "Level2"}},
+        {"an empty template list",
+         R"({"type": "TemplateLevelManager", "_templatesContainer": {"levels": []}})",
+         {"Level1", "Level2"}},
+        {"scenes named by the scene",
+         R"({"type": "SceneBasedLevelManager", "_scenesContainer": {"_allScenes": [)"
+         R"({"_scenePath": "scenes/levels/Level2.json", "_sceneName": "Level2", "_buildIndex": 3}]}})",
+         {"scenes/levels/Level2.json"}},
+        {"scenes left out",
+         R"({"type": "SceneBasedLevelManager"})",
+         {"scenes/levels/Level1.json", "scenes/levels/Level2.json"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject& object = BuildManager(c.component);
+        std::vector<std::string> levels;
+        if (auto* templates = object.GetComponent<TemplateLevelManager>())
+            for (const engine::Ref<Infrastructure::Level>& level : templates->Levels())
+                levels.push_back(level->GetGameObject().Name());
+        if (auto* scenes = object.GetComponent<SceneBasedLevelManager>())
+            for (const Infrastructure::SceneReference& scene : scenes->Scenes())
+                levels.push_back(scene.ScenePath());
+        EXPECT_EQ(levels, c.levels);
         engine::Object::DestroyImmediate(&object);
     }
 }

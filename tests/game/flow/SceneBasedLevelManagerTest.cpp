@@ -2,10 +2,11 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/ConfigAssets.h"
+#include "engine/assets/PrefabLoader.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/platform/Prefs.h"
 #include "game/flow/LevelManagerController.h"
-#include "game/flow/LevelManagerSettings.h"
+#include "game/flow/LevelStartFailure.h"
 #include "game/flow/SceneBasedLevelManager.h"
 #include "game/flow/SceneUI.h"
 #include "game/units/PlayerUnit.h"
@@ -26,21 +27,38 @@ constexpr int FIRST_LEVEL_SCENE = 2;
 constexpr int SECOND_LEVEL_SCENE = 3;
 constexpr glm::vec2 RESULT_BUTTON{540.0f, 360.0f};
 
-// The shipped game scene switched by the project setting to the project's two level scenes.
+constexpr const char* GAME_SCENE = "scenes/Game.json";
+
+// The shipped game scene with its level manager's _baseType switched to the project's two level scenes.
 class SceneBasedLevelManagerTest : public FlowTest
 {
 protected:
     SceneBasedLevelManagerTest()
     {
-        engine::ConfigAssets::Set(Infrastructure::LevelManagerSettings{LevelManagerBaseType::Scenes});
         SceneBasedLevelManager::OnSceneChangeProgressChanged += [this](float value) { progress.push_back(value); };
     }
 
     void TearDown() override { ExpectNoErrors(); }
 
+    // Replaces every loaded scene by the game scene, as a single load of build index 1 does.
+    void LoadGameScene()
+    {
+        for (engine::Scene* scene : engine::SceneManager::LoadedScenes())
+            context.Runtime().UnloadScene(*scene);
+        engine::Json document = engine::Assets::ReadJson(GAME_SCENE);
+        for (engine::Json& object : document["objects"])
+            if (object.contains("components"))
+                for (engine::Json& component : object["components"])
+                    if (component["type"] == "LevelManagerController")
+                        component["_baseType"] = "Scenes";
+        engine::Scene& scene = context.Runtime().CreateScene("Game", 1, GAME_SCENE);
+        context.Runtime().SetActiveScene(scene);
+        engine::PrefabLoader::BuildScene(document, GAME_SCENE, scene);
+    }
+
     void StartGame()
     {
-        engine::SceneManager::LoadSceneNow(1);
+        LoadGameScene();
         controller = engine::FindObjectOfType<Infrastructure::LevelManagerController>();
         ui = engine::FindObjectOfType<UI::SceneUI>();
         context.Frames(3);
@@ -62,7 +80,7 @@ protected:
     std::vector<float> progress;
 };
 
-TEST_F(SceneBasedLevelManagerTest, TheSettingSwitchesTheControllerToTheSceneManager)
+TEST_F(SceneBasedLevelManagerTest, TheScenesBaseTypeSwitchesTheControllerToTheSceneManager)
 {
     StartGame();
     EXPECT_EQ(Infrastructure::LevelManagerController::BaseType, LevelManagerBaseType::Scenes);
@@ -79,7 +97,7 @@ TEST_F(SceneBasedLevelManagerTest, TheSettingSwitchesTheControllerToTheSceneMana
 TEST_F(SceneBasedLevelManagerTest, TheLevelIsAnnouncedWhenItsSceneLoadsBeforeItsFirstFrame)
 {
     std::vector<std::string> order;
-    engine::SceneManager::LoadSceneNow(1);
+    LoadGameScene();
     controller = engine::FindObjectOfType<Infrastructure::LevelManagerController>();
     controller->Current()->OnLevelLoaded += [&] {
         order.push_back("manager");
@@ -91,7 +109,7 @@ TEST_F(SceneBasedLevelManagerTest, TheLevelIsAnnouncedWhenItsSceneLoadsBeforeIts
 
 TEST_F(SceneBasedLevelManagerTest, ATapBeforeTheLevelHasLoadedDoesNothing)
 {
-    engine::SceneManager::LoadSceneNow(1);
+    LoadGameScene();
     controller = engine::FindObjectOfType<Infrastructure::LevelManagerController>();
     engine::Input::QueuePointer(engine::PointerPhase::Down, {540.0f, 1100.0f});
     context.Frame();
@@ -139,12 +157,17 @@ TEST_F(SceneBasedLevelManagerTest, RestartAfterALossReloadsTheSameScene)
     EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", -1), 1);
 }
 
-TEST_F(SceneBasedLevelManagerTest, AStoredIndexPastTheListStartsTheListAgain)
+TEST_F(SceneBasedLevelManagerTest, AStoredIndexOutsideTheListStartsTheListAgain)
 {
-    engine::Prefs::SetInt("CurrentLevelNumber", 12);
-    StartGame();
-    EXPECT_EQ(LevelScene(), FIRST_LEVEL_SCENE);
-    EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", -1), 0);
+    for (const int stored : {12, 2, -1, -3, 999999}) {
+        SCOPED_TRACE(stored);
+        engine::Prefs::SetInt("CurrentLevelNumber", stored);
+        StartGame();
+        ASSERT_NE(CurrentLevel(), nullptr);
+        EXPECT_EQ(LevelScene(), FIRST_LEVEL_SCENE);
+        EXPECT_TRUE(ui->GetGameWindow().IsShown());
+        EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", -1), 0);
+    }
 }
 
 TEST_F(SceneBasedLevelManagerTest, ScenesOutsideTheBuildDoNotCountAsLevels)
@@ -201,8 +224,11 @@ protected:
     std::filesystem::path root;
 };
 
-TEST_F(SceneWithoutLevelTest, LogsTheMissingLevelAndAnnouncesNothing)
+TEST_F(SceneWithoutLevelTest, LogsTheMissingLevelAnnouncesNothingAndReportsTheScene)
 {
+    std::vector<std::string> failures;
+    Infrastructure::LevelStartFailure::OnLevelStartFailed +=
+        [&](const std::string& reason) { failures.push_back(reason); };
     ScenesContainer container;
     container.SetAllScenes({{"scenes/Empty.json", "Empty", 2}});
     engine::ConfigAssets::Set(container);
@@ -214,6 +240,7 @@ TEST_F(SceneWithoutLevelTest, LogsTheMissingLevelAndAnnouncesNothing)
     EXPECT_TRUE(context.LogContains("Не найден компонент Level на подгружаемой сцене."));
     EXPECT_EQ(loaded.Value(), 0);
     EXPECT_EQ(manager.CurrentLevel(), nullptr);
+    EXPECT_EQ(failures, (std::vector<std::string>{"scenes/Empty.json: the level scene holds no active Level"}));
 }
 
 } // namespace

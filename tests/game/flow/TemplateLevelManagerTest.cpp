@@ -2,6 +2,7 @@
 
 #include "engine/assets/ConfigAssets.h"
 #include "engine/platform/Prefs.h"
+#include "game/flow/LevelStartFailure.h"
 #include "game/flow/TemplateLevelManager.h"
 #include "game/units/PlayerUnit.h"
 
@@ -93,17 +94,23 @@ TEST_F(TemplateLevelManagerTest, ReloadingRemovesTheOldCopyAtTheEndOfTheFrame)
     EXPECT_EQ(loads->Value(), 2);
 }
 
-TEST_F(TemplateLevelManagerTest, AStoredIndexPastTheListPlaysTheLastLevelAndWrapsAfterIt)
+TEST_F(TemplateLevelManagerTest, AStoredIndexOutsideTheListPlaysTheLastLevelAndWrapsAfterIt)
 {
-    Make(10);
-    engine::Prefs::SetInt("CurrentLevelNumber", 12);
-    Level& level = LoadAndWait();
-    EXPECT_EQ(manager->CurrentLevelIndexInMemory(), 9);
-    EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", -1), 12) << "the store keeps its value";
-    Win(level);
-    EXPECT_EQ(wins->Value(), 1);
-    EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", -1), 0);
-    EXPECT_EQ(engine::Prefs::GetInt("AllLevelsCompleted", -1), 1);
+    for (const int stored : {12, 10, -1, -3, 999999}) {
+        SCOPED_TRACE(stored);
+        engine::Prefs::DeleteAll();
+        Make(10);
+        engine::Prefs::SetInt("CurrentLevelNumber", stored);
+        Level& level = LoadAndWait();
+        EXPECT_EQ(manager->CurrentLevelIndexInMemory(), 9);
+        EXPECT_EQ(loads->Value(), 1);
+        EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", 0), stored) << "the store keeps its value";
+        Win(level);
+        EXPECT_EQ(wins->Value(), 1);
+        EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", -1), 0);
+        EXPECT_EQ(engine::Prefs::GetInt("AllLevelsCompleted", -1), 1);
+        Clear();
+    }
 }
 
 TEST_F(TemplateLevelManagerTest, LoadingByIdLeavesTheIndexAndTheStoreAlone)
@@ -161,6 +168,55 @@ TEST_F(TemplateLevelManagerTest, DebugLevelIsBuiltWhateverTheStoreSays)
     Make();
     engine::Prefs::SetInt("CurrentLevelNumber", 0);
     EXPECT_EQ(LoadAndWait().GetGameObject().Name(), "Level2");
+}
+
+// The failures log errors on purpose; each case checks its own.
+class TemplateListFailureTest : public TemplateLevelManagerTest
+{
+protected:
+    void TearDown() override {}
+};
+
+TEST_F(TemplateListFailureTest, AListThatBuildsNoLevelIsReportedWithItsFile)
+{
+    struct Case
+    {
+        const char* name;
+        bool debug;
+        size_t levels;
+        int id; // LoadLevel(id), or -1 for the stored level
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"an empty list", false, 0, -1, "config/LevelTemplatesContainer.json: no level templates are listed"},
+        {"debug without a debug level", true, 2, -1,
+         "config/LevelTemplatesContainer.json: debugLevel names no level template"},
+        {"an id past the list", false, 2, 2, "config/LevelTemplatesContainer.json: there is no level 2 in a list of 2"},
+        {"a negative id", false, 2, -5, "config/LevelTemplatesContainer.json: there is no level -5 in a list of 2"},
+    };
+    const LevelTemplatesContainer project = engine::ConfigAssets::Get<LevelTemplatesContainer>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> failures;
+        Infrastructure::LevelStartFailure::OnLevelStartFailed +=
+            [&](const std::string& reason) { failures.push_back(reason); };
+        LevelTemplatesContainer container = project;
+        container.isDebug = c.debug;
+        container.levels.resize(c.levels);
+        engine::ConfigAssets::Set(container);
+        Make();
+        if (c.id == -1)
+            manager->LoadLevel();
+        else
+            manager->LoadLevel(c.id);
+        context.Frame();
+        EXPECT_EQ(failures, std::vector<std::string>{c.reason});
+        EXPECT_EQ(manager->CurrentLevel(), nullptr);
+        EXPECT_EQ(loads->Value(), 0);
+        EXPECT_TRUE(context.LogContains("The level cannot start: " + c.reason));
+        Infrastructure::LevelStartFailure::OnLevelStartFailed.Clear();
+        Clear();
+    }
 }
 
 } // namespace
