@@ -29,6 +29,7 @@ public:
     // leaves the text. A running pop is not stopped by a new call.
     void EnableBubble(bool enable, const std::string& text = {}, float delay = 0.0f);
 
+    const engine::Label* Text() const { return _text.Get(); }
     glm::vec3 DefaultScale() const { return _defaultScale; }
 
 private:
