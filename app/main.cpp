@@ -21,7 +21,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tobble-rush: --screenshot draws a window; leave out --headless (Xvfb works)\n");
         return 2;
     }
-    engine::Assets::SetRoot(app::FindAssetsDir(options->assetsDir, argv[0]));
+    const std::string assetsDir = app::FindAssetsDir(options->assetsDir, argv[0]);
+    if (!app::CheckAssetsDir(assetsDir, error)) {
+        std::fprintf(stderr, "tobble-rush: %s\n", error.c_str());
+        return 1;
+    }
+    engine::Assets::SetRoot(assetsDir);
     app::Session session(*options);
     if (!session.Start(error)) {
         std::fprintf(stderr, "tobble-rush: %s\n", error.c_str());
