@@ -16,9 +16,11 @@ glm::ivec2 WindowSizing::FitInside(glm::ivec2 size, glm::ivec2 bounds)
 WindowSizeChoice WindowSizing::Open(const WindowSizeRequest& request)
 {
     WindowSizeChoice choice;
-    const int limit = request.largestDrawableSide;
-    if (request.asked && limit > 0 && (request.asked->x > limit || request.asked->y > limit)) {
-        choice.refusal = "--window " + Describe(*request.asked) + " is larger than the graphics driver can draw (" +
+    const bool known = request.largestDrawableSide > 0;
+    const int limit = known ? request.largestDrawableSide : UNKNOWN_DRIVER_LARGEST_SIDE;
+    if (request.asked && (request.asked->x > limit || request.asked->y > limit)) {
+        choice.refusal = "--window " + Describe(*request.asked) + " is larger than " +
+                         (known ? "the graphics driver can draw (" : "a window may be here (") +
                          Describe({limit, limit}) + " at most)";
         return choice;
     }

@@ -18,7 +18,7 @@ struct WindowSizeRequest
     std::optional<glm::ivec2> usableArea;
     // The whole display; a remembered size covering it is a fullscreen size and is not reopened.
     std::optional<glm::ivec2> displaySize;
-    // The largest side the graphics driver can draw; 0 when unknown.
+    // The largest side the graphics driver can draw; 0 when unknown (UNKNOWN_DRIVER_LARGEST_SIDE then bounds it).
     int largestDrawableSide = 0;
 };
 
@@ -40,6 +40,8 @@ public:
     static constexpr glm::ivec2 MINIMUM_SIZE{180, 320};
     // A window may take this share of the usable height, leaving room for its title bar.
     static constexpr int USABLE_HEIGHT_PERCENT = 95;
+    // Every GL 3.3 driver we meet draws this much; a bigger asked size needs the driver's own word.
+    static constexpr int UNKNOWN_DRIVER_LARGEST_SIDE = 8192;
 
     // Scales a size down, keeping its shape, until it fits `bounds`; never below MINIMUM_SIZE.
     static glm::ivec2 FitInside(glm::ivec2 size, glm::ivec2 bounds);

@@ -64,6 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  "--window 100000x100000 is larger than the graphics driver can draw (16384x16384 at most)"},
         OpenCase{"OneSidePastTheDriver", {glm::ivec2(720, 8193), {}, {}, {}, 8192}, {}, false, "8192x8192 at most"},
+        OpenCase{"PastAnUnknownDriver",
+                 {glm::ivec2(720, 9000), {}, {}, {}, 0},
+                 {},
+                 false,
+                 "larger than a window may be here (8192x8192 at most)"},
         OpenCase{"AtTheDriverLimit", {glm::ivec2(8192, 8192), {}, {}, {}, 8192}, {8192, 8192}, false, ""},
         // Only an asked size is refused; the driver limit does not touch a remembered one.
         OpenCase{"RememberedPastTheDriver", {{}, glm::ivec2(9000, 9000), {}, {}, 8192}, {9000, 9000}, false, ""}),
