@@ -5,8 +5,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/flow/LevelManagerController.h"
 #include "game/widgets/ActionToPlay.h"
+#include "game/flow/LevelManagerController.h"
 
 #include <string>
 
