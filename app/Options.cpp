@@ -110,6 +110,13 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         error = "--screenshot FILE and --at-frame N go together";
         return std::nullopt;
     }
+    if (options.headless && options.windowWidth &&
+        (*options.windowWidth > HEADLESS_LARGEST_SIDE || *options.windowHeight > HEADLESS_LARGEST_SIDE)) {
+        const std::string side = std::to_string(HEADLESS_LARGEST_SIDE);
+        error = "--window " + std::to_string(*options.windowWidth) + "x" + std::to_string(*options.windowHeight) +
+                " is larger than a headless run allows (" + side + "x" + side + " at most)";
+        return std::nullopt;
+    }
     return options;
 }
 

@@ -6,6 +6,9 @@
 
 namespace app {
 
+// A headless run draws nothing, so there is no driver to ask; this bounds its screen instead.
+constexpr int HEADLESS_LARGEST_SIDE = 8192;
+
 // The command line of tobble-rush.
 struct Options
 {
@@ -27,7 +30,8 @@ struct Options
     std::optional<int> windowHeight;
 };
 
-// Parses argv; on a bad option returns nothing and sets a one-line reason.
+// Parses argv; on a bad option (or a headless --window past HEADLESS_LARGEST_SIDE) returns nothing and sets a
+// one-line reason.
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error);
 std::string UsageText();
 

@@ -20,7 +20,10 @@
 #include "game/maker/JsonlSdkBackend.h"
 #include "game/flow/LevelStartFailure.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -53,6 +56,56 @@ std::string FindAssetsDir(const std::string& option, const std::string& programP
     return engine::Assets::Root().string();
 }
 
+bool CheckAssetsDir(const std::string& dir, std::string& error)
+{
+    std::error_code fsError;
+    const fs::file_status status = fs::status(dir, fsError);
+    if (!fs::exists(status))
+        error = "the asset folder " + dir + " does not exist";
+    else if (!fs::is_directory(status))
+        error = "the asset folder " + dir + " is not a folder";
+    else if (!fs::is_regular_file(fs::path(dir) / "build.json", fsError))
+        error = "the asset folder " + dir + " has no build.json";
+    else
+        return true;
+    return false;
+}
+
+bool CheckWritableFile(const std::string& what, const std::string& file, std::string& error)
+{
+    const auto fail = [&](const std::string& reason) {
+        error = "cannot write the " + what + " " + file + ": " + reason;
+        return false;
+    };
+    std::error_code fsError;
+    const fs::path path(file);
+    if (fs::is_directory(path, fsError))
+        return fail("it is a folder");
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    if (!fs::exists(folder, fsError))
+        return fail("the folder " + folder.string() + " does not exist");
+    if (!fs::is_directory(folder, fsError))
+        return fail(folder.string() + " is not a folder");
+    const bool existed = fs::exists(path, fsError);
+    errno = 0;
+    // Append mode: an existing file is left as it is.
+    if (FILE* probe = std::fopen(file.c_str(), "a")) {
+        std::fclose(probe);
+        if (!existed)
+            fs::remove(path, fsError);
+        return true;
+    }
+    return fail(errno != 0 ? std::strerror(errno) : "it cannot be opened");
+}
+
+namespace {
+bool SameFile(const std::string& first, const std::string& second)
+{
+    std::error_code error;
+    return fs::weakly_canonical(first, error) == fs::weakly_canonical(second, error);
+}
+} // namespace
+
 Session::Session(const Options& options) : _options(options) {}
 
 Session::~Session()
@@ -74,13 +127,23 @@ bool Session::Start(std::string& error)
         error = "cannot create the data folder " + _dataDir;
         return false;
     }
-    if (!_options.traceFile.empty() && !engine::Trace::Open(_options.traceFile, &error))
-        return false;
     const std::string logFile = _options.logFile.empty() ? (fs::path(_dataDir) / "log.txt").string() : _options.logFile;
+    const std::string& traceFile = _options.traceFile;
+    // Both are checked before either is opened, so a bad one truncates nothing.
+    if (!CheckWritableFile("log file", logFile, error))
+        return false;
+    if (!traceFile.empty() && !CheckWritableFile("trace file", traceFile, error))
+        return false;
+    if (!traceFile.empty() && SameFile(logFile, traceFile)) {
+        error = "the log and the trace cannot share the file " + traceFile;
+        return false;
+    }
     if (!engine::Log::OpenFile(logFile)) {
         error = "cannot write the log file " + logFile;
         return false;
     }
+    if (!traceFile.empty() && !engine::Trace::Open(traceFile, &error))
+        return false;
     engine::Log::EnableConsole(_options.headless);
 
     engine::RegisterEngineTypes();

@@ -51,6 +51,12 @@ private:
 std::string DefaultDataDir();
 // The asset folder: --assets, else the installed assets next to the program, else the source tree's.
 std::string FindAssetsDir(const std::string& option, const std::string& programPath);
+// False with a one-line reason naming the folder when `dir` is not an asset folder (missing, not a folder, or
+// without build.json).
+bool CheckAssetsDir(const std::string& dir, std::string& error);
+// False with a one-line reason when `file` cannot be written: its folder is missing, it is a folder, or it is
+// not writable. Appends nothing and truncates nothing.
+bool CheckWritableFile(const std::string& what, const std::string& file, std::string& error);
 
 // Runs frames of exactly 1/60 s until the run ends; the exit status (1 after printing the failure's reason).
 int RunHeadless(Session& session);

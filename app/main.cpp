@@ -25,7 +25,10 @@ int main(int argc, char** argv)
     // A windowed player may have no terminal: the reason a run cannot go on is shown in a message box too.
     const app::MessageBoxFunction messageBox =
         options->headless ? app::MessageBoxFunction{} : app::MessageBoxFunction(app::ShowErrorMessageBox);
-    engine::Assets::SetRoot(app::FindAssetsDir(options->assetsDir, argv[0]));
+    const std::string assetsDir = app::FindAssetsDir(options->assetsDir, argv[0]);
+    if (!app::CheckAssetsDir(assetsDir, error))
+        return app::ReportFailure(error, messageBox);
+    engine::Assets::SetRoot(assetsDir);
     app::Session session(*options);
     if (!session.Start(error))
         return app::ReportFailure(error, messageBox);

@@ -14,8 +14,12 @@
 namespace engine {
 
 namespace {
-constexpr glm::ivec2 MINIMUM_SIZE{180, 320};
-constexpr int LARGEST_SIDE = 16384;
+constexpr glm::ivec2 MINIMUM_SIZE = WindowSizing::MINIMUM_SIZE;
+// Remembered sizes past this are a damaged file, not a window.
+constexpr int LARGEST_REMEMBERED_SIDE = 16384;
+constexpr unsigned GL_MAX_TEXTURE_SIZE_ENUM = 0x0D33;
+constexpr unsigned GL_MAX_VIEWPORT_DIMS_ENUM = 0x0D3A;
+constexpr unsigned GL_MAX_RENDERBUFFER_SIZE_ENUM = 0x84E8;
 
 bool OnSomeDisplay(glm::ivec2 position, glm::ivec2 size)
 {
@@ -38,6 +42,57 @@ std::string OneLine(std::string text)
     std::replace(text.begin(), text.end(), '\n', ' ');
     return text;
 }
+
+void SetContextAttributes()
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+}
+
+// The largest side the current context can draw: the smallest of its texture, renderbuffer and viewport limits.
+int QueryLargestDrawableSide()
+{
+    using GetIntegerv = void (*)(unsigned, int*);
+    auto* getIntegerv = reinterpret_cast<GetIntegerv>(SDL_GL_GetProcAddress("glGetIntegerv"));
+    if (!getIntegerv)
+        return 0;
+    int texture = 0;
+    int renderbuffer = 0;
+    int viewport[2] = {0, 0};
+    getIntegerv(GL_MAX_TEXTURE_SIZE_ENUM, &texture);
+    getIntegerv(GL_MAX_RENDERBUFFER_SIZE_ENUM, &renderbuffer);
+    getIntegerv(GL_MAX_VIEWPORT_DIMS_ENUM, viewport);
+    const int largest = std::min({texture, renderbuffer, viewport[0], viewport[1]});
+    return largest > 0 ? largest : 0;
+}
+
+// Asks a small hidden window's context, so that a huge asked size is refused before a window of that size exists.
+int ProbeLargestDrawableSide()
+{
+    SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, MINIMUM_SIZE.x,
+                                         MINIMUM_SIZE.y, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!probe)
+        return 0;
+    int largest = 0;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+        largest = QueryLargestDrawableSide();
+        SDL_GL_MakeCurrent(probe, nullptr);
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(probe);
+    return largest;
+}
+
+std::optional<glm::ivec2> DisplaySize(int display)
+{
+    SDL_Rect bounds;
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0)
+        return std::nullopt;
+    return glm::ivec2(bounds.w, bounds.h);
+}
 } // namespace
 
 Window::Window(const WindowSettings& settings) : _stateFile(settings.stateFile)
@@ -50,22 +105,14 @@ Window::Window(const WindowSettings& settings) : _stateFile(settings.stateFile)
         throw WindowError("No display to open a window on (" + OneLine(SDL_GetError()) +
                           "); run with --headless to play without one.");
 
-    glm::ivec2 size = DEFAULT_SIZE;
+    std::optional<glm::ivec2> remembered;
     std::optional<glm::ivec2> position;
     bool fullscreen = settings.fullscreen;
-    LoadState(settings, size, position, fullscreen);
-    if (settings.size)
-        size = glm::clamp(*settings.size, MINIMUM_SIZE, glm::ivec2(LARGEST_SIDE));
-    SDL_Rect usable;
-    if (!settings.size && settings.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0)
-        size = FitInside(size, {usable.w, usable.h * 95 / 100});
+    LoadState(settings, remembered, position, fullscreen);
+    SetContextAttributes();
+    const glm::ivec2 size = ChooseSize(settings, remembered);
     _windowedSize = size;
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -135,17 +182,30 @@ void Window::FitView(glm::ivec2 drawable, glm::ivec2& origin, glm::ivec2& size)
     origin = {(drawable.x - size.x) / 2, 0};
 }
 
-glm::ivec2 Window::FitInside(glm::ivec2 size, glm::ivec2 bounds)
+glm::ivec2 Window::ChooseSize(const WindowSettings& settings, std::optional<glm::ivec2> remembered)
 {
-    if (bounds.x <= 0 || bounds.y <= 0)
-        return size;
-    const double scale =
-        std::min({1.0, static_cast<double>(bounds.x) / size.x, static_cast<double>(bounds.y) / size.y});
-    return glm::max(glm::ivec2(static_cast<int>(size.x * scale), static_cast<int>(size.y * scale)), MINIMUM_SIZE);
+    WindowSizeRequest request;
+    request.asked = settings.size;
+    request.remembered = remembered;
+    SDL_Rect usable;
+    if (settings.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        request.usableArea = glm::ivec2(usable.w, usable.h);
+    request.displaySize = DisplaySize(0);
+    if (settings.size)
+        request.largestDrawableSide = ProbeLargestDrawableSide();
+    const WindowSizeChoice choice = WindowSizing::Open(request);
+    if (!choice.refusal.empty()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw WindowError(choice.refusal);
+    }
+    if (choice.shrunk && settings.size)
+        Log::Info("--window {} does not fit the display; opening {}", WindowSizing::Describe(*settings.size),
+                  WindowSizing::Describe(choice.size));
+    return choice.size;
 }
 
-void Window::LoadState(const WindowSettings& settings, glm::ivec2& size, std::optional<glm::ivec2>& position,
-                       bool& fullscreen) const
+void Window::LoadState(const WindowSettings& settings, std::optional<glm::ivec2>& size,
+                       std::optional<glm::ivec2>& position, bool& fullscreen) const
 {
     if (settings.stateFile.empty() || !std::filesystem::exists(settings.stateFile))
         return;
@@ -162,9 +222,9 @@ void Window::LoadState(const WindowSettings& settings, glm::ivec2& size, std::op
     };
     const std::optional<int> width = number("width");
     const std::optional<int> height = number("height");
-    if (width && height && *width >= MINIMUM_SIZE.x && *height >= MINIMUM_SIZE.y && *width <= LARGEST_SIDE &&
-        *height <= LARGEST_SIDE)
-        size = {*width, *height};
+    if (width && height && *width >= MINIMUM_SIZE.x && *height >= MINIMUM_SIZE.y && *width <= LARGEST_REMEMBERED_SIDE &&
+        *height <= LARGEST_REMEMBERED_SIDE)
+        size = glm::ivec2(*width, *height);
     const std::optional<int> x = number("x");
     const std::optional<int> y = number("y");
     if (x && y)
@@ -211,7 +271,7 @@ WindowEvents Window::PollEvents()
                 HandleKey(event.key.keysym.sym, event.key.keysym.mod, events);
             break;
         case SDL_WINDOWEVENT:
-            HandleWindowEvent(event.window.event, events);
+            HandleWindowEvent(event.window.event, {event.window.data1, event.window.data2}, events);
             break;
         default:
             break;
@@ -230,13 +290,12 @@ void Window::HandleKey(int key, int modifiers, WindowEvents& events)
         events.screenshotRequested = true;
 }
 
-void Window::HandleWindowEvent(int kind, WindowEvents& events)
+void Window::HandleWindowEvent(int kind, glm::ivec2 data, WindowEvents& events)
 {
     switch (kind) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
-        if (!IsFullscreen())
-            SDL_GetWindowSize(_window, &_windowedSize.x, &_windowedSize.y);
+        RememberWindowedSize(data);
         RefreshView();
         break;
     case SDL_WINDOWEVENT_MOVED:
@@ -265,8 +324,26 @@ void Window::SwapBuffers()
 
 void Window::ToggleFullscreen()
 {
-    SDL_SetWindowFullscreen(_window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool leaving = IsFullscreen();
+    if (!leaving) {
+        glm::ivec2 size{0};
+        SDL_GetWindowSize(_window, &size.x, &size.y);
+        RememberWindowedSize(size);
+    }
+    SDL_SetWindowFullscreen(_window, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Back to the windowed size itself, whatever the window manager reported while fullscreen.
+    if (leaving)
+        SDL_SetWindowSize(_window, _windowedSize.x, _windowedSize.y);
     RefreshView();
+}
+
+void Window::RememberWindowedSize(glm::ivec2 reported)
+{
+    const Uint32 flags = SDL_GetWindowFlags(_window);
+    if (WindowSizing::IsWindowedSize(reported, (flags & SDL_WINDOW_FULLSCREEN) != 0,
+                                     (flags & SDL_WINDOW_MAXIMIZED) != 0,
+                                     DisplaySize(SDL_GetWindowDisplayIndex(_window))))
+        _windowedSize = reported;
 }
 
 bool Window::IsFullscreen() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/platform/SdlInput.h"
+#include "engine/platform/WindowSizing.h"
 
 #include <glm/glm.hpp>
 
@@ -24,12 +25,13 @@ struct WindowSettings
 {
     std::string title = "Tobble Rush";
     // An explicit size in window points; without one the remembered size, else the default portrait size.
+    // An explicit size beyond what the graphics driver can draw is refused.
     std::optional<glm::ivec2> size;
     bool fullscreen = false;
     // Where the size, position and fullscreen state are remembered between runs; empty remembers nothing.
     std::filesystem::path stateFile;
     bool vsync = true;
-    // Shrinks a default or remembered size that is larger than the display; explicit sizes are kept.
+    // Shrinks a size larger than the display's usable area, keeping its shape.
     bool fitToDisplay = true;
     // Without a display (and no SDL_VIDEODRIVER set), draw with SDL's offscreen driver, which needs no X server.
     bool offscreenWithoutDisplay = false;
@@ -50,11 +52,11 @@ struct WindowEvents
 class Window
 {
 public:
-    static constexpr glm::ivec2 DEFAULT_SIZE{720, 1280};
+    static constexpr glm::ivec2 DEFAULT_SIZE = WindowSizing::DEFAULT_SIZE;
     // Width over height of the game's view.
     static constexpr float PORTRAIT_ASPECT = 9.0f / 16.0f;
 
-    // Throws WindowError when there is no display or no GL 3.3 core context.
+    // Throws WindowError when there is no display, no GL 3.3 core context or the asked size is refused.
     explicit Window(const WindowSettings& settings);
     ~Window();
     Window(const Window&) = delete;
@@ -67,8 +69,6 @@ public:
     // A modal error box with one OK button, shown without a window of ours (SDL's simple message box); false
     // when it cannot be shown, e.g. without a display.
     static bool ShowErrorMessage(const std::string& title, const std::string& text);
-    // Scales a window size down, keeping its shape, until it fits `bounds`.
-    static glm::ivec2 FitInside(glm::ivec2 size, glm::ivec2 bounds);
 
     // Reads every pending event; pointer events go to Input unless presses are held back.
     WindowEvents PollEvents();
@@ -90,10 +90,12 @@ public:
 
 private:
     void RefreshView();
-    void LoadState(const WindowSettings& settings, glm::ivec2& size, std::optional<glm::ivec2>& position,
+    static glm::ivec2 ChooseSize(const WindowSettings& settings, std::optional<glm::ivec2> remembered);
+    void LoadState(const WindowSettings& settings, std::optional<glm::ivec2>& size, std::optional<glm::ivec2>& position,
                    bool& fullscreen) const;
+    void RememberWindowedSize(glm::ivec2 reported);
     void HandleKey(int key, int modifiers, WindowEvents& events);
-    void HandleWindowEvent(int kind, WindowEvents& events);
+    void HandleWindowEvent(int kind, glm::ivec2 data, WindowEvents& events);
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;

@@ -112,6 +112,10 @@ TEST(ProgramTest, AutoplayWinsLevelsAndStopsAfterTheAskedNumberOfResults)
 TEST(ProgramTest, BadOptionsAndAssetsExitWithOneLineReason)
 {
     const fs::path dir = FreshDir("bad");
+    const std::string run = "--headless --max-frames 1 --data-dir " + (dir / "data").string();
+    const std::string missing = (dir / "none").string();
+    std::ofstream(dir / "plain.txt") << "kept\n";
+    const std::string plain = (dir / "plain.txt").string();
     struct Case
     {
         std::string arguments;
@@ -121,7 +125,18 @@ TEST(ProgramTest, BadOptionsAndAssetsExitWithOneLineReason)
         {"--headless --frobnicate", "unknown option"},
         {"--headless --max-frames ten", "--max-frames needs a non-negative number"},
         {"--headless --window 720", "--window needs a size"},
-        {"--headless --max-frames 1 --data-dir " + dir.string() + " --assets " + (dir / "none").string(), "build.json"},
+        {"--headless --window 100000x100000", "larger than a headless run allows (8192x8192 at most)"},
+        {run + " --assets " + missing, "the asset folder " + missing + " does not exist"},
+        {run + " --assets " + plain, "the asset folder " + plain + " is not a folder"},
+        {run + " --assets " + dir.string(), "the asset folder " + dir.string() + " has no build.json"},
+        // The log and the trace fail alike, before either file is touched.
+        {run + " --log " + missing + "/log.txt", "cannot write the log file " + missing + "/log.txt: the folder"},
+        {run + " --trace " + missing + "/t.jsonl", "cannot write the trace file " + missing + "/t.jsonl: the folder"},
+        {run + " --log " + plain + "/log.txt", plain + " is not a folder"},
+        {run + " --trace " + dir.string(), "cannot write the trace file " + dir.string() + ": it is a folder"},
+        {run + " --log " + dir.string(), "cannot write the log file " + dir.string() + ": it is a folder"},
+        {run + " --trace " + plain + " --log " + missing + "/log.txt", "cannot write the log file"},
+        {run + " --log " + plain + " --trace " + plain, "cannot share the file"},
     };
     for (const Case& c : cases) {
         const RunResult result = RunProgram(c.arguments);
@@ -129,6 +144,8 @@ TEST(ProgramTest, BadOptionsAndAssetsExitWithOneLineReason)
         EXPECT_NE(result.output.find(c.reason), std::string::npos) << c.arguments << ": " << result.output;
         EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1) << result.output;
     }
+    EXPECT_FALSE(fs::exists(missing)) << "a log or trace path never makes folders";
+    EXPECT_EQ(ReadFile(plain), "kept\n") << "a failed start truncates no file";
     fs::remove_all(dir);
 }
 

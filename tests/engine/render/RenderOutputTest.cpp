@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <filesystem>
@@ -414,6 +415,55 @@ TEST_F(RenderOutputTest, TheWindowRemembersItsSizeBetweenRuns)
         EXPECT_EQ(fallback.DrawableSize(), engine::Window::DEFAULT_SIZE);
     }
     EXPECT_TRUE(context.LogContains("unreadable"));
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(RenderOutputTest, AnAskedSizeBeyondTheDriverIsRefusedInOneLine)
+{
+    {
+        OPEN_GL_WINDOW_OR_SKIP(gl, VIEW);
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::WindowSettings settings;
+    settings.size = glm::ivec2(100000, 100000);
+    settings.fitToDisplay = false;
+    std::string refusal;
+    try {
+        engine::Window huge(settings);
+    } catch (const engine::WindowError& error) {
+        refusal = error.what();
+    }
+    EXPECT_NE(refusal.find("--window 100000x100000 is larger than the graphics driver can draw"), std::string::npos)
+        << refusal;
+    EXPECT_EQ(refusal.find('\n'), std::string::npos);
+}
+
+// Under a display server only: F11 on and off must not leave the fullscreen size as the one to reopen.
+TEST_F(RenderOutputTest, LeavingFullscreenRemembersTheWindowedSize)
+{
+    if (!engine::Window::DisplayAvailable() || std::getenv("SDL_VIDEODRIVER"))
+        GTEST_SKIP() << "needs a display server (run under xvfb-run)";
+    const std::filesystem::path folder = testing_support::TempPath("tobble-window-fullscreen");
+    std::filesystem::remove_all(folder);
+    engine::WindowSettings settings;
+    settings.size = glm::ivec2(400, 700);
+    settings.stateFile = folder / "window.json";
+    settings.vsync = false;
+    try {
+        engine::Window window(settings);
+        for (int toggle = 0; toggle < 2; ++toggle) {
+            window.ToggleFullscreen();
+            window.PollEvents();
+        }
+        window.PollEvents();
+    } catch (const engine::WindowError& error) {
+        GTEST_SKIP() << error.what();
+    }
+    std::ifstream file(settings.stateFile);
+    const nlohmann::json state = nlohmann::json::parse(file, nullptr, false);
+    EXPECT_EQ(state.value("width", 0), 400) << state.dump();
+    EXPECT_EQ(state.value("height", 0), 700) << state.dump();
+    EXPECT_EQ(state.value("fullscreen", true), false);
     std::filesystem::remove_all(folder);
 }
 

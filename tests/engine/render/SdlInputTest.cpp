@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Drawables, FitViewTest,
 
 TEST(WindowFitTest, ADefaultSizeTooTallForTheDisplayShrinksKeepingItsShape)
 {
-    EXPECT_EQ(engine::Window::FitInside({720, 1280}, {1920, 1026}), glm::ivec2(577, 1026));
-    EXPECT_EQ(engine::Window::FitInside({720, 1280}, {2560, 1440}), glm::ivec2(720, 1280));
+    EXPECT_EQ(engine::WindowSizing::FitInside({720, 1280}, {1920, 1026}), glm::ivec2(577, 1026));
+    EXPECT_EQ(engine::WindowSizing::FitInside({720, 1280}, {2560, 1440}), glm::ivec2(720, 1280));
 }
 
 class SdlInputTest : public ::testing::Test

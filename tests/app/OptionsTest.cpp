@@ -1,0 +1,82 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::optional<app::Options> Parse(std::vector<std::string> arguments, std::string& error)
+{
+    arguments.insert(arguments.begin(), "tobble-rush");
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
+    return app::ParseOptions(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+struct SizeCase
+{
+    std::vector<std::string> arguments;
+    // Zero when the options are refused.
+    int width;
+    int height;
+    const char* reason;
+};
+
+class WindowOptionTest : public ::testing::TestWithParam<SizeCase>
+{
+};
+
+TEST_P(WindowOptionTest, SizesAreReadOrRefusedWithOneLine)
+{
+    const SizeCase& c = GetParam();
+    std::string error;
+    const std::optional<app::Options> options = Parse(c.arguments, error);
+    if (c.width == 0) {
+        EXPECT_FALSE(options);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        return;
+    }
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->windowWidth, c.width);
+    EXPECT_EQ(options->windowHeight, c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowOptionTest,
+    ::testing::Values(SizeCase{{"--window", "720x1280"}, 720, 1280, ""},
+                      SizeCase{{"--headless", "--window", "8192x8192"}, 8192, 8192, ""},
+                      // A windowed run asks the driver and the display later, not the parser.
+                      SizeCase{{"--window", "100000x100000"}, 100000, 100000, ""},
+                      SizeCase{{"--headless", "--window", "100000x100000"}, 0, 0, "8192x8192 at most"},
+                      SizeCase{{"--window", "100000x100000", "--headless"}, 0, 0, "larger than a headless run"},
+                      SizeCase{{"--headless", "--window", "720x8193"}, 0, 0, "8192x8192 at most"},
+                      SizeCase{{"--window", "720"}, 0, 0, "--window needs a size WxH"},
+                      SizeCase{{"--window", "0x1280"}, 0, 0, "--window needs a size WxH"},
+                      SizeCase{{"--window", "-720x1280"}, 0, 0, "--window needs a size WxH"},
+                      SizeCase{{"--window", "720x1280x2"}, 0, 0, "--window needs a size WxH"},
+                      SizeCase{{"--window", "99999999999x1280"}, 0, 0, "--window needs a size WxH"},
+                      SizeCase{{"--window", " 720x1280"}, 0, 0, "--window needs a size WxH"},
+                      SizeCase{{"--window"}, 0, 0, "--window needs a value"}));
+
+TEST(OptionsTest, PathsAreTakenAsGivenAndValuesAreRequired)
+{
+    std::string error;
+    const std::optional<app::Options> options =
+        Parse({"--log", "a.txt", "--trace", "b.jsonl", "--assets", "dir", "--data-dir", "data"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->logFile, "a.txt");
+    EXPECT_EQ(options->traceFile, "b.jsonl");
+    EXPECT_EQ(options->assetsDir, "dir");
+    EXPECT_EQ(options->dataDir, "data");
+    for (const char* option : {"--log", "--trace", "--assets"}) {
+        EXPECT_FALSE(Parse({option}, error)) << option;
+        EXPECT_EQ(error, std::string(option) + " needs a value");
+    }
+}
+
+} // namespace
