@@ -26,6 +26,8 @@ struct Options
     std::string traceFile;
     std::string screenshotFile;
     std::optional<int64_t> screenshotFrame;
+    // --video FILE.mp4: every frame, at 60 per second of game time, into an H.264 video.
+    std::string videoFile;
     std::optional<int> windowWidth;
     std::optional<int> windowHeight;
 };

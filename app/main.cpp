@@ -18,8 +18,9 @@ int main(int argc, char** argv)
         std::fputs(app::UsageText().c_str(), stdout);
         return 0;
     }
-    if (options->headless && !options->screenshotFile.empty()) {
-        std::fprintf(stderr, "tobble-rush: --screenshot draws a window; leave out --headless (Xvfb works)\n");
+    if (options->headless && (!options->screenshotFile.empty() || !options->videoFile.empty())) {
+        std::fprintf(stderr, "tobble-rush: %s draws a window; leave out --headless (it works without a display)\n",
+                     options->screenshotFile.empty() ? "--video" : "--screenshot");
         return 2;
     }
     // A windowed player may have no terminal: the reason a run cannot go on is shown in a message box too.

@@ -44,6 +44,8 @@ struct WindowEvents
     bool focusLost = false;
     bool resumeRequested = false;
     bool screenshotRequested = false;
+    // F9: start or stop a video recording.
+    bool recordingToggled = false;
 };
 
 // An SDL window with an OpenGL 3.3 core context, resizable, remembered between runs, with borderless fullscreen
