@@ -17,8 +17,8 @@
 #include "engine/platform/ScriptedInput.h"
 #include "game/flow/GameTypes.h"
 #include "game/flow/LevelManagerController.h"
-#include "game/maker/JsonlSdkBackend.h"
 #include "game/flow/LevelStartFailure.h"
+#include "game/maker/JsonlSdkBackend.h"
 
 #include <cerrno>
 #include <cstdio>
