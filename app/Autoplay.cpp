@@ -117,6 +117,20 @@ void Autoplay::BeginRun(Infrastructure::Level& level)
     _run = std::move(run);
     for (Gameplay::TapBar* bar : engine::FindObjectsOfType<Gameplay::TapBar>())
         _tapBars.emplace_back(bar);
+    if (!_tapBars.empty() && _run->track.finisherKind != "plain")
+        _run->track.contest =
+            TrackSurvey::Contest{_tapBars[0]->DefaultBarRatio(), _tapBars[0]->TapValue(), _tapBars[0]->LoweringSpeed()};
+    // The level outlives neither this system nor its own run record.
+    level.OnLevelCompleted += engine::Delegate<>([this] { Finish(true); });
+    level.OnLevelLosing += engine::Delegate<>([this] { Finish(false); });
+}
+
+void Autoplay::Finish(bool won)
+{
+    if (!_run || _run->won)
+        return;
+    _run->won = won;
+    _run->seconds = engine::Time::CurrentTime() - _run->startTime;
 }
 
 bool Autoplay::PlayLevel()

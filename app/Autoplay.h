@@ -47,6 +47,9 @@ public:
         std::optional<float> finishPower;
         int taps = 0;
         double startTime = 0.0;
+        // Set when the level reports its result.
+        std::optional<bool> won;
+        double seconds = 0.0;
     };
 
     void OnFrameBegin() override;
@@ -60,6 +63,7 @@ private:
     std::optional<glm::vec2> ChooseTarget() const;
     Infrastructure::Level* CurrentLevel();
     void BeginRun(Infrastructure::Level& level);
+    void Finish(bool won);
     // True while the level runs and the bot's finger belongs to it.
     bool PlayLevel();
     void Steer(Unit::PlayerUnit& player);

@@ -60,6 +60,14 @@ struct TrackSurvey
     std::vector<Enemy> enemies; // by z
     // "plain", "boss" or "story": how the track ends.
     std::string finisherKind = "plain";
+    // The tapping contest at the finish, when the finisher holds one.
+    struct Contest
+    {
+        float startValue = 0.2f;
+        float tapValue = 0.15f;
+        float drainPerFrame = 0.001f;
+    };
+    std::optional<Contest> contest;
     // A boss waiting at the finish: the player needs at least its power.
     std::optional<float> bossPower;
 };
