@@ -27,7 +27,8 @@ std::string UsageText()
 {
     return "usage: tobble-rush [--headless] [--autoplay] [--input FILE] [--levels N] [--max-frames N] [--seed N]\n"
            "                   [--data-dir DIR] [--assets DIR] [--log FILE] [--trace FILE]\n"
-           "                   [--screenshot FILE --at-frame N] [--video FILE.mp4] [--fullscreen] [--window WxH]\n";
+           "                   [--screenshot FILE --at-frame N] [--video FILE.mp4] [--fullscreen] [--window WxH]\n"
+           "       tobble-rush --check-levels [--json] [--assets DIR] [--seed N]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error)
@@ -48,6 +49,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             options.headless = true;
         } else if (option == "--autoplay") {
             options.autoplay = true;
+        } else if (option == "--check-levels") {
+            options.checkLevels = true;
+        } else if (option == "--json") {
+            options.json = true;
         } else if (option == "--fullscreen") {
             options.fullscreen = true;
         } else if (option == "--help" || option == "-h") {
@@ -113,6 +118,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     }
     if (!options.videoFile.empty() && !options.screenshotFile.empty()) {
         error = "--video and --screenshot each make their own run; choose one";
+        return std::nullopt;
+    }
+    if (options.json && !options.checkLevels) {
+        error = "--json goes with --check-levels";
         return std::nullopt;
     }
     if (options.headless && options.windowWidth &&

@@ -1,10 +1,12 @@
 #include "app/FailureReport.h"
+#include "app/LevelChecker.h"
 #include "app/Options.h"
 #include "app/Program.h"
 #include "app/WindowRun.h"
 #include "engine/assets/Assets.h"
 
 #include <cstdio>
+#include <iostream>
 
 int main(int argc, char** argv)
 {
@@ -30,6 +32,8 @@ int main(int argc, char** argv)
     if (!app::CheckAssetsDir(assetsDir, error))
         return app::ReportFailure(error, messageBox);
     engine::Assets::SetRoot(assetsDir);
+    if (options->checkLevels)
+        return app::CheckLevels(*options, std::cout);
     app::Session session(*options);
     if (!session.Start(error))
         return app::ReportFailure(error, messageBox);
