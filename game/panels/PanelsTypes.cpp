@@ -1,15 +1,18 @@
 #include "game/panels/PanelsTypes.h"
 
 #include "engine/core/Reflection.h"
-#include "game/panels/ResourceData.h"
-#include "game/panels/ResourceView.h"
-#include "game/panels/ResourceViewElement.h"
 #include "game/panels/EnemyPowerView.h"
+#include "game/panels/HandUI.h"
+#include "game/panels/HideSettingsButton.h"
 #include "game/panels/PopupInformation.h"
 #include "game/panels/PopupView.h"
 #include "game/panels/PowerView.h"
+#include "game/panels/ResourceData.h"
+#include "game/panels/ResourceView.h"
+#include "game/panels/ResourceViewElement.h"
+#include "game/panels/SettingsExpandButton.h"
+#include "game/panels/VibroButton.h"
 #include "game/panels/WorldSpaceCanvas.h"
-#include "game/panels/HandUI.h"
 
 namespace game {
 
@@ -25,6 +28,9 @@ void RegisterPanelsTypes()
     registry.Register<UI::PopupInformation>("PopupInformation");
     registry.Register<UI::WorldSpaceCanvas>("WorldSpaceCanvas");
     registry.Register<UI::HandUI>("HandUI");
+    registry.Register<UI::HideSettingsButton>("HideSettingsButton");
+    registry.Register<UI::SettingsExpandButton>("SettingsExpandButton");
+    registry.Register<UI::VibroButton>("VibroButton");
 }
 
 } // namespace game
