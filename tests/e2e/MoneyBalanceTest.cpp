@@ -1,17 +1,14 @@
+#include "support/ProgramRun.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -36,29 +33,11 @@ protected:
         const std::filesystem::path inputFile = folder / "input.txt";
         const std::filesystem::path traceFile = folder / "trace.jsonl";
         std::ofstream(inputFile) << input;
-        std::vector<std::string> arguments = {
-            TOBBLE_BINARY, "--headless",       "--data-dir",   (folder / "data").string(),
-            "--assets",    TOBBLE_TEST_ASSETS, "--input",      inputFile.string(),
-            "--trace",     traceFile.string(), "--max-frames", std::to_string(maxFrames)};
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        pid_t child = 0;
-        const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(spawned, 0);
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        std::vector<Json> trace;
-        std::ifstream lines(traceFile);
-        for (std::string line; std::getline(lines, line);)
-            trace.push_back(Json::parse(line));
-        return trace;
+        const testing_support::ProgramRun run = testing_support::RunProgram(
+            {"--headless", "--data-dir", (folder / "data").string(), "--assets", TOBBLE_TEST_ASSETS, "--input",
+             inputFile.string(), "--trace", traceFile.string(), "--max-frames", std::to_string(maxFrames)});
+        EXPECT_EQ(run.status, 0) << run.errors;
+        return testing_support::ReadTrace(traceFile);
     }
 
     static int LastSavedMoney(const std::vector<Json>& trace)

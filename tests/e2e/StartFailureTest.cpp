@@ -1,9 +1,8 @@
+#include "support/ProgramRun.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,8 +12,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -52,32 +49,11 @@ protected:
     // Runs 120 headless frames; returns the exit status and fills `errors` with what went to standard error.
     int Run(std::string& errors)
     {
-        const fs::path errorFile = folder / "stderr.txt";
-        std::vector<std::string> arguments = {TOBBLE_BINARY,  "--headless",
-                                              "--max-frames", "120",
-                                              "--data-dir",   (folder / "data").string(),
-                                              "--assets",     Assets().string(),
-                                              "--trace",      (folder / "trace.jsonl").string()};
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        pid_t child = 0;
-        const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0)
-            return -1;
-        int status = 0;
-        waitpid(child, &status, 0);
-        std::stringstream text;
-        text << std::ifstream(errorFile).rdbuf();
-        errors = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const testing_support::ProgramRun run =
+            testing_support::RunProgram({"--headless", "--max-frames", "120", "--data-dir", (folder / "data").string(),
+                                         "--assets", Assets().string(), "--trace", (folder / "trace.jsonl").string()});
+        errors = run.errors;
+        return run.status;
     }
 
     // "name index" of every scene the run loaded, in order.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// One run of the game program: its exit status (-1 when it did not exit normally) and what it wrote to standard
+// output and standard error.
+struct ProgramRun
+{
+    int status = -1;
+    std::string output;
+    std::string errors;
+};
+
+// Runs the program with `arguments` (the binary itself left out) and waits for it; no shell is involved.
+ProgramRun RunProgram(const std::vector<std::string>& arguments);
+
+// A new empty folder under the system's temporary folder, named after `name` and this process.
+std::filesystem::path FreshTestFolder(const std::string& name);
+
+// The lines of a trace file, parsed; empty when the file does not exist.
+std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& file);
+
+std::string ReadText(const std::filesystem::path& file);
+
+} // namespace testing_support
