@@ -18,6 +18,8 @@
 #include "game/content/PlayerAura.h"
 #include "game/content/PlayerHighlighter.h"
 #include "game/content/PlayerTrail.h"
+#include "game/content/PlotScript1.h"
+#include "game/content/PlotScript2.h"
 #include "game/content/PlotScript3.h"
 #include "game/content/PowerUnit.h"
 #include "game/content/Rope.h"
@@ -60,6 +62,8 @@ void RegisterContentTypes()
     registry.Register<Gameplay::PowerUnit>("PowerUnit");
     registry.Register<Gameplay::Serane>("Serane");
     registry.Register<Gameplay::FlirtingSerane>("FlirtingSerane");
+    registry.Register<Gameplay::PlotScript1>("PlotScript1");
+    registry.Register<Gameplay::PlotScript2>("PlotScript2");
     registry.Register<Gameplay::PlotScript3>("PlotScript3");
 }
 
