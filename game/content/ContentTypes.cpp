@@ -2,28 +2,29 @@
 
 #include "engine/core/Reflection.h"
 #include "game/content/BaseFinisher.h"
+#include "game/content/BossFinisher.h"
 #include "game/content/CameraController.h"
+#include "game/content/Chain.h"
 #include "game/content/CoinItem.h"
 #include "game/content/CollectableVFX.h"
 #include "game/content/Collector.h"
 #include "game/content/ItemParticle.h"
-#include "game/content/TobbleItem.h"
-#include "game/content/Chain.h"
+#include "game/content/LevelTextColorizer.h"
+#include "game/content/MoneyMultiplayer.h"
+#include "game/content/MoneyMultiplyView.h"
+#include "game/content/MultiplierBonusPanel.h"
+#include "game/content/MyLightningSettings.h"
+#include "game/content/NumberTextMultiplayer.h"
+#include "game/content/PlayerAura.h"
+#include "game/content/PlayerHighlighter.h"
+#include "game/content/PlayerTrail.h"
 #include "game/content/Rope.h"
 #include "game/content/RopePart.h"
 #include "game/content/SawObstacle.h"
 #include "game/content/Sawtooth.h"
-#include "game/content/LevelTextColorizer.h"
-#include "game/content/MyLightningSettings.h"
-#include "game/content/PlayerAura.h"
-#include "game/content/PlayerHighlighter.h"
-#include "game/content/PlayerTrail.h"
-#include "game/content/MoneyMultiplayer.h"
-#include "game/content/MoneyMultiplyView.h"
-#include "game/content/MultiplierBonusPanel.h"
-#include "game/content/NumberTextMultiplayer.h"
 #include "game/content/TapBar.h"
 #include "game/content/TapBarView.h"
+#include "game/content/TobbleItem.h"
 
 namespace game {
 
@@ -32,6 +33,7 @@ void RegisterContentTypes()
     auto& registry = engine::ComponentRegistry::Instance();
     registry.Register<Gameplay::CameraController>("CameraController");
     registry.Register<Gameplay::BaseFinisher>("BaseFinisher");
+    registry.Register<Gameplay::BossFinisher>("BossFinisher");
     registry.Register<CollectMechanics::Collector>("Collector");
     registry.Register<CollectMechanics::CoinItem>("CoinItem");
     registry.Register<CollectMechanics::TobbleItem>("TobbleItem");
