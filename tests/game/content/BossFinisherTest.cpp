@@ -8,6 +8,7 @@
 #include "game/content/CameraController.h"
 #include "game/content/MoneyMultiplayer.h"
 #include "game/content/TapBar.h"
+#include "game/units/AnimationEventHandler.h"
 #include "game/units/BossUnit.h"
 #include "game/units/Bubble.h"
 #include "game/units/EnemyAttackBehavior.h"
@@ -55,7 +56,8 @@ class BossFinisherTest : public UnitTest
 protected:
     BossFinisherTest()
     {
-        Gameplay::MoneyMultiplayer::OnSetMultiplyEvent += [this](float) { shownFactors.push_back(text->Text()); };
+        Gameplay::MoneyMultiplayer::OnSetMultiplyEvent +=
+            [this](float value) { shownFactors.push_back(fmt::format("X{}", value)); };
         BuildTrack();
     }
 
@@ -155,6 +157,98 @@ TEST_F(BossFinisherTest, EqualPowerStartsTheContestAndAStrongerBossKnocksThePlay
         context.RunSeconds(1.2);
         EXPECT_EQ(BossBubble().Text()->Text(), "NOOB");
         EXPECT_FALSE(RulerShown());
+        EXPECT_EQ(engine::Time::TimeScale(), 1.0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BossFinisherTest, WithoutTapsTheContestIsLostAfterAbout200FramesAndTheBossKnocksThePlayerOut)
+{
+    RunToTheBoss(10);
+    int lost = 0;
+    tapBar->OnTappingFailEvent += [&] { ++lost; };
+    const int frames = RunUntil([&] { return lost > 0; }, 400);
+    EXPECT_NEAR(frames, 200, 2);
+    EXPECT_TRUE(boss->BehaviourHandler()->IsCurrent<Behavior::EnemyAttackBehavior>());
+    RunUntil([this] { return !player->IsAlive(); }, 60 * 3);
+    EXPECT_FALSE(player->IsAlive());
+    RunUntil([this] { return boss->BehaviourHandler()->IsCurrent<Behavior::WinBehavior>(); }, 60 * 3);
+    context.RunSeconds(1.2);
+    EXPECT_EQ(BossBubble().Text()->Text(), "NOOB");
+    EXPECT_TRUE(boss->IsAlive());
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0);
+}
+
+TEST_F(BossFinisherTest, SixQuickTapsWinTheBossFliesFastOverTheRulerAndThePlayerFinishesAfterItsRest)
+{
+    RunToTheBoss(10);
+    int hits = 0;
+    boss->OnGetHitEvent += [&] { ++hits; };
+    double restedAt = -1.0;
+    boss->OnStopMovingEvent += [&] { restedAt = engine::Time::CurrentTime(); };
+    EventTimes wins(player->OnWinEvent);
+    QuickTaps(6);
+    EXPECT_FALSE(tapBar->IsStartTapping()) << "six quick taps fill the bar";
+    EXPECT_FALSE(boss->IsAlive());
+    EXPECT_TRUE(RulerShown());
+    EXPECT_EQ(brain->LiveCamera(), Shot("BossCamera"));
+    EXPECT_TRUE(finisher->IsBossFlying());
+
+    // The time scale stays raised for the whole flight and returns to 1 with the rest.
+    int fastFrames = 0;
+    RunUntil([&] {
+        if (restedAt < 0.0) {
+            EXPECT_FLOAT_EQ(float(engine::Time::TimeScale()), 1.6f);
+            ++fastFrames;
+        }
+        return restedAt >= 0.0;
+    });
+    ASSERT_GE(restedAt, 0.0) << "the ragdoll never came to rest";
+    EXPECT_GT(fastFrames, 10);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0);
+    EXPECT_FALSE(finisher->IsBossFlying());
+    EXPECT_EQ(brain->LiveCamera(), Shot("FinalCamera"));
+    ASSERT_FALSE(shownFactors.empty()) << "the spine passed no zone";
+    EXPECT_EQ(shownFactors.front(), "X1.5");
+    for (size_t i = 1; i < shownFactors.size(); ++i)
+        EXPECT_NE(shownFactors[i], shownFactors[i - 1]) << "each zone once, in the order of the ruler";
+    EXPECT_EQ(text->Text(), shownFactors.back()) << "the last zone reached stays on screen";
+    context.RunSeconds(0.5);
+    EXPECT_EQ(text->GetTransform().LocalScale().x, 0.0f) << "the factor shrinks away after the rest";
+
+    RunUntil([&] { return wins.Count() > 0; }, 60 * 4);
+    ASSERT_EQ(wins.Count(), 1u);
+    EXPECT_NEAR(wins.First() - restedAt, 2.0, 1.0 / 30.0) << "the player's finish follows _playerWinDelay later";
+    // The player's punches stay wired to the boss's flinch for the rest of the level.
+    player->BaseUnitData().AnimationEventHandler->OnPunch();
+    EXPECT_EQ(hits, 1);
+}
+
+TEST_F(BossFinisherTest, TheTimeScaleReturnsTo1HoweverTheFlightIsCutShort)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> cut;
+    };
+    const Case cases[] = {
+        {"the level is unloaded", [this] { engine::Object::Destroy(level->GetGameObject()); }},
+        {"the level is switched off", [this] { level->GetGameObject().SetActive(false); }},
+        {"the player dies", [this] { player->Die(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildTrack();
+        RunToTheBoss(10);
+        QuickTaps(6);
+        context.Frames(3);
+        ASSERT_TRUE(finisher->IsBossFlying());
+        ASSERT_FLOAT_EQ(float(engine::Time::TimeScale()), 1.6f);
+        c.cut();
+        context.Frame();
         EXPECT_EQ(engine::Time::TimeScale(), 1.0);
     }
 }
