@@ -246,7 +246,7 @@ TEST_F(StoredIndexLaunchTest, AnIndexOutsideTheListStartsThePlayableLastLevel)
         auto* ui = engine::FindObjectOfType<UI::SceneUI>();
         Level* level = controller->Current()->CurrentLevel();
         ASSERT_NE(level, nullptr);
-        EXPECT_EQ(level->GetGameObject().Name(), "Level2");
+        EXPECT_EQ(level->GetGameObject().Name(), "BossLevel");
         EXPECT_TRUE(ui->GetGameWindow().IsShown());
         Tap(ANYWHERE);
         EXPECT_TRUE(level->LevelStarted());
