@@ -2,6 +2,9 @@
 
 #include "game/flow/LevelManagerController.h"
 
+#include <filesystem>
+#include <fstream>
+
 using namespace flow_test;
 using Infrastructure::LevelManagerBaseType;
 using Infrastructure::LevelManagerController;
@@ -69,6 +72,16 @@ TEST_F(LevelManagerControllerTest, KeepsOnlyTheManagerOfTheKindTheSceneNames)
     }
 }
 
+// The project's level templates, named after their files.
+std::vector<std::string> ShippedLevelNames()
+{
+    std::ifstream file(std::string(TOBBLE_TEST_ASSETS) + "/config/LevelTemplatesContainer.json");
+    std::vector<std::string> names;
+    for (const engine::Json& level : engine::Json::parse(file)["levels"])
+        names.push_back(std::filesystem::path(level["asset"].get<std::string>()).stem().string());
+    return names;
+}
+
 TEST_F(LevelManagerControllerTest, TheScenesLevelListWinsAndTheProjectsFillsAnEmptyOne)
 {
     struct Case
@@ -81,10 +94,10 @@ TEST_F(LevelManagerControllerTest, TheScenesLevelListWinsAndTheProjectsFillsAnEm
         {"templates named by the scene",
          R"({"type": "TemplateLevelManager", "_templatesContainer": {"levels": [{"asset": "levels/Level2.json"}]}})",
          {"Level2"}},
-        {"templates left out", R"({"type": "TemplateLevelManager"})", {"Level1", "Level2", "CaptiveLevel", "CompanionLevel", "FlirtingLevel"}},
+        {"templates left out", R"({"type": "TemplateLevelManager"})", ShippedLevelNames()},
         {"an empty template list",
          R"({"type": "TemplateLevelManager", "_templatesContainer": {"levels": []}})",
-         {"Level1", "Level2", "CaptiveLevel", "CompanionLevel", "FlirtingLevel"}},
+         ShippedLevelNames()},
         {"scenes named by the scene",
          R"({"type": "SceneBasedLevelManager", "_scenesContainer": {"_allScenes": [)"
          R"({"_scenePath": "scenes/levels/Level2.json", "_sceneName": "Level2", "_buildIndex": 3}]}})",
