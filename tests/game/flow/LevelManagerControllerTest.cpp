@@ -76,8 +76,9 @@ TEST_F(LevelManagerControllerTest, KeepsOnlyTheManagerOfTheKindTheSceneNames)
 std::vector<std::string> ShippedLevelNames()
 {
     std::ifstream file(std::string(TOBBLE_TEST_ASSETS) + "/config/LevelTemplatesContainer.json");
+    const engine::Json container = engine::Json::parse(file);
     std::vector<std::string> names;
-    for (const engine::Json& level : engine::Json::parse(file)["levels"])
+    for (const engine::Json& level : container["levels"])
         names.push_back(std::filesystem::path(level["asset"].get<std::string>()).stem().string());
     return names;
 }
