@@ -8,6 +8,7 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelManagerController.h"
 #include "game/flow/SceneUI.h"
+#include "game/flow/TemplateLevelManager.h"
 #include "game/units/PlayerUnit.h"
 
 using namespace flow_test;
@@ -246,7 +247,9 @@ TEST_F(StoredIndexLaunchTest, AnIndexOutsideTheListStartsThePlayableLastLevel)
         auto* ui = engine::FindObjectOfType<UI::SceneUI>();
         Level* level = controller->Current()->CurrentLevel();
         ASSERT_NE(level, nullptr);
-        EXPECT_EQ(level->GetGameObject().Name(), "Level2");
+        ASSERT_NE(controller->GetTemplateLevelManager(), nullptr);
+        EXPECT_EQ(level->GetGameObject().Name(),
+                  controller->GetTemplateLevelManager()->Levels().back()->GetGameObject().Name());
         EXPECT_TRUE(ui->GetGameWindow().IsShown());
         Tap(ANYWHERE);
         EXPECT_TRUE(level->LevelStarted());
