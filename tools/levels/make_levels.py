@@ -82,8 +82,20 @@ class Level:
                 {"path": "", "component": "EnemyUnit", "fields": {"_baseUnitData": {"StartPowerValue": power}}},
                 {"path": "Vision", "component": "BoxCollider", "fields": {"_size": [vision, 2.0, 7.0]}}]})
 
+    def hazard(self, x, z, width, depth):
+        """A red and white warning plate under a saw: the blade is thin seen from behind, the plate is not."""
+        stripes = [mesh("Base", "Cube", hex_color("#D62828"), (0, 0, 0), (width, 0.01, depth), shadows=False)]
+        count = 4
+        for i in range(count):
+            offset = -depth / 2 + depth * (i + 0.5) / count
+            stripes.append(mesh(f"Stripe{i}", "Cube", hex_color("#FFFFFF"), (0, 0.004, offset),
+                                (width, 0.01, depth / (2 * count)), shadows=False))
+        self.decor.append({"name": self.unique("Hazard"), "transform": {"position": [x, 0.008, z]},
+                           "children": stripes})
+
     def saw(self, z, lane, cut):
         self.events.append((z, "saw", lane, cut))
+        self.hazard(LANES[lane], z, 0.9, 2.2)
         self.content.append({
             "name": self.unique("Saw"), "prefab": "prefabs/obstacles/Saw.json",
             "transform": {"position": [LANES[lane], 0, z]},
@@ -96,6 +108,7 @@ class Level:
     def sliding_saw(self, z, lane, cut, reach=0.7, speed=1.5, direction=1):
         # Counted as a hit: the careful path must survive the toll.
         self.events.append((z, "saw", lane, cut))
+        self.hazard(LANES[lane], z, 2 * reach + 0.9, 2.2)
         self.content.append({
             "name": self.unique("SlidingSaw"), "prefab": "prefabs/obstacles/SlidingSaw.json",
             "transform": {"position": [LANES[lane], 0, z]},
