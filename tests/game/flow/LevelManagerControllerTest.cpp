@@ -13,6 +13,17 @@ using Infrastructure::TemplateLevelManager;
 
 namespace {
 
+// The root names of the project's level templates, in their listed order (each template is named after its file).
+std::vector<std::string> ProjectTemplateNames()
+{
+    std::ifstream file(std::filesystem::path(TOBBLE_TEST_ASSETS) / "config" / "LevelTemplatesContainer.json");
+    const engine::Json container = engine::Json::parse(file);
+    std::vector<std::string> names;
+    for (const engine::Json& entry : container["levels"])
+        names.push_back(std::filesystem::path(entry["asset"].get<std::string>()).stem().string());
+    return names;
+}
+
 class LevelManagerControllerTest : public FlowTest
 {
 protected:
@@ -72,17 +83,6 @@ TEST_F(LevelManagerControllerTest, KeepsOnlyTheManagerOfTheKindTheSceneNames)
     }
 }
 
-// The project's level templates, named after their files.
-std::vector<std::string> ShippedLevelNames()
-{
-    std::ifstream file(std::string(TOBBLE_TEST_ASSETS) + "/config/LevelTemplatesContainer.json");
-    const engine::Json container = engine::Json::parse(file);
-    std::vector<std::string> names;
-    for (const engine::Json& level : container["levels"])
-        names.push_back(std::filesystem::path(level["asset"].get<std::string>()).stem().string());
-    return names;
-}
-
 TEST_F(LevelManagerControllerTest, TheScenesLevelListWinsAndTheProjectsFillsAnEmptyOne)
 {
     struct Case
@@ -95,10 +95,9 @@ TEST_F(LevelManagerControllerTest, TheScenesLevelListWinsAndTheProjectsFillsAnEm
         {"templates named by the scene",
          R"({"type": "TemplateLevelManager", "_templatesContainer": {"levels": [{"asset": "levels/Level2.json"}]}})",
          {"Level2"}},
-        {"templates left out", R"({"type": "TemplateLevelManager"})", ShippedLevelNames()},
-        {"an empty template list",
-         R"({"type": "TemplateLevelManager", "_templatesContainer": {"levels": []}})",
-         ShippedLevelNames()},
+        {"templates left out", R"({"type": "TemplateLevelManager"})", ProjectTemplateNames()},
+        {"an empty template list", R"({"type": "TemplateLevelManager", "_templatesContainer": {"levels": []}})",
+         ProjectTemplateNames()},
         {"scenes named by the scene",
          R"({"type": "SceneBasedLevelManager", "_scenesContainer": {"_allScenes": [)"
          R"({"_scenePath": "scenes/levels/Level2.json", "_sceneName": "Level2", "_buildIndex": 3}]}})",
