@@ -1,3 +1,4 @@
+#include "app/BrowserRun.h"
 #include "app/FailureReport.h"
 #include "app/Options.h"
 #include "app/Program.h"
@@ -8,6 +9,9 @@
 
 int main(int argc, char** argv)
 {
+#ifdef __EMSCRIPTEN__
+    return app::RunInBrowser(argc, argv);
+#endif
     std::string error;
     std::optional<app::Options> options = app::ParseOptions(argc, argv, error);
     if (!options) {

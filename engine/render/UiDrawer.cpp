@@ -1,6 +1,7 @@
 #include "engine/render/UiDrawer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Shaders.h"
 #include "engine/ui/Font.h"
@@ -8,7 +9,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 
-#include <glad/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
