@@ -37,7 +37,12 @@ BrowserProgram* program = nullptr;
 void ShowError(const std::string& reason)
 {
     std::fprintf(stderr, "tobble-rush: %s\n", reason.c_str());
-    EM_ASM({ if (Module.tobbleShowError) Module.tobbleShowError(UTF8ToString($0)); }, reason.c_str());
+    EM_ASM(
+        {
+            if (Module.tobbleShowError)
+                Module.tobbleShowError(UTF8ToString($0));
+        },
+        reason.c_str());
 }
 
 void EndRun(int status)
@@ -71,15 +76,18 @@ void Begin(const std::string& storageError)
         return;
     }
     engine::Log::EnableConsole(true);
-    program->run = WindowedRun::Open(WindowOptionsFrom(program->options, program->session->DataDir()),
-                                     [](double unscaledDeltaTime) { return program->session->Frame(unscaledDeltaTime); },
-                                     error);
+    program->run = WindowedRun::Open(
+        WindowOptionsFrom(program->options, program->session->DataDir()),
+        [](double unscaledDeltaTime) { return program->session->Frame(unscaledDeltaTime); }, error);
     if (!program->run) {
         program->session.reset();
         ShowError(error);
         return;
     }
-    EM_ASM({ if (Module.tobbleStarted) Module.tobbleStarted(); });
+    EM_ASM({
+        if (Module.tobbleStarted)
+            Module.tobbleStarted();
+    });
     // The browser calls each frame at the display's rate and stops calling while the tab is hidden.
     emscripten_set_main_loop(Frame, 0, 0);
 }

@@ -72,19 +72,20 @@ void BrowserStorage::Flush()
         {
             storage.running = true;
             storage.again = false;
-            FS.syncfs(false, function(error) {
-                storage.running = false;
-                if (error) {
-                    const text = String(error.message || error);
-                    const bytes = lengthBytesUTF8(text) + 1;
-                    const address = _malloc(bytes);
-                    stringToUTF8(text, address, bytes);
-                    _tobble_storage_flush_failed(address);
-                    _free(address);
-                }
-                if (storage.again)
-                    run();
-            });
+            FS.syncfs(
+                false, function(error) {
+                    storage.running = false;
+                    if (error) {
+                        const text = String(error.message || error);
+                        const bytes = lengthBytesUTF8(text) + 1;
+                        const address = _malloc(bytes);
+                        stringToUTF8(text, address, bytes);
+                        _tobble_storage_flush_failed(address);
+                        _free(address);
+                    }
+                    if (storage.again)
+                        run();
+                });
         };
         run();
     });

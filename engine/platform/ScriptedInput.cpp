@@ -1,8 +1,8 @@
 #include "engine/platform/ScriptedInput.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
