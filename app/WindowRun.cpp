@@ -89,8 +89,6 @@ WindowRunOptions WindowOptionsFrom(const Options& options, const std::string& da
     return result;
 }
 
-namespace {
-
 // One windowed run: the loop's state and its steps.
 class WindowLoop
 {
@@ -103,36 +101,37 @@ public:
         _pacer.SetVsync(window.VsyncEnabled(), window.RefreshRate());
     }
 
-    // Runs until the game, the player or the screenshot ends it; returns the exit status.
-    int Run(const std::function<bool(double)>& frame)
+    // Opens the --video file, when there is one; false with the reason when it cannot be written.
+    bool StartVideo(std::string& reason)
     {
-        if (!_options.videoFile.empty()) {
-            std::string reason;
-            if (!_video.Open(_options.videoFile, _window.ViewSize(), VIDEO_FRAMES_PER_SECOND, reason))
-                return Fail(reason);
+        return _options.videoFile.empty() ||
+               _video.Open(_options.videoFile, _window.ViewSize(), VIDEO_FRAMES_PER_SECOND, reason);
+    }
+
+    // One displayed frame; the exit status once the game, the player or the screenshot has ended the run.
+    std::optional<int> Step(const std::function<bool(double)>& frame)
+    {
+        const engine::WindowEvents events = _window.PollEvents();
+        if (events.quit)
+            return _shot ? Fail("the window was closed before the screenshot frame") : EndVideo(0);
+        HandlePause(events);
+        FollowWindowSize();
+        if (!_paused) {
+            std::optional<int> status = RunGameFrame(frame);
+            if (status)
+                return EndVideo(*status);
         }
-        while (true) {
-            const engine::WindowEvents events = _window.PollEvents();
-            if (events.quit)
-                return _shot ? Fail("the window was closed before the screenshot frame") : EndVideo(0);
-            HandlePause(events);
-            FollowWindowSize();
-            if (!_paused) {
-                std::optional<int> status = RunGameFrame(frame);
-                if (status)
-                    return EndVideo(*status);
-            }
-            if (events.screenshotRequested)
-                SaveScreenshot();
-            if (events.recordingToggled && !_fixed)
-                ToggleRecording();
-            _device.Present(_window.DrawableSize(), _window.ViewOrigin(), _paused ? PAUSED_MESSAGE : "");
-            if (_video.IsOpen() && !_fixed)
-                engine::GraphicsDevice::DrawRecordingMark(_window.DrawableSize());
-            _window.SwapBuffers();
-            _deltaTime =
-                _fixed || _video.IsOpen() ? FIXED_FRAME : _pacer.EndFrame(engine::Application::TargetFrameRate());
-        }
+        if (events.screenshotRequested)
+            SaveScreenshot();
+        if (events.recordingToggled && !_fixed)
+            ToggleRecording();
+        _device.Present(_window.DrawableSize(), _window.ViewOrigin(), _paused ? PAUSED_MESSAGE : "");
+        if (_video.IsOpen() && !_fixed)
+            engine::GraphicsDevice::DrawRecordingMark(_window.DrawableSize());
+        _window.SwapBuffers();
+        _deltaTime =
+            _fixed || _video.IsOpen() ? FIXED_FRAME : _pacer.EndFrame(engine::Application::TargetFrameRate());
+        return std::nullopt;
     }
 
 private:
@@ -241,37 +240,79 @@ private:
     const std::filesystem::path _dataDir;
     engine::Window& _window;
     engine::GraphicsDevice& _device;
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame when it is due; the pacer only measures (a wait would block the page).
+    engine::FramePacer _pacer{{}, [](double) {}};
+#else
     engine::FramePacer _pacer;
+#endif
     bool _paused = false;
     int64_t _framesRun = 0;
     double _deltaTime = FIXED_FRAME;
     VideoEncoder _video;
     std::filesystem::path _videoPath;
 };
-} // namespace
+
+std::unique_ptr<WindowedRun> WindowedRun::Open(const WindowRunOptions& options, FrameFunction frame, std::string& error)
+{
+    const bool shot = !options.screenshotFile.empty();
+    if (shot && options.screenshotFrame < 1) {
+        error = "--at-frame must be 1 or more";
+        return nullptr;
+    }
+    if (!IsFixedRun(options) && !engine::Window::DisplayAvailable() && !std::getenv("SDL_VIDEODRIVER")) {
+        error = "no display found; run with --headless to play without a window";
+        return nullptr;
+    }
+    std::unique_ptr<WindowedRun> run(new WindowedRun(options, std::move(frame)));
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? engine::Application::PersistentDataPath() : options.dataDir;
+    try {
+        run->_window = std::make_unique<engine::Window>(SettingsFor(run->_options, dataDir));
+        run->_device =
+            std::make_unique<engine::GraphicsDevice>(&engine::Window::GetProcAddress, run->_window->ViewSize());
+    } catch (const std::exception& failure) {
+        error = failure.what();
+        return nullptr;
+    }
+    engine::GraphicsDevice::SetActive(run->_device.get());
+    engine::Log::Info("Window {}x{} on {}", run->_window->ViewSize().x, run->_window->ViewSize().y,
+                      run->_device->Description());
+    run->_loop = std::make_unique<WindowLoop>(run->_options, dataDir, *run->_window, *run->_device);
+    if (!run->_loop->StartVideo(error))
+        return nullptr;
+    return run;
+}
+
+WindowedRun::WindowedRun(const WindowRunOptions& options, FrameFunction frame)
+    : _options(options), _frame(std::move(frame))
+{
+}
+
+WindowedRun::~WindowedRun()
+{
+    _loop.reset();
+    if (_device && engine::GraphicsDevice::Active() == _device.get())
+        engine::GraphicsDevice::SetActive(nullptr);
+    _device.reset();
+    _window.reset();
+}
+
+std::optional<int> WindowedRun::Step()
+{
+    return _loop->Step(_frame);
+}
 
 int RunWindowed(const WindowRunOptions& options, const std::function<bool(double)>& frame)
 {
-    const bool shot = !options.screenshotFile.empty();
-    if (shot && options.screenshotFrame < 1)
-        return Fail("--at-frame must be 1 or more");
-    if (!IsFixedRun(options) && !engine::Window::DisplayAvailable() && !std::getenv("SDL_VIDEODRIVER"))
-        return Fail("no display found; run with --headless to play without a window");
-    const std::filesystem::path dataDir =
-        options.dataDir.empty() ? engine::Application::PersistentDataPath() : options.dataDir;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::GraphicsDevice> device;
-    try {
-        window = std::make_unique<engine::Window>(SettingsFor(options, dataDir));
-        device = std::make_unique<engine::GraphicsDevice>(&engine::Window::GetProcAddress, window->ViewSize());
-    } catch (const std::exception& error) {
-        return Fail(error.what());
+    std::string error;
+    std::unique_ptr<WindowedRun> run = WindowedRun::Open(options, frame, error);
+    if (!run)
+        return Fail(error);
+    while (true) {
+        if (const std::optional<int> status = run->Step())
+            return *status;
     }
-    engine::GraphicsDevice::SetActive(device.get());
-    engine::Log::Info("Window {}x{} on {}", window->ViewSize().x, window->ViewSize().y, device->Description());
-    const int status = WindowLoop(options, dataDir, *window, *device).Run(frame);
-    engine::GraphicsDevice::SetActive(nullptr);
-    return status;
 }
 
 } // namespace app

@@ -7,8 +7,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace engine {
+class GraphicsDevice;
+class Window;
+} // namespace engine
 
 namespace app {
 
@@ -29,6 +35,34 @@ struct WindowRunOptions
 
 // The window options named on the command line.
 WindowRunOptions WindowOptionsFrom(const Options& options, const std::string& dataDir);
+
+class WindowLoop;
+
+// An open window with its graphics device, run one displayed frame at a time by whoever owns the loop (the
+// desktop's RunWindowed, or the browser, which calls each frame when it is due).
+class WindowedRun
+{
+public:
+    using FrameFunction = std::function<bool(double unscaledDeltaTime)>;
+
+    // Opens the window and its device; nothing, with a one-line reason, when that fails.
+    static std::unique_ptr<WindowedRun> Open(const WindowRunOptions& options, FrameFunction frame, std::string& error);
+    ~WindowedRun();
+    WindowedRun(const WindowedRun&) = delete;
+    WindowedRun& operator=(const WindowedRun&) = delete;
+
+    // One displayed frame (at most one game frame); the exit status once the run is over.
+    std::optional<int> Step();
+
+private:
+    WindowedRun(const WindowRunOptions& options, FrameFunction frame);
+
+    WindowRunOptions _options;
+    FrameFunction _frame;
+    std::unique_ptr<engine::Window> _window;
+    std::unique_ptr<engine::GraphicsDevice> _device;
+    std::unique_ptr<WindowLoop> _loop;
+};
 
 // Opens the window and runs `frame(unscaledDeltaTime)` once per displayed frame until it returns false, the
 // window is closed, or the screenshot is written. F9 starts and stops a recording into <data dir>/videos; while

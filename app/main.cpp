@@ -1,3 +1,4 @@
+#include "app/BrowserRun.h"
 #include "app/FailureReport.h"
 #include "app/LevelChecker.h"
 #include "app/Options.h"
@@ -10,6 +11,9 @@
 
 int main(int argc, char** argv)
 {
+#ifdef __EMSCRIPTEN__
+    return app::RunInBrowser(argc, argv);
+#endif
     std::string error;
     std::optional<app::Options> options = app::ParseOptions(argc, argv, error);
     if (!options) {

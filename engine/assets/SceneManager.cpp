@@ -99,6 +99,14 @@ Scene& BuildParsed(const Json& document, int buildIndex, const std::string& path
 
 } // namespace
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no worker threads: the file is parsed on the main thread when the load is finished, in the
+// same frame as elsewhere, so the results are the same.
+constexpr std::launch PARSE_LAUNCH = std::launch::deferred;
+#else
+constexpr std::launch PARSE_LAUNCH = std::launch::async;
+#endif
+
 // Finishes asynchronous loads at the start of the frame after they began, so runs stay repeatable.
 class SceneLoadSystem : public FrameSystem
 {
@@ -196,7 +204,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
     auto operation = std::make_shared<AsyncOperation>();
     std::string path = ScenePathByBuildIndex(buildIndex);
     std::filesystem::path file = Assets::Resolve(path);
-    auto document = std::async(std::launch::async, [file, path] {
+    auto document = std::async(PARSE_LAUNCH, [file, path] {
         std::string text;
         {
             std::ifstream stream(file, std::ios::binary);

@@ -399,7 +399,9 @@ template <Reflected T> struct Serializer<T>
         const std::vector<FieldInfo>& fields = RecordFields<T>();
         for (auto& [key, item] : value.items()) {
             ReadContext::Scope scope(context, key);
-            auto found = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == key; });
+            // A named copy: lambdas may not capture structured bindings before clang 16.
+            const std::string& name = key;
+            auto found = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == name; });
             if (found == fields.end())
                 context.Fail("unknown field");
             found->read(&field, item, context);

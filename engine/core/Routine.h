@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>

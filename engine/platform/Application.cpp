@@ -4,12 +4,16 @@
 #include "engine/core/StaticState.h"
 #include "engine/core/Trace.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -231,6 +235,11 @@ void Application::SetUrlLauncher(UrlLauncher launcher)
 
 void Application::OpenInSystemBrowser(const std::string& url)
 {
+#ifdef __EMSCRIPTEN__
+    // A checked address opens in a new tab that cannot reach back into the game's page. It travels as a
+    // string argument, never as script text.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
+#else
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (!(x11 && *x11) && !(wayland && *wayland)) {
@@ -238,6 +247,7 @@ void Application::OpenInSystemBrowser(const std::string& url)
         return;
     }
     SpawnDetached({"xdg-open", url});
+#endif
 }
 
 bool Application::SpawnDetached(const std::vector<std::string>& arguments)

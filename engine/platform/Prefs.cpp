@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/BrowserStorage.h"
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
@@ -33,6 +34,15 @@ constexpr const char* SELECT_ALL = "SELECT key, kind, value FROM prefs";
 constexpr const char* UPSERT = "INSERT INTO prefs(key, kind, value) VALUES (?1, ?2, ?3) "
                                "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 constexpr const char* DELETE_KEY = "DELETE FROM prefs WHERE key = ?1";
+#ifdef __EMSCRIPTEN__
+// The browser's file system has no shared memory for a write-ahead log: each commit rewrites the one file, which
+// is then flushed to the browser's storage as a whole.
+constexpr const char* JOURNAL_MODE = "PRAGMA journal_mode=DELETE";
+constexpr const char* EXPECTED_JOURNAL = "delete";
+#else
+constexpr const char* JOURNAL_MODE = "PRAGMA journal_mode=WAL";
+constexpr const char* EXPECTED_JOURNAL = "wal";
+#endif
 // A writer in another process waits this long for the file before the Save reports a failure.
 constexpr int BUSY_TIMEOUT_MS = 250;
 
@@ -156,10 +166,10 @@ private:
         }
         // The kind CHECK builds a temporary index for every row written; in memory a Save is several times faster.
         std::string mode;
-        if (!QueryText("PRAGMA journal_mode=WAL", mode, error) || !Execute("PRAGMA synchronous=NORMAL", error) ||
+        if (!QueryText(JOURNAL_MODE, mode, error) || !Execute("PRAGMA synchronous=NORMAL", error) ||
             !Execute("PRAGMA temp_store=MEMORY", error))
             return false;
-        if (mode != "wal")
+        if (mode != EXPECTED_JOURNAL)
             Log::Warning("Prefs: {} cannot use write-ahead logging (journal mode {})", file.string(), mode);
         if (!Execute(CREATE_TABLE, error))
             return false;
@@ -516,12 +526,18 @@ bool Prefs::Open(const std::filesystem::path& dataDir)
     (void)RESET_TOKEN;
     Store()->Close();
     Store() = std::make_unique<PrefsStore>();
-    return Store()->Open(dataDir);
+    const bool opened = Store()->Open(dataDir);
+    // A new file, or a broken one moved aside, is kept as it now stands.
+    BrowserStorage::Flush();
+    return opened;
 }
 
 void Prefs::Close()
 {
+    const bool persistent = Store()->IsPersistent();
     Store()->Close();
+    if (persistent)
+        BrowserStorage::Flush();
 }
 
 bool Prefs::IsPersistent()
@@ -584,7 +600,11 @@ void Prefs::DeleteAll()
 
 bool Prefs::Save()
 {
-    return Store()->Save();
+    const bool saved = Store()->Save();
+    // In the browser the file lives in memory until it is written back to the browser's storage.
+    if (saved && Store()->IsPersistent())
+        BrowserStorage::Flush();
+    return saved;
 }
 
 void Prefs::ResetForTests()

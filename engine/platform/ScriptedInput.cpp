@@ -1,8 +1,10 @@
 #include "engine/platform/ScriptedInput.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -51,11 +53,31 @@ PointerPhase ParsePhase(std::string_view word, std::string_view source, int line
     Fail(source, line, "unknown event '" + std::string(word) + "' (expected down, move or up)");
 }
 
+#ifdef __cpp_lib_to_chars
+bool ReadFloat(std::string_view word, float& value)
+{
+    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return error == std::errc() && end == word.data() + word.size();
+}
+#else
+// A standard library without floating-point charconv: strtof, held to what from_chars accepts (no sign plus, no
+// hexadecimal).
+bool ReadFloat(std::string_view word, float& value)
+{
+    if (word.empty() || word.front() == '+' || word.find_first_of("xX") != std::string_view::npos)
+        return false;
+    const std::string text(word);
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtof(text.c_str(), &end);
+    return errno == 0 && end == text.c_str() + text.size();
+}
+#endif
+
 float ParseCoordinate(std::string_view word, std::string_view source, int line)
 {
     float value = 0.0f;
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
+    if (!ReadFloat(word, value) || !std::isfinite(value))
         Fail(source, line, "the coordinate '" + std::string(word) + "' is not a number");
     return value;
 }

@@ -4,6 +4,9 @@
 #include "engine/platform/Screen.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -45,9 +48,16 @@ std::string OneLine(std::string text)
 
 void SetContextAttributes()
 {
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 is GLES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 }
@@ -163,9 +173,14 @@ bool Window::ShowErrorMessage(const std::string& title, const std::string& text)
 
 bool Window::DisplayAvailable()
 {
+#ifdef __EMSCRIPTEN__
+    // The page is the display.
+    return true;
+#else
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (display && *display) || (wayland && *wayland);
+#endif
 }
 
 void Window::FitView(glm::ivec2 drawable, glm::ivec2& origin, glm::ivec2& size)
@@ -184,6 +199,16 @@ void Window::FitView(glm::ivec2 drawable, glm::ivec2& origin, glm::ivec2& size)
 
 glm::ivec2 Window::ChooseSize(const WindowSettings& settings, std::optional<glm::ivec2> remembered)
 {
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas (in CSS pixels); SDL follows it and the device pixel ratio from then on.
+    if (!settings.size) {
+        double width = 0.0;
+        double height = 0.0;
+        if (emscripten_get_element_css_size("#canvas", &width, &height) == EMSCRIPTEN_RESULT_SUCCESS && width >= 1.0 &&
+            height >= 1.0)
+            return {static_cast<int>(width), static_cast<int>(height)};
+    }
+#endif
     WindowSizeRequest request;
     request.asked = settings.size;
     request.remembered = remembered;
@@ -306,6 +331,10 @@ void Window::HandleWindowEvent(int kind, glm::ivec2 data, WindowEvents& events)
             _hasWindowedPosition = true;
         }
         break;
+#ifdef __EMSCRIPTEN__
+    case SDL_WINDOWEVENT_HIDDEN:
+        // A hidden browser tab pauses like a window out of focus.
+#endif
     case SDL_WINDOWEVENT_FOCUS_LOST:
         // A drag cut off by another window must not stay held in the game.
         _input.ReleaseAll();

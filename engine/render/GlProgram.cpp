@@ -1,6 +1,7 @@
 #include "engine/render/GlProgram.h"
 
-#include <glad/gl.h>
+#include "engine/render/GlApi.h"
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include <stdexcept>

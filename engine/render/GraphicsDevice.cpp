@@ -1,15 +1,13 @@
 #include "engine/render/GraphicsDevice.h"
 
+#include "engine/render/GlApi.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/UiDrawer.h"
 #include "engine/ui/CanvasSystem.h"
 
-#include <glad/gl.h>
-
 #include <algorithm>
-
 #include <stdexcept>
 
 namespace engine {
@@ -20,13 +18,19 @@ GraphicsDevice* active = nullptr;
 
 GraphicsDevice::GraphicsDevice(ProcAddressLoader loader, glm::ivec2 viewSize)
 {
+#ifdef __EMSCRIPTEN__
+    // The browser's WebGL 2 context is linked in, not loaded; its shaders are GLSL ES 3.00.
+    (void)loader;
+    GlProgram::UseGles(true);
+#else
     const int version = gladLoadGL(reinterpret_cast<GLADloadfunc>(loader));
     if (version == 0 || GLAD_VERSION_MAJOR(version) < 3 ||
         (GLAD_VERSION_MAJOR(version) == 3 && GLAD_VERSION_MINOR(version) < 3))
         throw std::runtime_error("OpenGL 3.3 core is not available");
+    GlProgram::UseGles(false);
+#endif
     _description = std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", " +
                    reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    GlProgram::UseGles(false);
     _scene = std::make_unique<SceneDrawer>();
     _ui = std::make_unique<UiDrawer>();
     _uiList = std::make_unique<UiDrawList>();
@@ -192,7 +196,9 @@ std::string GraphicsDevice::BuildShadersAsGles()
     } catch (const std::exception& error) {
         message = error.what();
     }
+#ifndef __EMSCRIPTEN__
     GlProgram::UseGles(false);
+#endif
     return message;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -11,7 +12,6 @@
 #include "engine/render/Shaders.h"
 #include "engine/render/TrailRenderer.h"
 
-#include <glad/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "engine/render/UiDrawer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Shaders.h"
 #include "engine/ui/Font.h"
@@ -8,7 +9,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 
-#include <glad/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -24,8 +24,39 @@ constexpr int ROUND_SHAPE_SIZE = 128;
 constexpr int MIN_PIXEL_SIZE = 4;
 constexpr int MAX_PIXEL_SIZE = 256;
 
+#ifdef __EMSCRIPTEN__
+// WebGL 2 has no texture swizzle: a coverage mask is stored as white pixels with the mask as alpha.
+constexpr bool MASKS_AS_RGBA = true;
+#else
+constexpr bool MASKS_AS_RGBA = false;
+#endif
+
+std::vector<unsigned char> MaskAsRgba(const unsigned char* mask, size_t count)
+{
+    std::vector<unsigned char> rgba(count * 4, 255);
+    for (size_t i = 0; i < count; ++i)
+        rgba[i * 4 + 3] = mask ? mask[i] : 0;
+    return rgba;
+}
+
+// Writes a coverage mask into a region of the bound mask texture.
+void UploadMask(int x, int y, int width, int height, const unsigned char* mask)
+{
+    if (MASKS_AS_RGBA) {
+        const std::vector<unsigned char> rgba = MaskAsRgba(mask, static_cast<size_t>(width) * height);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return;
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RED, GL_UNSIGNED_BYTE, mask);
+}
+
 GLuint MakeTexture(int width, int height, bool alphaOnly, const void* pixels)
 {
+    if (alphaOnly && MASKS_AS_RGBA) {
+        const std::vector<unsigned char> rgba =
+            MaskAsRgba(static_cast<const unsigned char*>(pixels), static_cast<size_t>(width) * height);
+        return MakeTexture(width, height, false, rgba.data());
+    }
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -130,7 +161,7 @@ void UiDrawer::ClearAtlas()
     std::vector<unsigned char> zero(static_cast<size_t>(ATLAS_SIZE) * ATLAS_SIZE, 0);
     glBindTexture(GL_TEXTURE_2D, _atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, ATLAS_SIZE, ATLAS_SIZE, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+    UploadMask(0, 0, ATLAS_SIZE, ATLAS_SIZE, zero.data());
     _glyphs.clear();
     _shelf = {1, 1};
     _shelfHeight = 0;
@@ -391,8 +422,7 @@ const UiDrawer::GlyphSlot* UiDrawer::GlyphFor(Font& font, int glyphIndex, int pi
         slot.atlas = _shelf;
         glBindTexture(GL_TEXTURE_2D, _atlas);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, _shelf.x, _shelf.y, bitmap.width, bitmap.height, GL_RED, GL_UNSIGNED_BYTE,
-                        bitmap.pixels.data());
+        UploadMask(_shelf.x, _shelf.y, bitmap.width, bitmap.height, bitmap.pixels.data());
         _shelf.x += bitmap.width + 1;
         _shelfHeight = std::max(_shelfHeight, bitmap.height);
     }

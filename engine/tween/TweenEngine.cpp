@@ -4,11 +4,13 @@
 #include "engine/core/Time.h"
 #include "engine/tween/TweenRecord.h"
 
+#include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 
 namespace engine {
@@ -35,11 +37,17 @@ glm::vec4 ToVec4(const glm::quat& q)
 
 double TweenEngine::Seconds(float value)
 {
+#ifdef __cpp_lib_to_chars
     char text[32];
     const auto written = std::to_chars(std::begin(text), std::end(text), value);
     double seconds = value;
     std::from_chars(std::begin(text), written.ptr, seconds);
     return seconds;
+#else
+    // A standard library without floating-point charconv: fmt writes the same shortest round-trip digits.
+    const std::string text = fmt::format("{}", value);
+    return std::strtod(text.c_str(), nullptr);
+#endif
 }
 
 namespace {

@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <stb_truetype.h>
 
 #include <fstream>
@@ -33,6 +35,22 @@ struct FontMatch
     std::string family;
 };
 
+#ifdef __EMSCRIPTEN__
+// A browser has no fontconfig: the page packs one font with the assets and every family reads as it.
+constexpr const char* PACKED_FONT_FILE = "/fonts/DejaVuSans.ttf";
+constexpr const char* PACKED_FONT_FAMILY = "DejaVu Sans";
+
+FontMatch MatchFamily(const std::string&)
+{
+    FontMatch found;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(PACKED_FONT_FILE, error))
+        return found;
+    found.file = PACKED_FONT_FILE;
+    found.family = PACKED_FONT_FAMILY;
+    return found;
+}
+#else
 // fontconfig's configuration, loaded on first use and released at exit (so leak checkers stay quiet).
 class FontConfiguration
 {
@@ -79,6 +97,7 @@ FontMatch MatchFamily(const std::string& family)
     FcPatternDestroy(match);
     return found;
 }
+#endif
 
 std::vector<unsigned char> ReadFile(const std::filesystem::path& path)
 {

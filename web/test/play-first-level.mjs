@@ -1,0 +1,244 @@
+// Plays the browser build's first level in headless Chromium through real pointer events, reads the trace lines
+// the page writes to the console, checks the result and the stored level after a reload, and saves a screenshot
+// that must be a real frame. Usage: node --experimental-websocket web/test/play-first-level.mjs BUILD_DIR
+import { spawn } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync, statSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { inflateSync } from "node:zlib";
+
+const buildDir = resolve(process.argv[2] || "build/web");
+const VIEW = { width: 540, height: 960 };
+const RESULT_TIMEOUT_MS = 300000;
+const children = [];
+const lines = [];
+let failures = 0;
+
+function check(ok, what) {
+  console.log(`${ok ? "ok" : "FAILED"}: ${what}`);
+  if (!ok) failures++;
+  return ok;
+}
+
+function finish(code) {
+  for (const child of children) child.kill("SIGTERM");
+  process.exit(code);
+}
+
+function sleep(ms) { return new Promise((done) => setTimeout(done, ms)); }
+
+async function waitFor(predicate, timeoutMs, what) {
+  const start = Date.now();
+  while (Date.now() - start < timeoutMs) {
+    const found = predicate();
+    if (found) return found;
+    await sleep(100);
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+function startServer() {
+  const server = spawn("python3", [join(buildDir, "../../web/serve.py"), buildDir, "--port", "0"],
+    { env: { ...process.env, TOBBLE_SERVE_QUIET: "1" }, stdio: ["ignore", "pipe", "inherit"] });
+  children.push(server);
+  return new Promise((done, fail) => {
+    server.stdout.on("data", (data) => {
+      const match = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(data));
+      if (match) done(match[0]);
+    });
+    server.on("exit", () => fail(new Error("the page server stopped")));
+  });
+}
+
+function findChromium() {
+  const named = process.env.TOBBLE_CHROMIUM;
+  if (named) return named;
+  for (const folder of (process.env.PATH || "").split(":")) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const path = join(folder, name);
+      if (existsSync(path)) return path;
+    }
+  }
+  throw new Error("chromium is not on PATH (scripts/setup-web installs it)");
+}
+
+async function startBrowser(profile) {
+  const args = ["--headless", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync", "--disable-quic",
+    "--remote-debugging-port=0", `--user-data-dir=${profile}`, "about:blank"];
+  // Chromium refuses to start as root with its sandbox on.
+  if (process.getuid?.() === 0) args.unshift("--no-sandbox");
+  const browser = spawn(findChromium(), args, { stdio: ["ignore", "ignore", "pipe"] });
+  children.push(browser);
+  browser.stderr.on("data", () => {});
+  const portFile = join(profile, "DevToolsActivePort");
+  await waitFor(() => existsSync(portFile) && statSync(portFile).size > 0, 30000, "Chromium's DevTools port");
+  const port = readFileSync(portFile, "utf8").split("\n")[0];
+  const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
+  return targets.find((target) => target.type === "page").webSocketDebuggerUrl;
+}
+
+function connect(url) {
+  const socket = new WebSocket(url);
+  const pending = new Map();
+  let next = 1;
+  socket.onmessage = (message) => {
+    const data = JSON.parse(message.data);
+    if (data.id && pending.has(data.id)) {
+      const { done, fail } = pending.get(data.id);
+      pending.delete(data.id);
+      data.error ? fail(new Error(JSON.stringify(data.error))) : done(data.result);
+    } else if (data.method === "Runtime.consoleAPICalled") {
+      const text = data.params.args.map((arg) => arg.value ?? "").join(" ");
+      for (const line of String(text).split("\n")) lines.push({ at: Date.now(), text: line });
+    } else if (data.method === "Runtime.exceptionThrown") {
+      lines.push({ at: Date.now(), text: "exception: " + JSON.stringify(data.params.exceptionDetails.text) });
+    }
+  };
+  const send = (method, params = {}) => new Promise((done, fail) => {
+    const id = next++;
+    pending.set(id, { done, fail });
+    socket.send(JSON.stringify({ id, method, params }));
+  });
+  return new Promise((done) => { socket.onopen = () => done(send); });
+}
+
+function traceEntries(from = 0) {
+  const entries = [];
+  for (const line of lines.slice(from)) {
+    if (!line.text.startsWith("{")) continue;
+    try { entries.push(JSON.parse(line.text)); } catch { /* a log line that starts with a brace */ }
+  }
+  return entries;
+}
+
+const labelShown = (from, text) => traceEntries(from).some((e) => e.kind === "label" && e.text === text);
+const storedLevel = (from) => {
+  let level = null;
+  for (const e of traceEntries(from))
+    if (e.kind === "prefs") for (const key of e.keys) if (key.key === "Level" && key.value !== null) level = key.value;
+  return level;
+};
+// A result window shown after the level began (the windows are built, hidden, with the scene).
+const levelResult = (from) => traceEntries(from).find((e) =>
+  e.kind === "active" && e.active === true && /^SceneUI\/(VictoryWindow|LosingWindow)$/.test(e.path));
+
+async function pointer(send, type, x, y) {
+  await send("Input.dispatchMouseEvent", { type, x, y, button: "left", buttons: type === "mouseReleased" ? 0 : 1,
+    clickCount: type === "mouseMoved" ? 0 : 1 });
+}
+
+// PNG: colour type 2 or 6, 8 bits, not interlaced (what Chromium writes).
+function decodePng(buffer) {
+  let offset = 8;
+  let width = 0, height = 0, type = 0;
+  const data = [];
+  while (offset < buffer.length) {
+    const length = buffer.readUInt32BE(offset);
+    const kind = buffer.toString("ascii", offset + 4, offset + 8);
+    const body = buffer.subarray(offset + 8, offset + 8 + length);
+    if (kind === "IHDR") { width = body.readUInt32BE(0); height = body.readUInt32BE(4); type = body[9]; }
+    if (kind === "IDAT") data.push(body);
+    offset += 12 + length;
+  }
+  const channels = type === 6 ? 4 : 3;
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; x++) {
+      const value = raw[y * (stride + 1) + 1 + x];
+      const left = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const up = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const upLeft = y > 0 && x >= channels ? pixels[(y - 1) * stride + x - channels] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = left;
+      else if (filter === 2) predicted = up;
+      else if (filter === 3) predicted = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - upLeft;
+        const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - upLeft);
+        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+      }
+      pixels[y * stride + x] = (value + predicted) & 255;
+    }
+  }
+  const colours = new Set();
+  for (let i = 0; i < pixels.length; i += channels) colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+  return { width, height, colours: colours.size };
+}
+
+async function main() {
+  for (const file of ["index.html", "index.js", "index.wasm", "index.data"])
+    if (!existsSync(join(buildDir, file))) throw new Error(`${join(buildDir, file)} is missing; run scripts/web --build-only`);
+  const page = (await startServer()) + "?trace=1&seed=7";
+  const profile = mkdtempSync(join(tmpdir(), "tobble-web-"));
+  try {
+    const send = await connect(await startBrowser(profile));
+    await send("Runtime.enable");
+    await send("Page.enable");
+    await send("Emulation.setDeviceMetricsOverride", { ...VIEW, deviceScaleFactor: 1, mobile: false });
+    const navigated = Date.now();
+    await send("Page.navigate", { url: page });
+    const first = await waitFor(() => lines.find((l) => l.text === "tobble-rush: first frame"), 120000, "the first frame");
+    const loadMs = first.at - navigated;
+    check(true, `first frame ${loadMs} ms after navigation`);
+    await waitFor(() => labelShown(0, "LEVEL 1"), 60000, '"LEVEL 1"');
+    check(true, '"LEVEL 1" shown');
+    await sleep(1500);
+
+    // Tap to play, then steer: a drag to the left and back to the right, held down while the level runs.
+    const cx = VIEW.width / 2, cy = VIEW.height * 0.7;
+    await pointer(send, "mousePressed", cx, cy);
+    await sleep(120);
+    const tapped = lines.length;
+    await pointer(send, "mouseReleased", cx, cy);
+    await sleep(800);
+    await pointer(send, "mousePressed", cx, cy);
+    for (let step = 0; step <= 20; step++) {
+      await pointer(send, "mouseMoved", cx - step * 6, cy);
+      await sleep(50);
+    }
+    for (let step = 0; step <= 40; step++) {
+      await pointer(send, "mouseMoved", cx - 120 + step * 6, cy);
+      await sleep(50);
+    }
+    await pointer(send, "mouseReleased", cx + 120, cy);
+    const result = await waitFor(() => levelResult(tapped), RESULT_TIMEOUT_MS, "a level result");
+    check(true, `level result: ${result.path} at frame ${result.frame}`);
+    await sleep(1500);
+
+    const shot = await send("Page.captureScreenshot", { format: "png" });
+    const png = Buffer.from(shot.data, "base64");
+    const shotFile = join(buildDir, "web-test-screenshot.png");
+    writeFileSync(shotFile, png);
+    const picture = decodePng(png);
+    check(picture.width === VIEW.width && picture.height === VIEW.height,
+      `screenshot ${picture.width}x${picture.height} (${shotFile})`);
+    check(picture.colours >= 64, `screenshot has ${picture.colours} colours (a drawn frame has many)`);
+
+    const expected = storedLevel(0) ?? 1;
+    const beforeReload = lines.length;
+    await send("Page.reload", { ignoreCache: false });
+    await waitFor(() => lines.slice(beforeReload).some((l) => l.text === "tobble-rush: first frame"), 120000,
+      "the first frame after the reload");
+    check(await waitFor(() => labelShown(beforeReload, `LEVEL ${expected}`), 60000, `"LEVEL ${expected}"`) === true,
+      `after the reload the stored level ${expected} is shown as "LEVEL ${expected}"`);
+    const sizes = ["index.wasm", "index.data", "index.js"].map((f) => `${f} ${statSync(join(buildDir, f)).size}`);
+    console.log(`web: download ${sizes.join(", ")} bytes; first frame in ${loadMs} ms`);
+  } finally {
+    writeFileSync(join(buildDir, "web-test-console.log"), lines.map((l) => l.text).join("\n") + "\n");
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().then(() => {
+  console.log(failures === 0 ? "web: 1 passed, 0 failed" : `web: 0 passed, 1 failed (${failures} checks)`);
+  finish(failures === 0 ? 0 : 1);
+}, (error) => {
+  console.log(`FAILED: ${error.message}`);
+  for (const line of lines.slice(-40)) console.log(`  console: ${line.text}`);
+  console.log("web: 0 passed, 1 failed");
+  finish(1);
+});
