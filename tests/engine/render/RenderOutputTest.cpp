@@ -507,3 +507,43 @@ TEST_F(RenderOutputTest, AScreenshotRunWritesTheRequestedFrameAndStops)
 }
 
 } // namespace
+
+// A flat white square turned on a black background: with multisampling its slanted edges hold shades between the
+// two; drawn without, every pixel is one or the other.
+TEST_F(RenderOutputTest, MultisamplingShadesTheSlantedEdgesOfAShape)
+{
+    OPEN_GL_WINDOW_OR_SKIP(gl, VIEW);
+    if (gl->device->Samples() == 0)
+        GTEST_SKIP() << "the driver offers no multisampled target";
+    engine::MeshRenderer& square = MakeMesh("Square", engine::PrimitiveMesh::Cube, {0, 0, 0}, Color::White());
+    square.SetSharedMaterial(engine::Material::Create(engine::ShaderKind::Unlit, Color::White()));
+    square.GetTransform().SetEulerAngles({0.0f, 0.0f, 30.0f});
+    engine::Camera& camera = MakeCamera({0, 0, -4}, {0, 0, 0});
+    camera.SetClearFlags(engine::CameraClearFlags::SolidColor);
+    camera.SetBackgroundColor(Color::Black());
+
+    struct Case
+    {
+        int samples;
+        bool shaded;
+    };
+    for (const Case& test : {Case{engine::GraphicsDevice::DEFAULT_SAMPLES, true}, Case{0, false}}) {
+        gl->device->SetMultisampling(test.samples);
+        context.Frame();
+        const ImageRgba image = gl->device->ReadView();
+        int between = 0;
+        int white = 0;
+        for (size_t i = 0; i < image.pixels.size(); i += 4) {
+            const int value = image.pixels[i];
+            white += value == 255 ? 1 : 0;
+            between += value > 20 && value < 235 ? 1 : 0;
+        }
+        SCOPED_TRACE(test.samples);
+        EXPECT_GT(white, 5000) << "the square is not drawn";
+        if (test.shaded)
+            EXPECT_GT(between, 200) << "no shaded pixels along the edges";
+        else
+            EXPECT_EQ(between, 0);
+    }
+    gl->device->SetMultisampling(engine::GraphicsDevice::DEFAULT_SAMPLES);
+}
