@@ -547,3 +547,43 @@ TEST_F(RenderOutputTest, MultisamplingShadesTheSlantedEdgesOfAShape)
     }
     gl->device->SetMultisampling(engine::GraphicsDevice::DEFAULT_SAMPLES);
 }
+
+// A large rounded panel keeps the corner of a button, not one grown with its size, and its rim is soft even
+// without multisampling.
+TEST_F(RenderOutputTest, ARoundedPanelHasSmallSoftCorners)
+{
+    OPEN_GL_WINDOW_OR_SKIP(gl, VIEW);
+    gl->device->SetMultisampling(0);
+    GameObject& canvas = GameObject::Create<engine::RectTransform>("HUD");
+    canvas.AddComponent<engine::Canvas>();
+    GameObject& object = GameObject::Create<engine::RectTransform>("Panel", &canvas.GetTransform());
+    auto& rect = static_cast<engine::RectTransform&>(object.GetTransform());
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.SetSizeDelta({900.0f, 900.0f});
+    engine::Image& panel = object.AddComponent<engine::Image>();
+    panel.SetSprite(engine::Sprite::FromShape(engine::SpriteShape::RoundedRect));
+    context.Frame();
+    const ImageRgba image = gl->device->ReadView();
+    gl->device->SetMultisampling(engine::GraphicsDevice::DEFAULT_SAMPLES);
+
+    const engine::Rect screen = *rect.ScreenRect();
+    const float unit = screen.Width() / 900.0f;
+    const float radius = engine::Sprite::MAX_CORNER_RADIUS * unit;
+    struct Case
+    {
+        float inset; // along the diagonal from the top-left corner, in corner radii
+        bool covered;
+    };
+    for (const Case& test : {Case{0.1f, false}, Case{0.7f, true}, Case{2.0f, true}}) {
+        SCOPED_TRACE(test.inset);
+        const glm::vec2 point = glm::vec2(screen.min.x, screen.max.y) + glm::vec2(1, -1) * test.inset * radius;
+        EXPECT_EQ(PixelAt(image, point).Brightness() > 700, test.covered);
+    }
+    int soft = 0;
+    for (int y = 0; y < static_cast<int>(radius); ++y)
+        for (int x = 0; x < static_cast<int>(radius); ++x) {
+            const int value = PixelAt(image, glm::vec2(screen.min.x + x + 0.5f, screen.max.y - y - 0.5f)).r;
+            soft += value > 20 && value < 235 ? 1 : 0;
+        }
+    EXPECT_GT(soft, static_cast<int>(radius) / 2) << "the corner's rim is stepped";
+}
