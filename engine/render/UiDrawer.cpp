@@ -294,6 +294,13 @@ void UiDrawer::AddLabel(const Label& label, const UiDrawItem& item, float pixels
     std::vector<std::pair<int, glm::vec2>> glyphs;
     for (const PlacedGlyph& glyph : label.Glyphs())
         glyphs.emplace_back(glyph.glyphIndex, glyph.origin);
+    const Color shadow = label.ShadowColor();
+    if (shadow.a > 0.0f) {
+        const float offset = fontSize * Label::SHADOW_OFFSET;
+        const glm::mat4 below = item.localToWorld * glm::translate(glm::mat4(1.0f), glm::vec3(offset, -offset, 0.0f));
+        AddGlyphs(label.GetFont(), glyphs, fontSize, pixelSize, below,
+                  glm::vec4(shadow.r, shadow.g, shadow.b, shadow.a * item.color.a));
+    }
     AddGlyphs(label.GetFont(), glyphs, fontSize, pixelSize, item.localToWorld, item.color.ToVec4());
 }
 
