@@ -587,3 +587,23 @@ TEST_F(RenderOutputTest, ARoundedPanelHasSmallSoftCorners)
         }
     EXPECT_GT(soft, static_cast<int>(radius) / 2) << "the corner's rim is stepped";
 }
+
+TEST_F(RenderOutputTest, ALabelShadowFallsBelowTheTextOnlyWhenItHasAColour)
+{
+    OPEN_GL_WINDOW_OR_SKIP(gl, VIEW);
+    engine::Label& title = MakeTitle("TOBBLE");
+    title.SetColor(Color::White());
+    for (const bool shadowed : {true, false}) {
+        SCOPED_TRACE(shadowed);
+        title.SetShadowColor(shadowed ? Color{1.0f, 0.0f, 0.0f, 1.0f} : Color{1.0f, 0.0f, 0.0f, 0.0f});
+        context.Frame();
+        const ImageRgba image = gl->device->ReadView();
+        int red = 0;
+        for (size_t i = 0; i < image.pixels.size(); i += 4)
+            red += image.pixels[i] > 150 && image.pixels[i + 1] < 60 ? 1 : 0;
+        if (shadowed)
+            EXPECT_GT(red, 100) << "no shadow beside the text";
+        else
+            EXPECT_EQ(red, 0);
+    }
+}
