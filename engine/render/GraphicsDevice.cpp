@@ -1,6 +1,7 @@
 #include "engine/render/GraphicsDevice.h"
 
 #include "engine/render/GlApi.h"
+#include "engine/core/Log.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneDrawer.h"
@@ -69,6 +70,13 @@ void GraphicsDevice::SetViewSize(glm::ivec2 size)
     CreateTarget();
 }
 
+void GraphicsDevice::SetMultisampling(int samples)
+{
+    _requestedSamples = std::max(samples, 0);
+    DestroyTarget();
+    CreateTarget();
+}
+
 void GraphicsDevice::CreateTarget()
 {
     glGenRenderbuffers(1, &_color);
@@ -85,6 +93,59 @@ void GraphicsDevice::CreateTarget()
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE)
         throw std::runtime_error("the view target cannot be made");
+
+    _samples = 0;
+    if (_requestedSamples < 2)
+        return;
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    const int samples = std::min(_requestedSamples, static_cast<int>(most));
+    if (samples >= 2 && CreateMultisampledTarget(samples))
+        return;
+    Log::Warning("Anti-aliasing is off: the graphics driver offers no multisampled target");
+}
+
+bool GraphicsDevice::CreateMultisampledTarget(int samples)
+{
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glGenRenderbuffers(1, &_msColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, _msColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, _viewSize.x, _viewSize.y);
+    glGenRenderbuffers(1, &_msDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _msDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, _viewSize.x, _viewSize.y);
+    glGenFramebuffers(1, &_msFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _msFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _msColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _msDepth);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // A driver may report more samples than it can store for these formats; then draw without them.
+    if (status != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR) {
+        glDeleteFramebuffers(1, &_msFramebuffer);
+        glDeleteRenderbuffers(1, &_msColor);
+        glDeleteRenderbuffers(1, &_msDepth);
+        _msFramebuffer = _msColor = _msDepth = 0;
+        return false;
+    }
+    _samples = samples;
+    return true;
+}
+
+unsigned int GraphicsDevice::DrawTarget() const
+{
+    return _msFramebuffer ? _msFramebuffer : _framebuffer;
+}
+
+void GraphicsDevice::Resolve() const
+{
+    if (!_msFramebuffer)
+        return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _msFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, _viewSize.x, _viewSize.y, 0, 0, _viewSize.x, _viewSize.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 void GraphicsDevice::DestroyTarget()
@@ -95,12 +156,20 @@ void GraphicsDevice::DestroyTarget()
         glDeleteRenderbuffers(1, &_color);
     if (_depth)
         glDeleteRenderbuffers(1, &_depth);
+    if (_msFramebuffer)
+        glDeleteFramebuffers(1, &_msFramebuffer);
+    if (_msColor)
+        glDeleteRenderbuffers(1, &_msColor);
+    if (_msDepth)
+        glDeleteRenderbuffers(1, &_msDepth);
     _framebuffer = _color = _depth = 0;
+    _msFramebuffer = _msColor = _msDepth = 0;
+    _samples = 0;
 }
 
 void GraphicsDevice::DrawFrame(Renderer& renderer)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, DrawTarget());
     _scene->Draw(renderer, _viewSize);
     if (CanvasSystem* canvases = CanvasSystem::Find()) {
         canvases->BuildDrawList(*_uiList);
@@ -108,16 +177,18 @@ void GraphicsDevice::DrawFrame(Renderer& renderer)
             _ui->DrawWorld(*_uiList, _scene->ViewProjection(), _viewSize);
         _ui->DrawScreen(*_uiList, _viewSize);
     }
+    Resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GraphicsDevice::ClearFrame()
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, DrawTarget());
     glViewport(0, 0, _viewSize.x, _viewSize.y);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

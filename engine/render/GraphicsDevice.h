@@ -17,7 +17,8 @@ struct UiDrawList;
 
 // The OpenGL side of drawing, made once a context is current. The game's view (the portrait area) is drawn into
 // an offscreen target of the view's size; Present copies it into the window, letterboxed, so a paused window can
-// show the last frame again and screenshots read exactly the game's pixels.
+// show the last frame again and screenshots read exactly the game's pixels. Where the driver allows, the scene is
+// drawn into a multisampled target (anti-aliased edges) that is resolved into the view after each frame.
 class GraphicsDevice
 {
 public:
@@ -36,6 +37,11 @@ public:
 
     glm::ivec2 ViewSize() const { return _viewSize; }
     void SetViewSize(glm::ivec2 size);
+    // Samples per pixel of the drawing target: 0 when drawing straight into the view (no anti-aliasing).
+    int Samples() const { return _samples; }
+    // Asks for `samples` per pixel (0 or 1: none), capped by the driver; the default is DEFAULT_SAMPLES.
+    void SetMultisampling(int samples);
+    static constexpr int DEFAULT_SAMPLES = 4;
 
     // Draws the frame: the 3D scene, world canvases, then screen canvases.
     void DrawFrame(Renderer& renderer);
@@ -64,12 +70,23 @@ public:
 
 private:
     void CreateTarget();
+    bool CreateMultisampledTarget(int samples);
     void DestroyTarget();
+    // The framebuffer the frame is drawn into; Resolve brings it into the view.
+    unsigned int DrawTarget() const;
+    void Resolve() const;
 
     glm::ivec2 _viewSize{0};
+    int _requestedSamples = DEFAULT_SAMPLES;
+    int _samples = 0;
+    // The view: single-sampled, what Present, ReadView and screenshots read.
     unsigned int _framebuffer = 0;
     unsigned int _color = 0;
     unsigned int _depth = 0;
+    // The multisampled drawing target, when there is one.
+    unsigned int _msFramebuffer = 0;
+    unsigned int _msColor = 0;
+    unsigned int _msDepth = 0;
     std::unique_ptr<SceneDrawer> _scene;
     std::unique_ptr<UiDrawer> _ui;
     std::unique_ptr<UiDrawList> _uiList;

@@ -21,6 +21,7 @@ namespace {
 constexpr int ATLAS_SIZE = 2048;
 constexpr int SHAPE_HEIGHT = 96;
 constexpr int ROUND_SHAPE_SIZE = 128;
+constexpr int DISC_SIZE = 128;
 constexpr int MIN_PIXEL_SIZE = 4;
 constexpr int MAX_PIXEL_SIZE = 256;
 
@@ -150,6 +151,8 @@ UiDrawer::~UiDrawer()
     glDeleteVertexArrays(1, &_vao);
     glDeleteTextures(1, &_white);
     glDeleteTextures(1, &_atlas);
+    if (_disc)
+        glDeleteTextures(1, &_disc);
     for (const auto& [key, texture] : _shapes)
         glDeleteTextures(1, &texture);
     for (const auto& [key, texture] : _sprites)
@@ -253,6 +256,14 @@ void UiDrawer::AddImage(const Image& image, const UiDrawItem& item)
     const std::vector<glm::vec2> fan = image.FillFan();
     if (fan.size() < 3)
         return;
+    const bool strip = image.Type() == ImageType::Simple || image.GetFillMethod() != FillMethod::Radial360;
+    if (image.GetSprite().Shape() == SpriteShape::RoundedRect && strip) {
+        Rect visible{fan[0], fan[0]};
+        for (glm::vec2 point : fan)
+            visible = {glm::min(visible.min, point), glm::max(visible.max, point)};
+        AddRoundedRect(item, visible);
+        return;
+    }
     const unsigned int texture = TextureFor(image.GetSprite(), item.rect.Size());
     const glm::vec4 color = item.color.ToVec4();
     auto vertex = [&](glm::vec2 uv) {
@@ -261,6 +272,44 @@ void UiDrawer::AddImage(const Image& image, const UiDrawItem& item)
     const Vertex first = vertex(fan[0]);
     for (size_t i = 1; i + 1 < fan.size(); ++i)
         AddTriangle(texture, first, vertex(fan[i]), vertex(fan[i + 1]));
+}
+
+void UiDrawer::AddRoundedRect(const UiDrawItem& item, Rect visible)
+{
+    const Rect rect = item.rect;
+    const float radius = Sprite::CornerRadius(rect);
+    if (radius <= 0.0f)
+        return;
+    const float xs[4] = {rect.min.x, rect.min.x + radius, rect.max.x - radius, rect.max.x};
+    const float ys[4] = {rect.min.y, rect.min.y + radius, rect.max.y - radius, rect.max.y};
+    constexpr float UVS[4] = {0.0f, 0.5f, 0.5f, 1.0f};
+    const glm::vec2 low = rect.min + visible.min * rect.Size();
+    const glm::vec2 high = rect.min + visible.max * rect.Size();
+    const glm::vec4 color = item.color.ToVec4();
+    const unsigned int disc = DiscMask();
+    // The texture coordinate of `value` within the cell [a, b] that maps to [ua, ub].
+    auto along = [](float value, float a, float b, float ua, float ub) {
+        return b - a > 1e-6f ? ua + (ub - ua) * (value - a) / (b - a) : ua;
+    };
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const glm::vec2 cellMin(xs[column], ys[row]);
+            const glm::vec2 cellMax(xs[column + 1], ys[row + 1]);
+            const glm::vec2 from = glm::max(cellMin, low);
+            const glm::vec2 to = glm::min(cellMax, high);
+            if (to.x <= from.x || to.y <= from.y)
+                continue;
+            const glm::vec2 uvFrom(along(from.x, cellMin.x, cellMax.x, UVS[column], UVS[column + 1]),
+                                   along(from.y, cellMin.y, cellMax.y, UVS[row], UVS[row + 1]));
+            const glm::vec2 uvTo(along(to.x, cellMin.x, cellMax.x, UVS[column], UVS[column + 1]),
+                                 along(to.y, cellMin.y, cellMax.y, UVS[row], UVS[row + 1]));
+            const Vertex a{Apply(item.localToWorld, from), uvFrom, color};
+            const Vertex b{Apply(item.localToWorld, {to.x, from.y}), {uvTo.x, uvFrom.y}, color};
+            const Vertex c{Apply(item.localToWorld, to), uvTo, color};
+            const Vertex d{Apply(item.localToWorld, {from.x, to.y}), {uvFrom.x, uvTo.y}, color};
+            AddTriangle(disc, a, b, c);
+            AddTriangle(disc, a, c, d);
+        }
 }
 
 void UiDrawer::AddLabel(const Label& label, const UiDrawItem& item, float pixelsPerUnit)
@@ -276,6 +325,13 @@ void UiDrawer::AddLabel(const Label& label, const UiDrawItem& item, float pixels
     std::vector<std::pair<int, glm::vec2>> glyphs;
     for (const PlacedGlyph& glyph : label.Glyphs())
         glyphs.emplace_back(glyph.glyphIndex, glyph.origin);
+    const Color shadow = label.ShadowColor();
+    if (shadow.a > 0.0f) {
+        const float offset = fontSize * Label::SHADOW_OFFSET;
+        const glm::mat4 below = item.localToWorld * glm::translate(glm::mat4(1.0f), glm::vec3(offset, -offset, 0.0f));
+        AddGlyphs(label.GetFont(), glyphs, fontSize, pixelSize, below,
+                  glm::vec4(shadow.r, shadow.g, shadow.b, shadow.a * item.color.a));
+    }
     AddGlyphs(label.GetFont(), glyphs, fontSize, pixelSize, item.localToWorld, item.color.ToVec4());
 }
 
@@ -397,6 +453,28 @@ unsigned int UiDrawer::ShapeMask(SpriteShape shape, int width, int height)
     const unsigned int texture = MakeTexture(width, height, true, mask.data());
     _shapes[key] = texture;
     return texture;
+}
+
+unsigned int UiDrawer::DiscMask()
+{
+    if (_disc)
+        return _disc;
+    // Coverage falls from full to none over one texel at the rim, a texel inside the edge so clamping to the
+    // border never shows a seam.
+    constexpr float CENTRE = DISC_SIZE * 0.5f;
+    constexpr float RADIUS = CENTRE - 1.0f;
+    std::vector<unsigned char> mask(static_cast<size_t>(DISC_SIZE) * DISC_SIZE);
+    for (int y = 0; y < DISC_SIZE; ++y)
+        for (int x = 0; x < DISC_SIZE; ++x) {
+            const float distance = glm::length(glm::vec2(x, y) + 0.5f - glm::vec2(CENTRE));
+            const float coverage = std::clamp(RADIUS - distance + 0.5f, 0.0f, 1.0f);
+            mask[static_cast<size_t>(y) * DISC_SIZE + x] = static_cast<unsigned char>(std::lround(coverage * 255.0f));
+        }
+    _disc = MakeTexture(DISC_SIZE, DISC_SIZE, true, mask.data());
+    // Small corners read the averaged levels, so their rims stay soft instead of stepping.
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    return _disc;
 }
 
 const UiDrawer::GlyphSlot* UiDrawer::GlyphFor(Font& font, int glyphIndex, int pixelSize)

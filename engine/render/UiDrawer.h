@@ -57,6 +57,9 @@ private:
 
     void AddItem(const UiDrawItem& item, const glm::mat4& viewProjection, glm::ivec2 viewSize, bool world);
     void AddImage(const Image& image, const UiDrawItem& item);
+    // A rounded rectangle as nine cells over one smooth disc: corners from its quarters, edges and middle from its
+    // centre lines, so the corners stay sharp at any size. Only the part inside `visible` (0..1 over the rect).
+    void AddRoundedRect(const UiDrawItem& item, Rect visible);
     void AddLabel(const Label& label, const UiDrawItem& item, float pixelsPerUnit);
     void AddGlyphs(Font& font, const std::vector<std::pair<int, glm::vec2>>& glyphs, float fontSize, float pixelSize,
                    const glm::mat4& localToWorld, glm::vec4 color);
@@ -64,6 +67,7 @@ private:
     void Flush(const glm::mat4& transform);
     unsigned int TextureFor(const Sprite& sprite, glm::vec2 rectSize);
     unsigned int ShapeMask(SpriteShape shape, int width, int height);
+    unsigned int DiscMask();
     const GlyphSlot* GlyphFor(Font& font, int glyphIndex, int pixelSize);
     void ClearAtlas();
 
@@ -72,6 +76,7 @@ private:
     unsigned int _buffer = 0;
     unsigned int _white = 0;
     unsigned int _atlas = 0;
+    unsigned int _disc = 0;
     glm::ivec2 _shelf{0};
     int _shelfHeight = 0;
     std::map<std::tuple<const Font*, int, int>, GlyphSlot> _glyphs;

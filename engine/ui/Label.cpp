@@ -145,7 +145,8 @@ void Label::Reflect(Fields<Label>& fields)
         .Field("_fontSize", &Label::_fontSize)
         .Field("_alignment", &Label::_alignment)
         .Field("_wrapping", &Label::_wrapping)
-        .Field("_font", &Label::_font);
+        .Field("_font", &Label::_font)
+        .Field("_shadowColor", &Label::_shadowColor);
 }
 
 void Label::Awake()

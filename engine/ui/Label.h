@@ -63,6 +63,12 @@ public:
     const std::string& FontFamily() const { return _font; }
     void SetFontFamily(std::string family);
     Font& GetFont() const;
+    // A soft copy of the text drawn just below and right of it, so light text reads over a light scene;
+    // fully transparent (the default) draws none.
+    Color ShadowColor() const { return _shadowColor; }
+    void SetShadowColor(Color color) { _shadowColor = color; }
+    // How far the shadow falls, as a fraction of the font size.
+    static constexpr float SHADOW_OFFSET = 0.06f;
 
     // Laid out again only when the text, the font, the size, the alignment, the wrapping or the rectangle changed.
     const std::vector<PlacedGlyph>& Glyphs() const;
@@ -96,6 +102,7 @@ private:
     TextAlignment _alignment = TextAlignment::TopLeft;
     bool _wrapping = true;
     std::string _font;
+    Color _shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
     mutable LayoutCache _layout;
 };
 

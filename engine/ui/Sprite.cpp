@@ -58,6 +58,11 @@ const char* Sprite::ShapeName(SpriteShape shape)
     return "";
 }
 
+float Sprite::CornerRadius(Rect rect)
+{
+    return std::min(std::min(rect.Width(), rect.Height()) * CORNER_FRACTION, MAX_CORNER_RADIUS);
+}
+
 Sprite Sprite::FromShape(SpriteShape shape)
 {
     Sprite sprite;
@@ -114,12 +119,14 @@ std::vector<glm::vec2> Sprite::ShapeOutline(SpriteShape shape, Rect rect)
             outline.push_back(OnEllipse(center, half, 2.0f * PI * static_cast<float>(i) / CIRCLE_SEGMENTS));
         break;
     case SpriteShape::RoundedRect: {
-        const float radius = std::min(rect.Width(), rect.Height()) * CORNER_FRACTION;
+        const float radius = CornerRadius(rect);
         const glm::vec2 inner = glm::max(half - glm::vec2(radius), glm::vec2(0.0f));
-        const glm::vec2 corners[] = {{inner.x, -inner.y}, {inner.x, inner.y}, {-inner.x, inner.y}, {-inner.x, -inner.y}};
+        const glm::vec2 corners[] = {
+            {inner.x, -inner.y}, {inner.x, inner.y}, {-inner.x, inner.y}, {-inner.x, -inner.y}};
         for (int corner = 0; corner < 4; ++corner)
             for (int i = 0; i <= ROUND_SEGMENTS; ++i) {
-                const float angle = (static_cast<float>(corner) - 1.0f + static_cast<float>(i) / ROUND_SEGMENTS) * PI * 0.5f;
+                const float angle =
+                    (static_cast<float>(corner) - 1.0f + static_cast<float>(i) / ROUND_SEGMENTS) * PI * 0.5f;
                 outline.push_back(OnEllipse(center + corners[corner], glm::vec2(radius), angle));
             }
         break;

@@ -42,6 +42,10 @@ public:
     // Outline of a shape fitted to `rect`, counter-clockwise; a fan from the centre fills it.
     static std::vector<glm::vec2> ShapeOutline(SpriteShape shape, Rect rect);
     static const char* ShapeName(SpriteShape shape);
+    // Corner radius of a rounded rectangle fitted to `rect`: a quarter of its shorter side, at most
+    // MAX_CORNER_RADIUS units, so large panels keep the same corners as their buttons.
+    static float CornerRadius(Rect rect);
+    static constexpr float MAX_CORNER_RADIUS = 44.0f;
 
 private:
     std::string _name;

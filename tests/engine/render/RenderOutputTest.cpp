@@ -507,3 +507,103 @@ TEST_F(RenderOutputTest, AScreenshotRunWritesTheRequestedFrameAndStops)
 }
 
 } // namespace
+
+// A flat white square turned on a black background: with multisampling its slanted edges hold shades between the
+// two; drawn without, every pixel is one or the other.
+TEST_F(RenderOutputTest, MultisamplingShadesTheSlantedEdgesOfAShape)
+{
+    OPEN_GL_WINDOW_OR_SKIP(gl, VIEW);
+    if (gl->device->Samples() == 0)
+        GTEST_SKIP() << "the driver offers no multisampled target";
+    engine::MeshRenderer& square = MakeMesh("Square", engine::PrimitiveMesh::Cube, {0, 0, 0}, Color::White());
+    square.SetSharedMaterial(engine::Material::Create(engine::ShaderKind::Unlit, Color::White()));
+    square.GetTransform().SetEulerAngles({0.0f, 0.0f, 30.0f});
+    engine::Camera& camera = MakeCamera({0, 0, -4}, {0, 0, 0});
+    camera.SetClearFlags(engine::CameraClearFlags::SolidColor);
+    camera.SetBackgroundColor(Color::Black());
+
+    struct Case
+    {
+        int samples;
+        bool shaded;
+    };
+    for (const Case& test : {Case{engine::GraphicsDevice::DEFAULT_SAMPLES, true}, Case{0, false}}) {
+        gl->device->SetMultisampling(test.samples);
+        context.Frame();
+        const ImageRgba image = gl->device->ReadView();
+        int between = 0;
+        int white = 0;
+        for (size_t i = 0; i < image.pixels.size(); i += 4) {
+            const int value = image.pixels[i];
+            white += value == 255 ? 1 : 0;
+            between += value > 20 && value < 235 ? 1 : 0;
+        }
+        SCOPED_TRACE(test.samples);
+        EXPECT_GT(white, 5000) << "the square is not drawn";
+        if (test.shaded)
+            EXPECT_GT(between, 200) << "no shaded pixels along the edges";
+        else
+            EXPECT_EQ(between, 0);
+    }
+    gl->device->SetMultisampling(engine::GraphicsDevice::DEFAULT_SAMPLES);
+}
+
+// A large rounded panel keeps the corner of a button, not one grown with its size, and its rim is soft even
+// without multisampling.
+TEST_F(RenderOutputTest, ARoundedPanelHasSmallSoftCorners)
+{
+    OPEN_GL_WINDOW_OR_SKIP(gl, VIEW);
+    gl->device->SetMultisampling(0);
+    GameObject& canvas = GameObject::Create<engine::RectTransform>("HUD");
+    canvas.AddComponent<engine::Canvas>();
+    GameObject& object = GameObject::Create<engine::RectTransform>("Panel", &canvas.GetTransform());
+    auto& rect = static_cast<engine::RectTransform&>(object.GetTransform());
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.SetSizeDelta({900.0f, 900.0f});
+    engine::Image& panel = object.AddComponent<engine::Image>();
+    panel.SetSprite(engine::Sprite::FromShape(engine::SpriteShape::RoundedRect));
+    context.Frame();
+    const ImageRgba image = gl->device->ReadView();
+    gl->device->SetMultisampling(engine::GraphicsDevice::DEFAULT_SAMPLES);
+
+    const engine::Rect screen = *rect.ScreenRect();
+    const float unit = screen.Width() / 900.0f;
+    const float radius = engine::Sprite::MAX_CORNER_RADIUS * unit;
+    struct Case
+    {
+        float inset; // along the diagonal from the top-left corner, in corner radii
+        bool covered;
+    };
+    for (const Case& test : {Case{0.1f, false}, Case{0.7f, true}, Case{2.0f, true}}) {
+        SCOPED_TRACE(test.inset);
+        const glm::vec2 point = glm::vec2(screen.min.x, screen.max.y) + glm::vec2(1, -1) * test.inset * radius;
+        EXPECT_EQ(PixelAt(image, point).Brightness() > 700, test.covered);
+    }
+    int soft = 0;
+    for (int y = 0; y < static_cast<int>(radius); ++y)
+        for (int x = 0; x < static_cast<int>(radius); ++x) {
+            const int value = PixelAt(image, glm::vec2(screen.min.x + x + 0.5f, screen.max.y - y - 0.5f)).r;
+            soft += value > 20 && value < 235 ? 1 : 0;
+        }
+    EXPECT_GT(soft, static_cast<int>(radius) / 2) << "the corner's rim is stepped";
+}
+
+TEST_F(RenderOutputTest, ALabelShadowFallsBelowTheTextOnlyWhenItHasAColour)
+{
+    OPEN_GL_WINDOW_OR_SKIP(gl, VIEW);
+    engine::Label& title = MakeTitle("TOBBLE");
+    title.SetColor(Color::White());
+    for (const bool shadowed : {true, false}) {
+        SCOPED_TRACE(shadowed);
+        title.SetShadowColor(shadowed ? Color{1.0f, 0.0f, 0.0f, 1.0f} : Color{1.0f, 0.0f, 0.0f, 0.0f});
+        context.Frame();
+        const ImageRgba image = gl->device->ReadView();
+        int red = 0;
+        for (size_t i = 0; i < image.pixels.size(); i += 4)
+            red += image.pixels[i] > 150 && image.pixels[i + 1] < 60 ? 1 : 0;
+        if (shadowed)
+            EXPECT_GT(red, 100) << "no shadow beside the text";
+        else
+            EXPECT_EQ(red, 0);
+    }
+}
