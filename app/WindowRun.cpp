@@ -1,5 +1,6 @@
 #include "app/WindowRun.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -18,7 +19,7 @@ namespace app {
 
 namespace {
 constexpr double SCREENSHOT_FRAME = 1.0 / 60.0;
-constexpr const char* PAUSED_MESSAGE = "Paused \xE2\x80\x94 click to resume";
+constexpr const char* PAUSED_MESSAGE = "Paused \xE2\x80\x94 click or press Esc to resume";
 
 int Fail(const std::string& reason)
 {
@@ -98,6 +99,7 @@ public:
             HandlePause(events);
             FollowWindowSize();
             if (!_paused) {
+                _window.Pointer().Advance(_deltaTime);
                 std::optional<int> status = RunGameFrame(frame);
                 if (status)
                     return *status;
@@ -111,19 +113,27 @@ public:
     }
 
 private:
-    // Out of focus the game stops (its time scale untouched); a click on the window resumes it.
+    // Out of focus, or on Escape, the game stops (its time scale untouched) and falls silent; a click on the
+    // window or Escape again resumes it.
     void HandlePause(const engine::WindowEvents& events)
     {
-        if (events.focusLost && !_shot && !_paused) {
-            _paused = true;
-            _window.Pointer().SetHoldingBackPresses(true);
-        }
-        if (events.resumeRequested && _paused) {
-            _paused = false;
-            _window.Pointer().SetHoldingBackPresses(false);
+        if (_shot)
+            return;
+        const bool resume = _paused && (events.resumeRequested || events.pauseToggled);
+        if (!_paused && (events.focusLost || events.pauseToggled)) {
+            SetPaused(true);
+        } else if (resume) {
+            SetPaused(false);
             _pacer.Restart();
             _deltaTime = SCREENSHOT_FRAME;
         }
+    }
+
+    void SetPaused(bool paused)
+    {
+        _paused = paused;
+        _window.Pointer().SetHoldingBackPresses(paused);
+        engine::Audio::SetDevicePaused(paused);
     }
 
     void FollowWindowSize()
@@ -198,7 +208,11 @@ int RunWindowed(const WindowRunOptions& options, const std::function<bool(double
     }
     engine::GraphicsDevice::SetActive(device.get());
     engine::Log::Info("Window {}x{} on {}", window->ViewSize().x, window->ViewSize().y, device->Description());
+    // A screenshot run is silent.
+    if (!shot)
+        engine::Audio::OpenDevice();
     const int status = WindowLoop(options, dataDir, *window, *device).Run(frame);
+    engine::Audio::CloseDevice();
     engine::GraphicsDevice::SetActive(nullptr);
     return status;
 }

@@ -288,6 +288,8 @@ void Window::HandleKey(int key, int modifiers, WindowEvents& events)
         ToggleFullscreen();
     else if (key == SDLK_F12)
         events.screenshotRequested = true;
+    else if (key == SDLK_ESCAPE)
+        events.pauseToggled = true;
 }
 
 void Window::HandleWindowEvent(int kind, glm::ivec2 data, WindowEvents& events)
