@@ -9,6 +9,7 @@
 #include "game/panels/PopupView.h"
 #include "game/panels/PowerView.h"
 #include "game/panels/WorldSpaceCanvas.h"
+#include "game/panels/SoundButton.h"
 #include "game/panels/HandUI.h"
 
 namespace game {
@@ -25,6 +26,7 @@ void RegisterPanelsTypes()
     registry.Register<UI::PopupInformation>("PopupInformation");
     registry.Register<UI::WorldSpaceCanvas>("WorldSpaceCanvas");
     registry.Register<UI::HandUI>("HandUI");
+    registry.Register<UI::SoundButton>("SoundButton");
 }
 
 } // namespace game
