@@ -2,14 +2,20 @@
 
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/content/TapBar.h"
+#include "game/flow/Level.h"
 #include "game/flow/LevelManagerController.h"
 #include "game/maker/MyPoliciesPopUp.h"
 #include "game/maker/RateUsPopUp.h"
+#include "game/units/PlayerUnit.h"
+#include "game/units/Power.h"
 #include "game/widgets/ActionToPlay.h"
 
+#include <algorithm>
 #include <string>
 
 namespace app {
@@ -72,10 +78,7 @@ std::optional<glm::vec2> Autoplay::ChooseTarget() const
     for (const char* window : {"SceneUI/VictoryWindow", "SceneUI/LosingWindow"})
         if (WindowShown(window))
             return ButtonUnder(window);
-    auto* controller = engine::FindObjectOfType<Infrastructure::LevelManagerController>();
-    if (!controller || !controller->Current() || !controller->Current()->CurrentLevel())
-        return std::nullopt;
-    if (controller->Current()->CurrentLevel()->LevelStarted())
+    if (!_level || _level->LevelStarted())
         return std::nullopt;
     for (auto* prompt : engine::FindObjectsOfType<UI::ActionToPlay>()) {
         auto* rect = dynamic_cast<engine::RectTransform*>(&prompt->GetTransform());
@@ -86,22 +89,163 @@ std::optional<glm::vec2> Autoplay::ChooseTarget() const
     return std::nullopt;
 }
 
+// The level on screen; the controller is looked up once, the level read from it each frame.
+Infrastructure::Level* Autoplay::CurrentLevel()
+{
+    if (!_controller)
+        _controller = engine::FindObjectOfType<Infrastructure::LevelManagerController>();
+    if (!_controller || !_controller->Current())
+        return nullptr;
+    Infrastructure::Level* level = _controller->Current()->CurrentLevel();
+    if (level != _level.Get()) {
+        _level = level;
+        _player = level ? level->Player() : nullptr;
+        _run.reset();
+        _tapBars.clear();
+        _nextEnemy = 0;
+    }
+    return _level.Get();
+}
+
+// Plans once per level, when the run starts, and keeps the references it will follow.
+void Autoplay::BeginRun(Infrastructure::Level& level)
+{
+    LevelRun run;
+    run.track = SurveyTrack(level);
+    run.plan = _steering ? LanePlanner::Plan(run.track) : LanePlanner::Straight(run.track);
+    run.startTime = engine::Time::CurrentTime();
+    _run = std::move(run);
+    for (Gameplay::TapBar* bar : engine::FindObjectsOfType<Gameplay::TapBar>())
+        _tapBars.emplace_back(bar);
+    if (!_tapBars.empty() && _run->track.finisherKind != "plain")
+        _run->track.contest =
+            TrackSurvey::Contest{_tapBars[0]->DefaultBarRatio(), _tapBars[0]->TapValue(), _tapBars[0]->LoweringSpeed()};
+    // The level outlives neither this system nor its own run record.
+    level.OnLevelCompleted += engine::Delegate<>([this] { Finish(true); });
+    level.OnLevelLosing += engine::Delegate<>([this] { Finish(false); });
+}
+
+void Autoplay::Finish(bool won)
+{
+    if (!_run || _run->won)
+        return;
+    _run->won = won;
+    _run->seconds = engine::Time::CurrentTime() - _run->startTime;
+}
+
+bool Autoplay::PlayLevel()
+{
+    Infrastructure::Level* level = CurrentLevel();
+    if (!level || !level->LevelStarted() || !_player)
+        return false;
+    if (!_run) {
+        BeginRun(*level);
+        // The press that started the run is not a drag.
+        if (_down) {
+            Release();
+            return true;
+        }
+    }
+    Unit::PlayerUnit& player = *_player;
+    Record(player);
+    for (const engine::Ref<Gameplay::TapBar>& bar : _tapBars)
+        if (bar && bar->IsStartTapping()) {
+            Tap();
+            return true;
+        }
+    if (player.IsRunning() && !player.IsDied()) {
+        Steer(player);
+        return true;
+    }
+    if (!_down)
+        return false;
+    Release();
+    return true;
+}
+
+void Autoplay::Record(Unit::PlayerUnit& player)
+{
+    const float power = player.PowerHandler() ? player.PowerHandler()->CurrentPowerValue() : 0.0f;
+    const float z = player.GetTransform().Position().z;
+    const std::vector<TrackSurvey::Enemy>& enemies = _run->track.enemies;
+    while (_nextEnemy < enemies.size() && !player.IsDied() &&
+           z >= enemies[_nextEnemy].minZ - _run->track.playerRadius) {
+        _run->powerAtEnemies.push_back(power);
+        ++_nextEnemy;
+    }
+    if (!_run->finishPower && !player.IsRunning() && !player.IsDied())
+        _run->finishPower = power;
+}
+
+// Follows the plan a little ahead of the player: the drag of this frame moves it from the next physics step on.
+void Autoplay::Steer(Unit::PlayerUnit& player)
+{
+    const float width = static_cast<float>(engine::Screen::Width());
+    const glm::vec2 grip(width * 0.5f, static_cast<float>(engine::Screen::Height()) * 0.25f);
+    if (!_down) {
+        Press(grip);
+        return;
+    }
+    if (!_steering)
+        return;
+    const glm::vec3 position = player.GetTransform().Position();
+    const float lead = player.BaseUnitData().Speed * 2.0f / 60.0f;
+    const float error = PlannedX(_run->plan, _run->track, position.z + lead) - position.x;
+    const Unit::PlayerUnitData& data = player.PlayerUnitData();
+    const float response = std::clamp(static_cast<float>(engine::Time::FixedDeltaTime()) * data.SideSpeed, 0.0f, 1.0f) *
+                           data.SwipeSensitivity;
+    if (response <= 0.0f || width <= 0.0f)
+        return;
+    const float pixels = std::clamp(error, -MAX_STEP, MAX_STEP) * width / response;
+    const float x = _pressed.x + pixels;
+    // A finger that reaches the screen's edge lifts and takes hold again in the middle.
+    if (x < width * 0.05f || x > width * 0.95f) {
+        Release();
+        return;
+    }
+    _pressed.x = x;
+    engine::Input::QueuePointer(engine::PointerPhase::Move, _pressed);
+}
+
+void Autoplay::Tap()
+{
+    if (_down) {
+        Release();
+        return;
+    }
+    if (engine::Time::FrameCount() - _lastPress < TAP_INTERVAL)
+        return;
+    Press(glm::vec2(static_cast<float>(engine::Screen::Width()) * 0.5f,
+                    static_cast<float>(engine::Screen::Height()) * 0.25f));
+    ++_run->taps;
+}
+
+void Autoplay::Press(glm::vec2 at)
+{
+    _pressed = at;
+    engine::Input::QueuePointer(engine::PointerPhase::Down, _pressed);
+    _down = true;
+    _lastPress = engine::Time::FrameCount();
+}
+
+void Autoplay::Release()
+{
+    engine::Input::QueuePointer(engine::PointerPhase::Up, _pressed);
+    _down = false;
+}
+
 void Autoplay::OnFrameBegin()
 {
-    if (_releasePending) {
-        engine::Input::QueuePointer(engine::PointerPhase::Up, _pressed);
-        _releasePending = false;
+    if (PlayLevel())
+        return;
+    if (_down) {
+        Release();
         return;
     }
     if (engine::Time::FrameCount() - _lastPress < PRESS_INTERVAL)
         return;
-    std::optional<glm::vec2> target = ChooseTarget();
-    if (!target)
-        return;
-    _pressed = *target;
-    engine::Input::QueuePointer(engine::PointerPhase::Down, _pressed);
-    _releasePending = true;
-    _lastPress = engine::Time::FrameCount();
+    if (std::optional<glm::vec2> target = ChooseTarget())
+        Press(*target);
 }
 
 } // namespace app

@@ -1,31 +1,87 @@
 #pragma once
 
+#include "app/LanePlanner.h"
+#include "app/TrackSurvey.h"
+#include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 
 #include <glm/glm.hpp>
 
 #include <optional>
+#include <vector>
+
+namespace Infrastructure {
+class Level;
+class LevelManagerController;
+} // namespace Infrastructure
+namespace Unit {
+class PlayerUnit;
+}
+namespace Gameplay {
+class TapBar;
+}
 
 namespace app {
 
-// The bot of --autoplay: plays through the windows as a player's finger would. It taps to start a loaded level,
-// presses Continue on the victory window and Restart on the losing window. The maker's pop-ups come first: it
-// accepts the policies notice and closes the rate-us prompt. Tracks are straight here, so it
-// does not steer.
+// The bot of --autoplay: plays as a player's finger would, through scripted pointer events only. It taps to start
+// a loaded level, plans the lateral path once from the level's own objects and follows it with drags, taps the tap
+// bar at a human rate while a contest runs, presses Continue on the victory window and Restart on the losing
+// window. The maker's pop-ups come first: it accepts the policies notice and closes the rate-us prompt.
 class Autoplay : public engine::FrameSystem
 {
 public:
-    // Frames between two presses, so that window fades finish first.
+    // Frames between two presses on windows, so that window fades finish first.
     static constexpr int PRESS_INTERVAL = 30;
+    // Frames between two taps in a contest: 7.5 taps a second, under a person's 8.
+    static constexpr int TAP_INTERVAL = 8;
+    // Largest sideways correction asked in one frame, world units.
+    static constexpr float MAX_STEP = 1.0f;
+
+    // What the bot saw and did in the level on screen.
+    struct LevelRun
+    {
+        TrackSurvey track;
+        LanePlanner::Result plan;
+        // Power on reaching each enemy's sight, in track order; at the end of the run (finish zone reached).
+        std::vector<float> powerAtEnemies;
+        std::optional<float> finishPower;
+        int taps = 0;
+        double startTime = 0.0;
+        // Set when the level reports its result.
+        std::optional<bool> won;
+        double seconds = 0.0;
+    };
 
     void OnFrameBegin() override;
 
+    // Off: the bot never steers and runs straight ahead (the checker's proof that a level can be lost).
+    void SetSteering(bool steering) { _steering = steering; }
+    // The run of the current level, once it has started.
+    const std::optional<LevelRun>& Run() const { return _run; }
+
 private:
     std::optional<glm::vec2> ChooseTarget() const;
+    Infrastructure::Level* CurrentLevel();
+    void BeginRun(Infrastructure::Level& level);
+    void Finish(bool won);
+    // True while the level runs and the bot's finger belongs to it.
+    bool PlayLevel();
+    void Steer(Unit::PlayerUnit& player);
+    void Tap();
+    void Record(Unit::PlayerUnit& player);
+    void Press(glm::vec2 at);
+    void Release();
 
+    bool _steering = true;
     int64_t _lastPress = -PRESS_INTERVAL;
-    bool _releasePending = false;
+    bool _down = false;
     glm::vec2 _pressed{0.0f};
+    engine::Ref<Infrastructure::LevelManagerController> _controller;
+    engine::Ref<Infrastructure::Level> _level;
+    engine::Ref<Unit::PlayerUnit> _player;
+    std::vector<engine::Ref<Gameplay::TapBar>> _tapBars;
+    std::optional<LevelRun> _run;
+    size_t _nextEnemy = 0;
 };
 
 } // namespace app

@@ -27,7 +27,8 @@ std::string UsageText()
 {
     return "usage: tobble-rush [--headless] [--autoplay] [--input FILE] [--levels N] [--max-frames N] [--seed N]\n"
            "                   [--data-dir DIR] [--assets DIR] [--log FILE] [--trace FILE]\n"
-           "                   [--screenshot FILE --at-frame N] [--fullscreen] [--window WxH]\n";
+           "                   [--screenshot FILE --at-frame N] [--video FILE.mp4] [--fullscreen] [--window WxH]\n"
+           "       tobble-rush --check-levels [--json] [--assets DIR] [--seed N]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error)
@@ -48,12 +49,16 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             options.headless = true;
         } else if (option == "--autoplay") {
             options.autoplay = true;
+        } else if (option == "--check-levels") {
+            options.checkLevels = true;
+        } else if (option == "--json") {
+            options.json = true;
         } else if (option == "--fullscreen") {
             options.fullscreen = true;
         } else if (option == "--help" || option == "-h") {
             options.help = true;
         } else if (option == "--input" || option == "--data-dir" || option == "--assets" || option == "--log" ||
-                   option == "--trace" || option == "--screenshot") {
+                   option == "--trace" || option == "--screenshot" || option == "--video") {
             if (!value(text))
                 return std::nullopt;
             std::string& target = option == "--input"      ? options.inputFile
@@ -61,6 +66,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                                   : option == "--assets"   ? options.assetsDir
                                   : option == "--log"      ? options.logFile
                                   : option == "--trace"    ? options.traceFile
+                                  : option == "--video"    ? options.videoFile
                                                            : options.screenshotFile;
             target = std::string(text);
         } else if (option == "--levels") {
@@ -108,6 +114,14 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     }
     if (options.screenshotFile.empty() != !options.screenshotFrame.has_value()) {
         error = "--screenshot FILE and --at-frame N go together";
+        return std::nullopt;
+    }
+    if (!options.videoFile.empty() && !options.screenshotFile.empty()) {
+        error = "--video and --screenshot each make their own run; choose one";
+        return std::nullopt;
+    }
+    if (options.json && !options.checkLevels) {
+        error = "--json goes with --check-levels";
         return std::nullopt;
     }
     if (options.headless && options.windowWidth &&

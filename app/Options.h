@@ -16,6 +16,11 @@ struct Options
     bool autoplay = false;
     bool fullscreen = false;
     bool help = false;
+    // Plays every shipped level with the bot and prints a row a level (JSON lines with `json`).
+    bool checkLevels = false;
+    bool json = false;
+    // Keeps a headless run's log off standard output (the checker prints its rows there).
+    bool quiet = false;
     std::string inputFile;
     std::optional<int> levels;
     std::optional<int64_t> maxFrames;
@@ -26,6 +31,8 @@ struct Options
     std::string traceFile;
     std::string screenshotFile;
     std::optional<int64_t> screenshotFrame;
+    // --video FILE.mp4: every frame, at 60 per second of game time, into an H.264 video.
+    std::string videoFile;
     std::optional<int> windowWidth;
     std::optional<int> windowHeight;
 };

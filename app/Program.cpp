@@ -17,8 +17,8 @@
 #include "engine/platform/ScriptedInput.h"
 #include "game/flow/GameTypes.h"
 #include "game/flow/LevelManagerController.h"
-#include "game/maker/JsonlSdkBackend.h"
 #include "game/flow/LevelStartFailure.h"
+#include "game/maker/JsonlSdkBackend.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -106,6 +106,11 @@ bool SameFile(const std::string& first, const std::string& second)
 }
 } // namespace
 
+Autoplay* Session::Bot() const
+{
+    return _runtime ? _runtime->FindSystem<Autoplay>() : nullptr;
+}
+
 Session::Session(const Options& options) : _options(options) {}
 
 Session::~Session()
@@ -144,7 +149,7 @@ bool Session::Start(std::string& error)
     }
     if (!traceFile.empty() && !engine::Trace::Open(traceFile, &error))
         return false;
-    engine::Log::EnableConsole(_options.headless);
+    engine::Log::EnableConsole(_options.headless && !_options.quiet);
 
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();

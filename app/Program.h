@@ -16,6 +16,8 @@ class LevelManagerBase;
 
 namespace app {
 
+class Autoplay;
+
 // One run of the game: paths, log, trace, store, engine, game types, scene 0. Shared by the window and headless modes.
 class Session
 {
@@ -32,6 +34,8 @@ public:
     int64_t FramesRun() const { return _framesRun; }
     const Options& GetOptions() const { return _options; }
     const std::string& DataDir() const { return _dataDir; }
+    // The bot of --autoplay, once started.
+    Autoplay* Bot() const;
 
 private:
     void WatchLevelResults();

@@ -1,5 +1,7 @@
 #include "app/WindowRun.h"
 
+#include "app/VideoEncoder.h"
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -18,7 +20,11 @@
 namespace app {
 
 namespace {
-constexpr double SCREENSHOT_FRAME = 1.0 / 60.0;
+// Screenshot and video runs, and recordings, advance exactly this much game time a frame.
+constexpr double FIXED_FRAME = 1.0 / 60.0;
+constexpr int VIDEO_FRAMES_PER_SECOND = 60;
+// The portrait size advertising networks ask for.
+constexpr glm::ivec2 VIDEO_SIZE{1080, 1920};
 constexpr const char* PAUSED_MESSAGE = "Paused \xE2\x80\x94 click or press Esc to resume";
 
 int Fail(const std::string& reason)
@@ -32,29 +38,37 @@ bool WriteView(const engine::GraphicsDevice& device, const std::filesystem::path
     return engine::WritePng(file, device.ReadView(), &reason);
 }
 
-// screenshots/screenshot-<frame>.png, numbered on when taken twice in one frame.
-std::filesystem::path NextScreenshotPath(const std::filesystem::path& folder)
+// <folder>/<kind>-<frame>.<extension>, numbered on when taken twice in one frame.
+std::filesystem::path NextCapturePath(const std::filesystem::path& folder, const std::string& kind,
+                                      const std::string& extension)
 {
-    const std::string stem = "screenshot-" + std::to_string(engine::Time::FrameCount());
-    std::filesystem::path path = folder / (stem + ".png");
+    const std::string stem = kind + "-" + std::to_string(engine::Time::FrameCount());
+    std::filesystem::path path = folder / (stem + extension);
     for (int copy = 2; std::filesystem::exists(path); ++copy)
-        path = folder / (stem + "-" + std::to_string(copy) + ".png");
+        path = folder / (stem + "-" + std::to_string(copy) + extension);
     return path;
 }
 
-engine::WindowSettings SettingsFor(const WindowRunOptions& options, const std::filesystem::path& dataDir, bool shot)
+// Screenshot and video runs draw fixed frames of their own size, whatever the machine.
+bool IsFixedRun(const WindowRunOptions& options)
+{
+    return !options.screenshotFile.empty() || !options.videoFile.empty();
+}
+
+engine::WindowSettings SettingsFor(const WindowRunOptions& options, const std::filesystem::path& dataDir)
 {
     engine::WindowSettings settings;
     settings.title = options.title;
     settings.size = options.size;
     settings.fullscreen = options.fullscreen;
-    if (shot) {
-        // A screenshot is the same picture wherever it is taken: its own size, no remembered state, no vsync.
+    if (IsFixedRun(options)) {
+        // A screenshot or a video is the same picture wherever it is made: its own size, no remembered state,
+        // no vsync.
         if (!settings.size)
-            settings.size = engine::Window::DEFAULT_SIZE;
+            settings.size = options.videoFile.empty() ? engine::Window::DEFAULT_SIZE : VIDEO_SIZE;
         settings.vsync = false;
         settings.fitToDisplay = false;
-        // Without a display a screenshot is still drawn, by SDL's offscreen driver.
+        // Without a display it is still drawn, by SDL's offscreen driver.
         settings.offscreenWithoutDisplay = true;
     } else {
         settings.stateFile = dataDir / "window.json";
@@ -72,6 +86,7 @@ WindowRunOptions WindowOptionsFrom(const Options& options, const std::string& da
     result.dataDir = dataDir;
     result.screenshotFile = options.screenshotFile;
     result.screenshotFrame = options.screenshotFrame.value_or(1);
+    result.videoFile = options.videoFile;
     return result;
 }
 
@@ -83,8 +98,8 @@ class WindowLoop
 public:
     WindowLoop(const WindowRunOptions& options, std::filesystem::path dataDir, engine::Window& window,
                engine::GraphicsDevice& device)
-        : _options(options), _shot(!options.screenshotFile.empty()), _dataDir(std::move(dataDir)), _window(window),
-          _device(device)
+        : _options(options), _shot(!options.screenshotFile.empty()), _fixed(IsFixedRun(options)),
+          _dataDir(std::move(dataDir)), _window(window), _device(device)
     {
         _pacer.SetVsync(window.VsyncEnabled(), window.RefreshRate());
     }
@@ -92,23 +107,33 @@ public:
     // Runs until the game, the player or the screenshot ends it; returns the exit status.
     int Run(const std::function<bool(double)>& frame)
     {
+        if (!_options.videoFile.empty()) {
+            std::string reason;
+            if (!_video.Open(_options.videoFile, _window.ViewSize(), VIDEO_FRAMES_PER_SECOND, reason))
+                return Fail(reason);
+        }
         while (true) {
             const engine::WindowEvents events = _window.PollEvents();
             if (events.quit)
-                return _shot ? Fail("the window was closed before the screenshot frame") : 0;
+                return _shot ? Fail("the window was closed before the screenshot frame") : EndVideo(0);
             HandlePause(events);
             FollowWindowSize();
             if (!_paused) {
                 _window.Pointer().Advance(_deltaTime);
                 std::optional<int> status = RunGameFrame(frame);
                 if (status)
-                    return *status;
+                    return EndVideo(*status);
             }
             if (events.screenshotRequested)
                 SaveScreenshot();
+            if (events.recordingToggled && !_fixed)
+                ToggleRecording();
             _device.Present(_window.DrawableSize(), _window.ViewOrigin(), _paused ? PAUSED_MESSAGE : "");
+            if (_video.IsOpen() && !_fixed)
+                engine::GraphicsDevice::DrawRecordingMark(_window.DrawableSize());
             _window.SwapBuffers();
-            _deltaTime = _shot ? SCREENSHOT_FRAME : _pacer.EndFrame(engine::Application::TargetFrameRate());
+            _deltaTime =
+                _fixed || _video.IsOpen() ? FIXED_FRAME : _pacer.EndFrame(engine::Application::TargetFrameRate());
         }
     }
 
@@ -125,7 +150,7 @@ private:
         } else if (resume) {
             SetPaused(false);
             _pacer.Restart();
-            _deltaTime = SCREENSHOT_FRAME;
+            _deltaTime = FIXED_FRAME;
         }
     }
 
@@ -153,8 +178,13 @@ private:
     {
         if (engine::Runtime::Exists())
             engine::Renderer::Current();
-        const bool keepGoing = frame(_shot ? SCREENSHOT_FRAME : _deltaTime);
+        const bool keepGoing = frame(_fixed ? FIXED_FRAME : _deltaTime);
         ++_framesRun;
+        if (_video.IsOpen()) {
+            std::string reason;
+            if (!_video.Write(_device.ReadView(), reason))
+                return Fail(reason);
+        }
         if (_shot && _framesRun == _options.screenshotFrame) {
             std::string reason;
             return WriteView(_device, _options.screenshotFile, reason) ? 0 : Fail(reason);
@@ -167,10 +197,48 @@ private:
         return 0;
     }
 
+    // Completes a video the run was writing; a video that cannot be completed fails the run.
+    int EndVideo(int status)
+    {
+        if (!_video.IsOpen())
+            return status;
+        std::string reason;
+        const int64_t frames = _video.FramesWritten();
+        if (!_video.Finish(reason))
+            return Fail(reason);
+        engine::Log::Info("Video of {} frames saved to {}", frames,
+                          _videoPath.empty() ? _options.videoFile.string() : _videoPath.string());
+        _videoPath.clear();
+        return status;
+    }
+
+    // F9 in a played window: a video of what the view shows from now until F9 again, in <data dir>/videos.
+    void ToggleRecording()
+    {
+        if (_video.IsOpen()) {
+            EndVideo(0);
+            return;
+        }
+        std::string reason;
+        const std::filesystem::path folder = _dataDir / "videos";
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        _videoPath = NextCapturePath(folder, "video", ".mp4");
+        // The view may be any size; the colour format needs even sides.
+        const glm::ivec2 size = _device.ViewSize() / 2 * 2;
+        if (size != _device.ViewSize() || !_video.Open(_videoPath, size, VIDEO_FRAMES_PER_SECOND, reason)) {
+            engine::Log::Warning("Recording not started: {}",
+                                 reason.empty() ? "the window needs an even width and height" : reason);
+            _videoPath.clear();
+            return;
+        }
+        engine::Log::Info("Recording to {}", _videoPath.string());
+    }
+
     void SaveScreenshot()
     {
         std::string reason;
-        const std::filesystem::path path = NextScreenshotPath(_dataDir / "screenshots");
+        const std::filesystem::path path = NextCapturePath(_dataDir / "screenshots", "screenshot", ".png");
         if (WriteView(_device, path, reason))
             engine::Log::Info("Screenshot saved to {}", path.string());
         else
@@ -179,13 +247,16 @@ private:
 
     const WindowRunOptions& _options;
     const bool _shot;
+    const bool _fixed;
     const std::filesystem::path _dataDir;
     engine::Window& _window;
     engine::GraphicsDevice& _device;
     engine::FramePacer _pacer;
     bool _paused = false;
     int64_t _framesRun = 0;
-    double _deltaTime = SCREENSHOT_FRAME;
+    double _deltaTime = FIXED_FRAME;
+    VideoEncoder _video;
+    std::filesystem::path _videoPath;
 };
 } // namespace
 
@@ -194,22 +265,22 @@ int RunWindowed(const WindowRunOptions& options, const std::function<bool(double
     const bool shot = !options.screenshotFile.empty();
     if (shot && options.screenshotFrame < 1)
         return Fail("--at-frame must be 1 or more");
-    if (!shot && !engine::Window::DisplayAvailable() && !std::getenv("SDL_VIDEODRIVER"))
+    if (!IsFixedRun(options) && !engine::Window::DisplayAvailable() && !std::getenv("SDL_VIDEODRIVER"))
         return Fail("no display found; run with --headless to play without a window");
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? engine::Application::PersistentDataPath() : options.dataDir;
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::GraphicsDevice> device;
     try {
-        window = std::make_unique<engine::Window>(SettingsFor(options, dataDir, shot));
+        window = std::make_unique<engine::Window>(SettingsFor(options, dataDir));
         device = std::make_unique<engine::GraphicsDevice>(&engine::Window::GetProcAddress, window->ViewSize());
     } catch (const std::exception& error) {
         return Fail(error.what());
     }
     engine::GraphicsDevice::SetActive(device.get());
     engine::Log::Info("Window {}x{} on {}", window->ViewSize().x, window->ViewSize().y, device->Description());
-    // A screenshot run is silent.
-    if (!shot)
+    // Screenshot and video runs are silent.
+    if (!IsFixedRun(options))
         engine::Audio::OpenDevice();
     const int status = WindowLoop(options, dataDir, *window, *device).Run(frame);
     engine::Audio::CloseDevice();

@@ -1,10 +1,12 @@
 #include "app/FailureReport.h"
+#include "app/LevelChecker.h"
 #include "app/Options.h"
 #include "app/Program.h"
 #include "app/WindowRun.h"
 #include "engine/assets/Assets.h"
 
 #include <cstdio>
+#include <iostream>
 
 int main(int argc, char** argv)
 {
@@ -18,8 +20,9 @@ int main(int argc, char** argv)
         std::fputs(app::UsageText().c_str(), stdout);
         return 0;
     }
-    if (options->headless && !options->screenshotFile.empty()) {
-        std::fprintf(stderr, "tobble-rush: --screenshot draws a window; leave out --headless (Xvfb works)\n");
+    if (options->headless && (!options->screenshotFile.empty() || !options->videoFile.empty())) {
+        std::fprintf(stderr, "tobble-rush: %s draws a window; leave out --headless (it works without a display)\n",
+                     options->screenshotFile.empty() ? "--video" : "--screenshot");
         return 2;
     }
     // A windowed player may have no terminal: the reason a run cannot go on is shown in a message box too.
@@ -29,6 +32,8 @@ int main(int argc, char** argv)
     if (!app::CheckAssetsDir(assetsDir, error))
         return app::ReportFailure(error, messageBox);
     engine::Assets::SetRoot(assetsDir);
+    if (options->checkLevels)
+        return app::CheckLevels(*options, std::cout);
     app::Session session(*options);
     if (!session.Start(error))
         return app::ReportFailure(error, messageBox);

@@ -244,8 +244,8 @@ void FileBuild::ApplyOverrides(const Json& list, GameObject& instance)
         ReadContext::Scope index(_context, i);
         const Json& entry = list[i];
         RequireObject(entry, "an override");
-        RequireKeys(entry, {"path", "active", "component", "fields"},
-                    "unknown override field (expected path, active, component, fields)");
+        RequireKeys(entry, {"path", "active", "component", "fields", "components"},
+                    "unknown override field (expected path, active, component, fields, components)");
         std::string path;
         ReadOptional(entry, "path", path);
         Transform* target = instance.GetTransform().Find(path);
@@ -254,6 +254,9 @@ void FileBuild::ApplyOverrides(const Json& list, GameObject& instance)
         bool active = true;
         if (ReadOptional(entry, "active", active))
             target->GetGameObject().SetActive(active);
+        // Extra components for an object deep inside the prefab, such as a marker on one bone of a rig.
+        if (entry.contains("components"))
+            AddComponents(entry["components"], target->GetGameObject());
         if (!entry.contains("fields"))
             continue;
         if (!entry.contains("component") || !entry["component"].is_string())

@@ -290,6 +290,8 @@ void Window::HandleKey(int key, int modifiers, WindowEvents& events)
         events.screenshotRequested = true;
     else if (key == SDLK_ESCAPE)
         events.pauseToggled = true;
+    else if (key == SDLK_F9)
+        events.recordingToggled = true;
 }
 
 void Window::HandleWindowEvent(int kind, glm::ivec2 data, WindowEvents& events)

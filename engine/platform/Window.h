@@ -46,6 +46,8 @@ struct WindowEvents
     // Escape: pause a running game, resume a paused one.
     bool pauseToggled = false;
     bool screenshotRequested = false;
+    // F9: start or stop a video recording.
+    bool recordingToggled = false;
 };
 
 // An SDL window with an OpenGL 3.3 core context, resizable, remembered between runs, with borderless fullscreen

@@ -8,6 +8,8 @@
 
 #include <glad/gl.h>
 
+#include <algorithm>
+
 #include <stdexcept>
 
 namespace engine {
@@ -131,6 +133,17 @@ void GraphicsDevice::Present(glm::ivec2 drawableSize, glm::ivec2 origin, std::st
     glViewport(origin.x, origin.y, _viewSize.x, _viewSize.y);
     _ui->DrawMessage(message, _viewSize);
     glViewport(0, 0, drawableSize.x, drawableSize.y);
+}
+
+void GraphicsDevice::DrawRecordingMark(glm::ivec2 drawableSize)
+{
+    const int side = std::max(8, std::min(drawableSize.x, drawableSize.y) / 40);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(side, drawableSize.y - 2 * side, side, side);
+    glClearColor(0.9f, 0.1f, 0.1f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 namespace {

@@ -44,6 +44,9 @@ public:
     // Copies the view into the default framebuffer at `origin`, the rest black; with a message, dims the view and
     // writes the message over it.
     void Present(glm::ivec2 drawableSize, glm::ivec2 origin, std::string_view message = {});
+    // A small red square in the window's top-left corner, over what Present left there (never in the view, so
+    // a recording does not show it).
+    static void DrawRecordingMark(glm::ivec2 drawableSize);
     // The last drawn view, rows from the top.
     ImageRgba ReadView() const;
     // What Present left in the window's back buffer, rows from the top.

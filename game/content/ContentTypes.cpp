@@ -3,27 +3,33 @@
 #include "engine/core/Reflection.h"
 #include "game/content/BaseFinisher.h"
 #include "game/content/CameraController.h"
+#include "game/content/Chain.h"
 #include "game/content/CoinItem.h"
 #include "game/content/CollectableVFX.h"
 #include "game/content/Collector.h"
+#include "game/content/FlirtingSerane.h"
 #include "game/content/ItemParticle.h"
-#include "game/content/TobbleItem.h"
-#include "game/content/Chain.h"
+#include "game/content/LevelTextColorizer.h"
+#include "game/content/MoneyMultiplayer.h"
+#include "game/content/MoneyMultiplyView.h"
+#include "game/content/MultiplierBonusPanel.h"
+#include "game/content/MyLightningSettings.h"
+#include "game/content/NumberTextMultiplayer.h"
+#include "game/content/PlayerAura.h"
+#include "game/content/PlayerHighlighter.h"
+#include "game/content/PlayerTrail.h"
+#include "game/content/PlotScript1.h"
+#include "game/content/PlotScript2.h"
+#include "game/content/PlotScript3.h"
+#include "game/content/PowerUnit.h"
 #include "game/content/Rope.h"
 #include "game/content/RopePart.h"
 #include "game/content/SawObstacle.h"
 #include "game/content/Sawtooth.h"
-#include "game/content/LevelTextColorizer.h"
-#include "game/content/MyLightningSettings.h"
-#include "game/content/PlayerAura.h"
-#include "game/content/PlayerHighlighter.h"
-#include "game/content/PlayerTrail.h"
-#include "game/content/MoneyMultiplayer.h"
-#include "game/content/MoneyMultiplyView.h"
-#include "game/content/MultiplierBonusPanel.h"
-#include "game/content/NumberTextMultiplayer.h"
+#include "game/content/Serane.h"
 #include "game/content/TapBar.h"
 #include "game/content/TapBarView.h"
+#include "game/content/TobbleItem.h"
 
 namespace game {
 
@@ -53,6 +59,12 @@ void RegisterContentTypes()
     registry.Register<Gameplay::NumberTextMultiplayer>("NumberTextMultiplayer");
     registry.Register<Gameplay::MoneyMultiplyView>("MoneyMultiplyView");
     registry.Register<Gameplay::MultiplierBonusPanel>("MultiplierBonusPanel");
+    registry.Register<Gameplay::PowerUnit>("PowerUnit");
+    registry.Register<Gameplay::Serane>("Serane");
+    registry.Register<Gameplay::FlirtingSerane>("FlirtingSerane");
+    registry.Register<Gameplay::PlotScript1>("PlotScript1");
+    registry.Register<Gameplay::PlotScript2>("PlotScript2");
+    registry.Register<Gameplay::PlotScript3>("PlotScript3");
 }
 
 } // namespace game

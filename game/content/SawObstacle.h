@@ -32,6 +32,12 @@ public:
     void Move();
 
     int MoveDirection() const { return _moveDirection; }
+    int32_t SubtractedValue() const { return _subtractedValue; }
+    bool IsMovable() const { return _isMovable; }
+    engine::Transform* MovablePart() const { return _movablePart.Get(); }
+    float MoveSpeed() const { return _moveSpeed; }
+    float LeftBorder() const { return _leftBorder; }
+    float RightBorder() const { return _rightBorder; }
 
 private:
     // Power cut per touch.

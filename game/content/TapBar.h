@@ -42,6 +42,9 @@ public:
     // Not clamped: a tap may carry it above 1.
     float CurrentBarValue() const { return _currentBarValue; }
     bool IsStartTapping() const { return _isStartTapping; }
+    float DefaultBarRatio() const { return _defaultBarRatio; }
+    float TapValue() const { return _tapValue; }
+    float LoweringSpeed() const { return _loweringSpeed; }
 
 private:
     engine::Routine TappingRoutine();

@@ -3,16 +3,17 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/content/IGameWindow.h"
+#include "game/flow/LevelProgress.h"
 #include "game/widgets/ActionToPlay.h"
 #include "game/widgets/CanvasBasedWindow.h"
-#include "game/flow/LevelProgress.h"
 #include "game/widgets/MyButton.h"
 
 namespace UI {
 
 // The window of a loaded or running level: "LEVEL n", the progress bar, restart and settings buttons and the
 // tap-to-play prompt.
-class GameWindow : public CanvasBasedWindow
+class GameWindow : public CanvasBasedWindow, public Gameplay::IGameWindow
 {
 public:
     static constexpr float LEVEL_TEXT_FADE_DURATION = 0.25f;
@@ -40,7 +41,7 @@ public:
 
     MyButton& RestartButton() const { return *_restartButton; }
     MyButton& SettingsButton() const { return *_settingsButton; }
-    UI::ActionToPlay& GetActionToPlay() const { return *_actionToPlay; }
+    UI::ActionToPlay& GetActionToPlay() const override { return *_actionToPlay; }
     engine::Label& CurrentLevelText() const { return *_currentLevelText; }
     engine::Image& ProgressImage() const { return *_progressImage; }
 

@@ -54,4 +54,24 @@ void LevelManagerController::Initialize()
         _templateLevelManager.Reset(GetComponent<TemplateLevelManager>());
 }
 
+int LevelManagerController::LevelTemplateCount() const
+{
+    return _templateLevelManager ? static_cast<int>(_templateLevelManager->Levels().size()) : 0;
+}
+
+std::vector<std::string> LevelManagerController::LevelScenePaths() const
+{
+    std::vector<std::string> paths;
+    if (_sceneBasedLevelManager)
+        for (const SceneReference& scene : _sceneBasedLevelManager->Scenes())
+            paths.push_back(scene.ScenePath());
+    return paths;
+}
+
+void LevelManagerController::LoadLevelAt(int id)
+{
+    if (_current)
+        _current->LoadLevel(id);
+}
+
 } // namespace Infrastructure

@@ -6,12 +6,13 @@
 #include "game/flow/LevelManagerBaseType.h"
 #include "game/flow/SceneBasedLevelManager.h"
 #include "game/flow/TemplateLevelManager.h"
+#include "game/panels/IDevLevelLoader.h"
 
 namespace Infrastructure {
 
 // Owns the level manager the game scene names in _baseType: on creation it keeps (or adds) the manager of that
 // kind on its object and removes the other one.
-class LevelManagerController : public engine::Behaviour
+class LevelManagerController : public engine::Behaviour, public UI::IDevLevelLoader
 {
 public:
     static void Reflect(engine::Fields<LevelManagerController>& f)
@@ -32,6 +33,11 @@ public:
     LevelManagerBase* Current() const { return _current.Get(); }
     TemplateLevelManager* GetTemplateLevelManager() const { return _templateLevelManager.Get(); }
     SceneBasedLevelManager* GetSceneBasedLevelManager() const { return _sceneBasedLevelManager.Get(); }
+
+    bool UsesLevelTemplates() const override { return BaseType == LevelManagerBaseType::Templates; }
+    int LevelTemplateCount() const override;
+    std::vector<std::string> LevelScenePaths() const override;
+    void LoadLevelAt(int id) override;
 
 private:
     void CheckManagers();

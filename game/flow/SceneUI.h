@@ -7,12 +7,13 @@
 #include "game/flow/LevelManagerController.h"
 #include "game/flow/LosingWindow.h"
 #include "game/flow/VictoryWindow.h"
+#include "game/panels/ISceneWindows.h"
 
 namespace UI {
 
 // Owns the game scene's three windows: shows the right one when the level manager reports a loaded, won or lost
 // level, and turns the windows' button presses into four events for the main controller.
-class SceneUI : public engine::Behaviour
+class SceneUI : public engine::Behaviour, public ISceneWindows
 {
 public:
     static void Reflect(engine::Fields<SceneUI>& f)
@@ -31,7 +32,7 @@ public:
     // controller after it has subscribed, so its handlers run first.
     void Init(Infrastructure::LevelManagerController& levelManagerController);
     // Switches the three windows' objects on or off.
-    void SetActiveAllWindow(bool value);
+    void SetActiveAllWindow(bool value) override;
 
     GameWindow& GetGameWindow() const { return *_gameWindow; }
     VictoryWindow& GetVictoryWindow() const { return *_victoryWindow; }

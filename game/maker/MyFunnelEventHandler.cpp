@@ -1,6 +1,7 @@
 #include "game/maker/MyFunnelEventHandler.h"
 
 #include "engine/platform/Prefs.h"
+#include "game/content/Collector.h"
 #include "game/maker/MyAnalyticsManager.h"
 
 namespace Brackenfly::Scripts::MyAnalytics {
@@ -10,6 +11,7 @@ void MyFunnelEventHandler::Awake()
     _level.Reset(dynamic_cast<engine::Component*>(GetComponent<ILevelStartSource>()));
     if (ILevelStartSource* level = LevelSource())
         level->LevelStartedEvent() += engine::Bind(this, &MyFunnelEventHandler::SendFirstTapEvent);
+    CollectMechanics::Collector::OnItemCollectEvent += engine::Bind(this, &MyFunnelEventHandler::SendFirstCollectEvent);
     for (const engine::Ref<Unit::BaseUnit>& enemy : _enemies)
         if (enemy)
             enemy->OnDieEvent += engine::Bind(this, &MyFunnelEventHandler::SendEnemyDieEvent);
@@ -18,6 +20,7 @@ void MyFunnelEventHandler::Awake()
 void MyFunnelEventHandler::OnDestroy()
 {
     UnsubscribeFromLevel();
+    CollectMechanics::Collector::OnItemCollectEvent -= engine::Bind(this, &MyFunnelEventHandler::SendFirstCollectEvent);
     for (const engine::Ref<Unit::BaseUnit>& enemy : _enemies)
         if (enemy)
             enemy->OnDieEvent -= engine::Bind(this, &MyFunnelEventHandler::SendEnemyDieEvent);
@@ -38,6 +41,7 @@ void MyFunnelEventHandler::SendFirstCollectEvent()
         engine::Prefs::SetInt(FIRST_COLLECT_KEY, 1);
         MyAnalyticsManager::FunnelEvent(FirstCollectEventMassage);
     }
+    CollectMechanics::Collector::OnItemCollectEvent -= engine::Bind(this, &MyFunnelEventHandler::SendFirstCollectEvent);
 }
 
 void MyFunnelEventHandler::SendEnemyDieEvent()

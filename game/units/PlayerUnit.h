@@ -73,6 +73,9 @@ public:
     void OnFinish();
     void Win() override;
     void Die() override;
+    // Switches the saws and the aura off SAWS_DISABLE_DELAY seconds from now; harmless to repeat. The final shot
+    // asks for it, and story endings that never enable that shot call it themselves.
+    void DisableSaws();
 
 private:
     void Init();
@@ -81,7 +84,6 @@ private:
     static engine::Tween MoveSideways(engine::Rigidbody& body, float targetX, float duration);
     void Moving();
     void CheckForReachPoint();
-    void DisableSaws();
     engine::Routine DelayedFinishEvent();
     engine::Routine DelayedSawsDisableRoutine();
 

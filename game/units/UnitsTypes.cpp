@@ -3,12 +3,14 @@
 #include "engine/core/Reflection.h"
 #include "game/units/AnimationEventHandler.h"
 #include "game/units/AttackTrigger.h"
+#include "game/units/BossAnimator.h"
+#include "game/units/BossSpine.h"
+#include "game/units/BossUnit.h"
+#include "game/units/BossVFX.h"
 #include "game/units/Bubble.h"
 #include "game/units/EnemyAnimator.h"
 #include "game/units/EnemyRagdoll.h"
 #include "game/units/EnemyUnit.h"
-#include "game/units/BossAnimator.h"
-#include "game/units/BossSpine.h"
 #include "game/units/PlayerAnimator.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/Power.h"
@@ -35,6 +37,8 @@ void RegisterUnitsTypes()
     registry.Register<Animators::BossAnimator>("BossAnimator");
     registry.Register<Animators::PowerAnimator>("PowerAnimator");
     registry.Register<Unit::BossSpine>("BossSpine");
+    registry.Register<Unit::BossUnit>("BossUnit");
+    registry.Register<Unit::BossVFX>("BossVFX");
 }
 
 } // namespace game

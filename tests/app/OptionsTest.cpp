@@ -80,3 +80,14 @@ TEST(OptionsTest, PathsAreTakenAsGivenAndValuesAreRequired)
 }
 
 } // namespace
+
+TEST(OptionsTest, JsonRowsGoOnlyWithTheLevelChecker)
+{
+    std::string error;
+    std::optional<app::Options> checker = Parse({"--check-levels", "--json"}, error);
+    ASSERT_TRUE(checker) << error;
+    EXPECT_TRUE(checker->checkLevels);
+    EXPECT_TRUE(checker->json);
+    EXPECT_FALSE(Parse({"--json"}, error));
+    EXPECT_NE(error.find("--check-levels"), std::string::npos);
+}

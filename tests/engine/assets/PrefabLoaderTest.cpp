@@ -52,6 +52,27 @@ TEST_F(AssetTest, PrefabBuildsWithFieldsAndInternalReferences)
     EXPECT_EQ(probesAwake, 2);
 }
 
+TEST_F(AssetTest, AnOverrideAddsComponentsToAnObjectInsideThePrefab)
+{
+    const Json document = Json::parse(R"({"name": "S", "objects": [{"name": "Copy", "prefab": "prefabs/Unit.json",
+        "overrides": [{"path": "Model", "components": [{"type": "AssetTestProbe", "_label": "added",
+                                                        "_target": {"ref": "Copy", "component": "AssetTestProbe"}}]}]}]})");
+    GameObject& copy = *PrefabLoader::BuildScene(document, "s.json", context.Runtime().ActiveScene()).at(0);
+    const std::vector<Probe*> probes = copy.GetTransform().Find("Model")->GetGameObject().GetComponents<Probe>();
+    ASSERT_EQ(probes.size(), 2u);
+    EXPECT_EQ(probes[1]->_label, "added");
+    ASSERT_TRUE(probes[1]->_target);
+    EXPECT_EQ(probes[1]->_target->_label, "root");
+    // The template itself is left as it was.
+    EXPECT_EQ(PrefabLoader::Instantiate("prefabs/Unit.json")
+                  .GetTransform()
+                  .Find("Model")
+                  ->GetGameObject()
+                  .GetComponents<Probe>()
+                  .size(),
+              1u);
+}
+
 TEST_F(AssetTest, BadAssetsNameFilePathAndReasonAndLeaveNothing)
 {
     struct Case

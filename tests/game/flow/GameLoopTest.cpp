@@ -1,5 +1,6 @@
 #include "support/FlowTestScene.h"
 
+#include "engine/assets/ConfigAssets.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Screen.h"
@@ -7,6 +8,7 @@
 #include "engine/render/CameraBrain.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManagerController.h"
+#include "game/flow/LevelTemplatesContainer.h"
 #include "game/flow/SceneUI.h"
 #include "game/units/PlayerUnit.h"
 
@@ -237,6 +239,9 @@ protected:
 
 TEST_F(StoredIndexLaunchTest, AnIndexOutsideTheListStartsThePlayableLastLevel)
 {
+    const auto& templates = engine::ConfigAssets::Get<Infrastructure::LevelTemplatesContainer>().Levels();
+    ASSERT_FALSE(templates.empty());
+    const std::string lastLevel = templates.back()->GetGameObject().Name();
     for (const int stored : {-1, -3, 999999}) {
         SCOPED_TRACE(stored);
         engine::Prefs::SetInt("CurrentLevelNumber", stored);
@@ -246,7 +251,10 @@ TEST_F(StoredIndexLaunchTest, AnIndexOutsideTheListStartsThePlayableLastLevel)
         auto* ui = engine::FindObjectOfType<UI::SceneUI>();
         Level* level = controller->Current()->CurrentLevel();
         ASSERT_NE(level, nullptr);
-        EXPECT_EQ(level->GetGameObject().Name(), "Level2");
+        EXPECT_EQ(level->GetGameObject().Name(), lastLevel);
+        // A story level opens with a short scene before its game window returns.
+        for (int frame = 0; frame < 60 * 8 && !ui->GetGameWindow().IsShown(); ++frame)
+            context.Frame();
         EXPECT_TRUE(ui->GetGameWindow().IsShown());
         Tap(ANYWHERE);
         EXPECT_TRUE(level->LevelStarted());

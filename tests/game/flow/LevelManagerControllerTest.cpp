@@ -81,10 +81,10 @@ TEST_F(LevelManagerControllerTest, TheScenesLevelListWinsAndTheProjectsFillsAnEm
         {"templates named by the scene",
          R"({"type": "TemplateLevelManager", "_templatesContainer": {"levels": [{"asset": "levels/Level2.json"}]}})",
          {"Level2"}},
-        {"templates left out", R"({"type": "TemplateLevelManager"})", {"Level1", "Level2"}},
+        {"templates left out", R"({"type": "TemplateLevelManager"})", {"Level1", "Level2", "CaptiveLevel", "CompanionLevel", "FlirtingLevel"}},
         {"an empty template list",
          R"({"type": "TemplateLevelManager", "_templatesContainer": {"levels": []}})",
-         {"Level1", "Level2"}},
+         {"Level1", "Level2", "CaptiveLevel", "CompanionLevel", "FlirtingLevel"}},
         {"scenes named by the scene",
          R"({"type": "SceneBasedLevelManager", "_scenesContainer": {"_allScenes": [)"
          R"({"_scenePath": "scenes/levels/Level2.json", "_sceneName": "Level2", "_buildIndex": 3}]}})",

@@ -1,0 +1,275 @@
+#include "app/LanePlanner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace app {
+
+namespace {
+
+constexpr double FRAME = 1.0 / 60.0;
+constexpr float NONE = -std::numeric_limits<float>::infinity();
+
+// The rows and lanes of one track, with each object placed on the rows where it acts.
+class Grid
+{
+public:
+    explicit Grid(const TrackSurvey& track) : _track(track)
+    {
+        const float length = std::max(track.finishZ - track.startZ, 0.0f);
+        _rows = static_cast<int>(std::ceil(length / LanePlanner::ROW)) + 1;
+        _lanes = static_cast<int>(std::floor((track.borders.y - track.borders.x) / LanePlanner::LANE + 1e-4f)) + 1;
+        _lanes = std::max(_lanes, 1);
+        const float rowSeconds = LanePlanner::ROW / std::max(track.speed, 0.1f);
+        _shift = std::max(1, static_cast<int>(LanePlanner::LATERAL_SPEED * rowSeconds / LanePlanner::LANE));
+        _items.resize(static_cast<size_t>(_rows));
+        _saws.resize(static_cast<size_t>(_rows));
+        _sawX.resize(static_cast<size_t>(_rows));
+        _fronts.resize(static_cast<size_t>(_rows));
+        _spans.resize(static_cast<size_t>(_rows));
+        for (size_t i = 0; i < track.items.size(); ++i)
+            if (std::optional<int> row = RowOf(track.items[i].z))
+                _items[static_cast<size_t>(*row)].push_back(i);
+        for (size_t i = 0; i < track.saws.size(); ++i)
+            PlaceSaw(i);
+        for (size_t i = 0; i < track.enemies.size(); ++i)
+            PlaceEnemy(i);
+    }
+
+    int Rows() const { return _rows; }
+    int Lanes() const { return _lanes; }
+    int Shift() const { return _shift; }
+    float LaneX(int lane) const { return _track.borders.x + static_cast<float>(lane) * LanePlanner::LANE; }
+    int LaneOf(float x) const
+    {
+        const int lane = static_cast<int>(std::lround((x - _track.borders.x) / LanePlanner::LANE));
+        return std::clamp(lane, 0, _lanes - 1);
+    }
+
+    bool Inside(const TrackSurvey::Enemy& enemy, float x) const
+    {
+        return x >= enemy.minX - _track.playerRadius && x <= enemy.maxX + _track.playerRadius;
+    }
+    bool Clear(const TrackSurvey::Enemy& enemy, float x) const
+    {
+        const float reach = _track.playerRadius + LanePlanner::ENEMY_MARGIN;
+        return x < enemy.minX - reach || x > enemy.maxX + reach;
+    }
+
+    // A move from `fromX` to `toX` into `row` may not cross into or out of an enemy's sight while the player is
+    // alongside it: inside means met, outside means passed by.
+    bool MayMove(int row, float fromX, float toX) const
+    {
+        for (size_t e : _spans[static_cast<size_t>(row)])
+            if (Inside(_track.enemies[e], fromX) != Inside(_track.enemies[e], toX))
+                return false;
+        return true;
+    }
+
+    struct State
+    {
+        float power = NONE;
+        int coins = 0;
+        int moves = 0;
+        bool Alive() const { return power > 0.0f; }
+    };
+
+    // What the objects of `row` do to a player at `x`; the power at each enemy met goes to `enemyPower`.
+    void Apply(int row, float x, State& state, std::vector<float>* enemyPower) const
+    {
+        const size_t r = static_cast<size_t>(row);
+        for (size_t i : _items[r]) {
+            const TrackSurvey::Item& item = _track.items[i];
+            const float reach = std::max(item.radius + _track.playerRadius - 0.1f, 0.1f);
+            if (std::abs(x - item.x) <= reach) {
+                state.power += item.power;
+                state.coins += item.coins;
+            }
+        }
+        for (size_t k = 0; k < _saws[r].size(); ++k) {
+            const TrackSurvey::Saw& saw = _track.saws[_saws[r][k]];
+            const float margin = saw.movable ? LanePlanner::SLIDING_SAW_MARGIN : LanePlanner::SAW_MARGIN;
+            if (std::abs(x - _sawX[r][k]) < saw.halfWidth + _track.playerRadius + margin)
+                state.power = std::max(state.power - saw.cut, 0.0f);
+        }
+        for (size_t e : _fronts[r]) {
+            const TrackSurvey::Enemy& enemy = _track.enemies[e];
+            if (enemyPower)
+                (*enemyPower)[e] = state.power;
+            if (Inside(enemy, x))
+                state.power = state.power >= enemy.power ? state.power + enemy.power : 0.0f;
+        }
+        for (size_t e : _spans[r]) {
+            const TrackSurvey::Enemy& enemy = _track.enemies[e];
+            if (!Inside(enemy, x) && enemy.power > state.power && !Clear(enemy, x))
+                state.power = 0.0f;
+        }
+        for (size_t e : _fronts[r]) {
+            const TrackSurvey::Enemy& enemy = _track.enemies[e];
+            if (!Inside(enemy, x) && enemy.power > state.power && !Clear(enemy, x))
+                state.power = 0.0f;
+        }
+    }
+
+private:
+    std::optional<int> RowOf(float z) const
+    {
+        const int row = static_cast<int>(std::lround((z - _track.startZ) / LanePlanner::ROW));
+        if (row < 0 || row >= _rows)
+            return std::nullopt;
+        return row;
+    }
+
+    void PlaceSaw(size_t index)
+    {
+        const TrackSurvey::Saw& saw = _track.saws[index];
+        const std::optional<int> row = RowOf(saw.z);
+        if (!row)
+            return;
+        float x = saw.x;
+        if (saw.movable) {
+            // The part slides every frame from the start of the run, turning once it has met a border.
+            const double seconds = (saw.z - _track.startZ) / std::max(_track.speed, 0.1f);
+            int direction = saw.direction;
+            for (double t = 0.0; t < seconds; t += FRAME) {
+                x += static_cast<float>(FRAME) * saw.speed * static_cast<float>(direction);
+                if (x <= saw.left)
+                    direction = 1;
+                else if (x >= saw.right)
+                    direction = -1;
+            }
+        }
+        _saws[static_cast<size_t>(*row)].push_back(index);
+        _sawX[static_cast<size_t>(*row)].push_back(x);
+    }
+
+    void PlaceEnemy(size_t index)
+    {
+        const TrackSurvey::Enemy& enemy = _track.enemies[index];
+        const float frontZ = enemy.minZ - _track.playerRadius - _track.startZ;
+        const int front = std::clamp(static_cast<int>(std::ceil(frontZ / LanePlanner::ROW)), 0, _rows - 1);
+        const int last =
+            std::clamp(static_cast<int>(std::lround((enemy.z - _track.startZ) / LanePlanner::ROW)), front, _rows - 1);
+        if (enemy.z < _track.startZ)
+            return;
+        _fronts[static_cast<size_t>(front)].push_back(index);
+        for (int row = front + 1; row <= last; ++row)
+            _spans[static_cast<size_t>(row)].push_back(index);
+    }
+
+    const TrackSurvey& _track;
+    int _rows = 1;
+    int _lanes = 1;
+    int _shift = 1;
+    std::vector<std::vector<size_t>> _items;
+    std::vector<std::vector<size_t>> _saws;
+    std::vector<std::vector<float>> _sawX;
+    std::vector<std::vector<size_t>> _fronts;
+    std::vector<std::vector<size_t>> _spans;
+};
+
+bool Better(const Grid::State& a, const Grid::State& b)
+{
+    if (std::abs(a.power - b.power) > 1e-4f)
+        return a.power > b.power;
+    if (a.coins != b.coins)
+        return a.coins > b.coins;
+    return a.moves < b.moves;
+}
+
+// Follows a path row by row and records the power along it.
+LanePlanner::Result Evaluate(const TrackSurvey& track, const Grid& grid, std::vector<float> path)
+{
+    LanePlanner::Result result;
+    result.powerAtEnemies.assign(track.enemies.size(), 0.0f);
+    Grid::State state;
+    state.power = track.startPower;
+    for (int row = 0; row < grid.Rows() && state.Alive(); ++row)
+        grid.Apply(row, path[static_cast<size_t>(row)], state, &result.powerAtEnemies);
+    result.reachesFinish = state.Alive();
+    result.finishPower = std::max(state.power, 0.0f);
+    result.path = std::move(path);
+    return result;
+}
+
+} // namespace
+
+LanePlanner::Result LanePlanner::Plan(const TrackSurvey& track)
+{
+    const Grid grid(track);
+    const int lanes = grid.Lanes();
+    const size_t rows = static_cast<size_t>(grid.Rows());
+    std::vector<std::vector<int>> from(rows, std::vector<int>(static_cast<size_t>(lanes), -1));
+    std::vector<Grid::State> current(static_cast<size_t>(lanes));
+    const int start = grid.LaneOf(track.startX);
+    current[static_cast<size_t>(start)].power = track.startPower;
+    grid.Apply(0, grid.LaneX(start), current[static_cast<size_t>(start)], nullptr);
+    // The furthest row still reached alive, so a track that cannot be survived still gets the longest run.
+    size_t lastAlive = current[static_cast<size_t>(start)].Alive() ? 0 : rows;
+    for (size_t row = 1; row < rows && lastAlive == row - 1; ++row) {
+        std::vector<Grid::State> next(static_cast<size_t>(lanes));
+        for (int lane = 0; lane < lanes; ++lane) {
+            Grid::State best;
+            for (int previous = std::max(0, lane - grid.Shift()); previous <= std::min(lanes - 1, lane + grid.Shift());
+                 ++previous) {
+                const Grid::State& before = current[static_cast<size_t>(previous)];
+                if (!before.Alive() || !grid.MayMove(static_cast<int>(row), grid.LaneX(previous), grid.LaneX(lane)))
+                    continue;
+                Grid::State candidate = before;
+                candidate.moves += std::abs(lane - previous);
+                grid.Apply(static_cast<int>(row), grid.LaneX(lane), candidate, nullptr);
+                if (candidate.Alive() && (!best.Alive() || Better(candidate, best))) {
+                    best = candidate;
+                    from[row][static_cast<size_t>(lane)] = previous;
+                }
+            }
+            next[static_cast<size_t>(lane)] = best;
+            if (best.Alive())
+                lastAlive = row;
+        }
+        if (lastAlive == row)
+            current = std::move(next);
+    }
+    std::vector<float> path(rows, track.startX);
+    if (lastAlive == rows)
+        return Evaluate(track, grid, path);
+    int lane = start;
+    for (int candidate = 0; candidate < lanes; ++candidate)
+        if (current[static_cast<size_t>(candidate)].Alive() &&
+            (!current[static_cast<size_t>(lane)].Alive() ||
+             Better(current[static_cast<size_t>(candidate)], current[static_cast<size_t>(lane)])))
+            lane = candidate;
+    for (size_t row = lastAlive + 1; row-- > 0;) {
+        path[row] = grid.LaneX(lane);
+        if (row > 0)
+            lane = from[row][static_cast<size_t>(lane)];
+    }
+    for (size_t row = lastAlive + 1; row < rows; ++row)
+        path[row] = path[lastAlive];
+    return Evaluate(track, grid, std::move(path));
+}
+
+LanePlanner::Result LanePlanner::Straight(const TrackSurvey& track)
+{
+    const Grid grid(track);
+    return Evaluate(track, grid, std::vector<float>(static_cast<size_t>(grid.Rows()), track.startX));
+}
+
+float PlannedX(const LanePlanner::Result& plan, const TrackSurvey& track, float z)
+{
+    if (plan.path.empty())
+        return track.startX;
+    const float at = std::max((z - track.startZ) / LanePlanner::ROW, 0.0f);
+    const size_t row = std::min(static_cast<size_t>(at), plan.path.size() - 1);
+    const size_t after = std::min(row + 1, plan.path.size() - 1);
+    const float blend = std::clamp(at - static_cast<float>(row), 0.0f, 1.0f);
+    return plan.path[row] + (plan.path[after] - plan.path[row]) * blend;
+}
+
+float WeakestWinningPower(const TrackSurvey& track)
+{
+    return track.bossPower.value_or(0.0f);
+}
+
+} // namespace app

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/TrackSurvey.h"
+
+#include <optional>
+#include <vector>
+
+namespace app {
+
+// The lateral path that ends a track with the most power: items taken, weaker enemies met, stronger enemies'
+// sight and saws kept clear of. The track is cut into rows along z and lanes along x; a row-by-row search keeps,
+// for every lane, the best power that can reach it. More power never hurts later on, so the best is exact.
+class LanePlanner
+{
+public:
+    static constexpr float ROW = 0.2f;
+    static constexpr float LANE = 0.1f;
+    // Sideways speed the plan asks of the steering, units per second; the steering manages well above it.
+    static constexpr float LATERAL_SPEED = 4.0f;
+    // Extra clearance around a saw and a stronger enemy's sight.
+    static constexpr float SAW_MARGIN = 0.3f;
+    static constexpr float SLIDING_SAW_MARGIN = 0.6f;
+    static constexpr float ENEMY_MARGIN = 0.35f;
+
+    struct Result
+    {
+        // Target x for each row, from the start row on.
+        std::vector<float> path;
+        bool reachesFinish = false;
+        // Power when reaching each enemy's sight (in survey order) and at the finish, along the path.
+        std::vector<float> powerAtEnemies;
+        float finishPower = 0.0f;
+    };
+
+    static Result Plan(const TrackSurvey& track);
+    // The power the player keeps by never steering.
+    static Result Straight(const TrackSurvey& track);
+};
+
+// The x a plan asks for at `z`.
+float PlannedX(const LanePlanner::Result& plan, const TrackSurvey& track, float z);
+
+// The least power at the finish that still wins the level.
+float WeakestWinningPower(const TrackSurvey& track);
+
+} // namespace app

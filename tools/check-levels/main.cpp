@@ -1,0 +1,29 @@
+// check-levels: plays every shipped level headless with the bot and straight ahead, one row a level.
+#include "app/LevelChecker.h"
+#include "app/Options.h"
+#include "app/Program.h"
+#include "engine/assets/Assets.h"
+
+#include <cstdio>
+#include <iostream>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    std::vector<const char*> arguments(argv, argv + argc);
+    arguments.push_back("--check-levels");
+    std::string error;
+    std::optional<app::Options> options =
+        app::ParseOptions(static_cast<int>(arguments.size()), arguments.data(), error);
+    if (!options) {
+        std::fprintf(stderr, "check-levels: %s\n", error.c_str());
+        return 2;
+    }
+    const std::string assetsDir = app::FindAssetsDir(options->assetsDir, argv[0]);
+    if (!app::CheckAssetsDir(assetsDir, error)) {
+        std::fprintf(stderr, "check-levels: %s\n", error.c_str());
+        return 1;
+    }
+    engine::Assets::SetRoot(assetsDir);
+    return app::CheckLevels(*options, std::cout);
+}
