@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflection.h"
 #include "game/content/BaseFinisher.h"
+#include "game/content/BossFinisher.h"
 #include "game/content/CameraController.h"
 #include "game/content/Chain.h"
 #include "game/content/CoinItem.h"
@@ -38,6 +39,7 @@ void RegisterContentTypes()
     auto& registry = engine::ComponentRegistry::Instance();
     registry.Register<Gameplay::CameraController>("CameraController");
     registry.Register<Gameplay::BaseFinisher>("BaseFinisher");
+    registry.Register<Gameplay::BossFinisher>("BossFinisher");
     registry.Register<CollectMechanics::Collector>("Collector");
     registry.Register<CollectMechanics::CoinItem>("CoinItem");
     registry.Register<CollectMechanics::TobbleItem>("TobbleItem");

@@ -3,6 +3,7 @@
 #include "engine/platform/Prefs.h"
 #include "game/content/Collector.h"
 #include "game/maker/MyAnalyticsManager.h"
+#include "game/units/BossUnit.h"
 
 namespace Brackenfly::Scripts::MyAnalytics {
 
@@ -12,6 +13,7 @@ void MyFunnelEventHandler::Awake()
     if (ILevelStartSource* level = LevelSource())
         level->LevelStartedEvent() += engine::Bind(this, &MyFunnelEventHandler::SendFirstTapEvent);
     CollectMechanics::Collector::OnItemCollectEvent += engine::Bind(this, &MyFunnelEventHandler::SendFirstCollectEvent);
+    Unit::BossUnit::OnBossDieEvent += engine::Bind(this, &MyFunnelEventHandler::SendBossDieEvent);
     for (const engine::Ref<Unit::BaseUnit>& enemy : _enemies)
         if (enemy)
             enemy->OnDieEvent += engine::Bind(this, &MyFunnelEventHandler::SendEnemyDieEvent);
@@ -21,6 +23,7 @@ void MyFunnelEventHandler::OnDestroy()
 {
     UnsubscribeFromLevel();
     CollectMechanics::Collector::OnItemCollectEvent -= engine::Bind(this, &MyFunnelEventHandler::SendFirstCollectEvent);
+    Unit::BossUnit::OnBossDieEvent -= engine::Bind(this, &MyFunnelEventHandler::SendBossDieEvent);
     for (const engine::Ref<Unit::BaseUnit>& enemy : _enemies)
         if (enemy)
             enemy->OnDieEvent -= engine::Bind(this, &MyFunnelEventHandler::SendEnemyDieEvent);

@@ -37,7 +37,9 @@ template <class T> T* Singleton<T>::Instance()
 
 template <class T> void Singleton<T>::Awake()
 {
-    if (IsInitialized() && _instance.Get() != static_cast<T*>(this)) {
+    // A recorded instance switched off on its way out (a level being replaced) gives way to the new one.
+    if (IsInitialized() && _instance.Get() != static_cast<T*>(this) &&
+        _instance->GetGameObject().ActiveInHierarchy()) {
         engine::Log::Warning("[Singleton] Trying to instantiate a second instance of a singleton class.");
         return;
     }

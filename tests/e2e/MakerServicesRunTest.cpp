@@ -67,9 +67,9 @@ TEST_F(MakerServicesRunTest, ContinueAndRestartPassThroughTheInterstitialAndTheP
     }
     EXPECT_EQ(Placements(calls), (std::vector<std::string>{"Next Level"}));
 
-    // The next launch: no notice; a tap to play, then the in-game restart button.
-    std::ofstream(folder / "input.txt") << "30 down 540 1100\n32 up 540 1100\n90 down 110 1810\n92 up 110 1810\n";
-    const std::vector<Json> second = Run({"--input", (folder / "input.txt").string(), "--max-frames", "150"});
+    // The next launch: no notice; a tap to play once any opening scene is over, then the in-game restart button.
+    std::ofstream(folder / "input.txt") << "420 down 540 1100\n422 up 540 1100\n480 down 110 1810\n482 up 110 1810\n";
+    const std::vector<Json> second = Run({"--input", (folder / "input.txt").string(), "--max-frames", "540"});
     EXPECT_FALSE(PoliciesShown(second)) << "an accepted notice never shows again";
     calls = SentCalls();
     EXPECT_EQ(Placements(calls), (std::vector<std::string>{"Next Level", "Restart"}));

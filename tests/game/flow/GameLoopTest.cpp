@@ -1,6 +1,5 @@
 #include "support/FlowTestScene.h"
 
-#include "engine/assets/ConfigAssets.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Screen.h"
@@ -8,9 +7,13 @@
 #include "engine/render/CameraBrain.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManagerController.h"
-#include "game/flow/LevelTemplatesContainer.h"
 #include "game/flow/SceneUI.h"
+#include "game/flow/TemplateLevelManager.h"
 #include "game/units/PlayerUnit.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using namespace flow_test;
 using Infrastructure::Level;
@@ -44,11 +47,51 @@ protected:
     }
     std::string LevelText() const { return ui->GetGameWindow().CurrentLevelText().Text(); }
 
+    // Taps to play and then drags as the first level's careful path does (the script kept beside the end-to-end
+    // tests, whose frames count from the program's start: its tap to play is pressed on frame 30).
+    void StartCarefulRun()
+    {
+        std::ifstream file(std::filesystem::path(TOBBLE_TEST_ASSETS).parent_path() / "tests/e2e/paths/Level1.txt");
+        for (std::string line; std::getline(file, line);) {
+            std::istringstream fields(line);
+            ScriptEvent event;
+            std::string phase;
+            if (line.starts_with("#") || !(fields >> event.frame >> phase >> event.position.x >> event.position.y))
+                continue;
+            event.phase = phase == "down" ? engine::PointerPhase::Down
+                          : phase == "up" ? engine::PointerPhase::Up
+                                          : engine::PointerPhase::Move;
+            _script.push_back(event);
+        }
+        ASSERT_FALSE(_script.empty());
+        for (_scriptFrame = 30; _scriptFrame <= 32;)
+            Step();
+        ASSERT_TRUE(CurrentLevel()->LevelStarted());
+    }
+
+    // One frame, with the scripted pointer events due in it.
+    void Step()
+    {
+        for (const ScriptEvent& event : _script)
+            if (event.frame == _scriptFrame)
+                engine::Input::QueuePointer(event.phase, event.position);
+        ++_scriptFrame;
+        context.Frame();
+    }
+
+    void RunFor(double seconds)
+    {
+        for (double end = engine::Time::CurrentTime() + seconds; engine::Time::CurrentTime() < end;)
+            Step();
+    }
+
+    float FinishDistance() const { return CurrentLevel()->GetTransform().Find("Finisher/FinishPoint")->Position().z; }
+
     // Runs until the level is won, at most `seconds`.
     bool RunToVictory(double seconds)
     {
         for (double end = engine::Time::CurrentTime() + seconds; engine::Time::CurrentTime() < end;) {
-            context.Frame();
+            Step();
             if (ui->GetVictoryWindow().IsShown())
                 return true;
         }
@@ -78,6 +121,15 @@ protected:
 
     void TearDown() override { ExpectNoErrors(); }
 
+    struct ScriptEvent
+    {
+        int frame = 0;
+        engine::PointerPhase phase = engine::PointerPhase::Move;
+        glm::vec2 position{0.0f};
+    };
+    std::vector<ScriptEvent> _script;
+    int _scriptFrame = 0;
+
     UI::SceneUI* ui = nullptr;
     Infrastructure::LevelManagerController* controller = nullptr;
 };
@@ -101,12 +153,12 @@ TEST_F(GameLoopTest, FreshInstallStartsTheFirstLevelAndWaitsForTheTap)
 
 TEST_F(GameLoopTest, WinningAdvancesTheStoreAndContinueBuildsTheNextLevel)
 {
-    Tap(ANYWHERE);
-    context.RunSeconds(2.0);
+    StartCarefulRun();
+    RunFor(8.0);
     const float fill = ui->GetGameWindow().ProgressImage().FillAmount();
-    EXPECT_NEAR(fill, Player().GetTransform().Position().z / 23.0f, 0.05f)
+    EXPECT_NEAR(fill, Player().GetTransform().Position().z / FinishDistance(), 0.02f)
         << "the bar follows the run to the finish point";
-    ASSERT_TRUE(RunToVictory(15.0));
+    ASSERT_TRUE(RunToVictory(60.0));
     EXPECT_EQ(engine::Prefs::GetInt("Level", -1), 2);
     EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", -1), 1);
     EXPECT_FALSE(Shown(ui->GetGameWindow()));
@@ -180,9 +232,9 @@ TEST_F(GameLoopTest, RestartDuringPlayWorksOnlyOnceTheLevelHasStarted)
 
 TEST_F(GameLoopTest, TheBlendToTheFinalShotKeepsThePlayerInView)
 {
-    Tap(ANYWHERE);
-    for (int frame = 0; frame < 900 && LiveShot() != "FinalCamera"; ++frame)
-        context.Frame();
+    StartCarefulRun();
+    for (int frame = 0; frame < 60 * 60 && LiveShot() != "FinalCamera"; ++frame)
+        Step();
     ASSERT_EQ(LiveShot(), "FinalCamera");
     ASSERT_TRUE(Brain().IsBlending());
     int frames = 0;
@@ -197,8 +249,8 @@ TEST_F(GameLoopTest, TheBlendToTheFinalShotKeepsThePlayerInView)
 TEST_F(GameLoopTest, TheFirstFrameAfterARestartShowsThePlayerAtTheStartAndAnEmptyBar)
 {
     const glm::vec3 start = Player().GetTransform().Position();
-    Tap(ANYWHERE);
-    context.RunSeconds(2.0);
+    StartCarefulRun();
+    RunFor(8.0);
     ASSERT_GT(ui->GetGameWindow().ProgressImage().FillAmount(), 0.2f);
     const Level* first = CurrentLevel();
 
@@ -239,9 +291,6 @@ protected:
 
 TEST_F(StoredIndexLaunchTest, AnIndexOutsideTheListStartsThePlayableLastLevel)
 {
-    const auto& templates = engine::ConfigAssets::Get<Infrastructure::LevelTemplatesContainer>().Levels();
-    ASSERT_FALSE(templates.empty());
-    const std::string lastLevel = templates.back()->GetGameObject().Name();
     for (const int stored : {-1, -3, 999999}) {
         SCOPED_TRACE(stored);
         engine::Prefs::SetInt("CurrentLevelNumber", stored);
@@ -251,7 +300,9 @@ TEST_F(StoredIndexLaunchTest, AnIndexOutsideTheListStartsThePlayableLastLevel)
         auto* ui = engine::FindObjectOfType<UI::SceneUI>();
         Level* level = controller->Current()->CurrentLevel();
         ASSERT_NE(level, nullptr);
-        EXPECT_EQ(level->GetGameObject().Name(), lastLevel);
+        ASSERT_NE(controller->GetTemplateLevelManager(), nullptr);
+        EXPECT_EQ(level->GetGameObject().Name(),
+                  controller->GetTemplateLevelManager()->Levels().back()->GetGameObject().Name());
         // A story level opens with a short scene before its game window returns.
         for (int frame = 0; frame < 60 * 8 && !ui->GetGameWindow().IsShown(); ++frame)
             context.Frame();

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The first level is won about 38 s into the run; its victory window is up by then.
+constexpr int CONTINUE_FRAME = 2400;
+
 using Json = nlohmann::json;
 
 // The program run headless on scripted input, in a data folder of its own.
@@ -73,16 +76,20 @@ protected:
     std::filesystem::path folder;
 };
 
-// Accept on the first-start policies notice, a tap to play, the first level run to its finish, Continue on the
-// victory window; then a second launch.
-constexpr const char* TAP_WIN_CONTINUE = "# accept the policies\n5 down 540 580\n7 up 540 580\n"
-                                         "# tap to play\n30 down 540 1100\n32 up 540 1100\n"
-                                         "# Continue on the victory window\n700 down 540 360\n702 up 540 360\n";
+// Accept on the first-start policies notice, then the first level's careful path (its tap to play and drags, kept
+// beside the end-to-end tests), then Continue on the victory window; then a second launch.
+std::string TapWinContinue()
+{
+    std::ifstream file(std::filesystem::path(TOBBLE_TEST_ASSETS).parent_path() / "tests/e2e/paths/Level1.txt");
+    const std::string path((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return "# accept the policies\n5 down 540 580\n7 up 540 580\n" + path + "# Continue on the victory window\n" +
+           std::to_string(CONTINUE_FRAME) + " down 540 360\n" + std::to_string(CONTINUE_FRAME + 2) + " up 540 360\n";
+}
 
 TEST_F(HeadlessRunTest, FreshDataFolderPlaysTheFirstLevelAndContinuesToTheSecond)
 {
     std::vector<Json> trace;
-    ASSERT_EQ(Run(TAP_WIN_CONTINUE, 760, trace), 0);
+    ASSERT_EQ(Run(TapWinContinue(), CONTINUE_FRAME + 60, trace), 0);
 
     const int started = FirstFrame(trace, "camera", "path", "LevelHolder/Level1/CameraRig/PlayerCamera");
     EXPECT_GE(started, 0) << "level index 0 is built";
@@ -97,7 +104,7 @@ TEST_F(HeadlessRunTest, FreshDataFolderPlaysTheFirstLevelAndContinuesToTheSecond
     const std::vector<std::string> completed = LabelTexts(trace, "SceneUI/VictoryWindow/CompletedText");
     ASSERT_FALSE(completed.empty());
     EXPECT_EQ(completed.back(), "LEVEL 1 COMPLETED");
-    EXPECT_GT(FirstFrame(trace, "camera", "path", "LevelHolder/Level2/CameraRig/PlayerCamera"), 700)
+    EXPECT_GT(FirstFrame(trace, "camera", "path", "LevelHolder/Level2/CameraRig/PlayerCamera"), CONTINUE_FRAME)
         << "Continue builds index 1";
     const std::vector<std::string> level = LabelTexts(trace, "SceneUI/GameWindow/LevelText");
     ASSERT_FALSE(level.empty());

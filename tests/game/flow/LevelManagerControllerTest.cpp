@@ -2,6 +2,9 @@
 
 #include "game/flow/LevelManagerController.h"
 
+#include <filesystem>
+#include <fstream>
+
 using namespace flow_test;
 using Infrastructure::LevelManagerBaseType;
 using Infrastructure::LevelManagerController;
@@ -9,6 +12,17 @@ using Infrastructure::SceneBasedLevelManager;
 using Infrastructure::TemplateLevelManager;
 
 namespace {
+
+// The root names of the project's level templates, in their listed order (each template is named after its file).
+std::vector<std::string> ProjectTemplateNames()
+{
+    std::ifstream file(std::filesystem::path(TOBBLE_TEST_ASSETS) / "config" / "LevelTemplatesContainer.json");
+    const engine::Json container = engine::Json::parse(file);
+    std::vector<std::string> names;
+    for (const engine::Json& entry : container["levels"])
+        names.push_back(std::filesystem::path(entry["asset"].get<std::string>()).stem().string());
+    return names;
+}
 
 class LevelManagerControllerTest : public FlowTest
 {
@@ -81,10 +95,9 @@ TEST_F(LevelManagerControllerTest, TheScenesLevelListWinsAndTheProjectsFillsAnEm
         {"templates named by the scene",
          R"({"type": "TemplateLevelManager", "_templatesContainer": {"levels": [{"asset": "levels/Level2.json"}]}})",
          {"Level2"}},
-        {"templates left out", R"({"type": "TemplateLevelManager"})", {"Level1", "Level2", "CaptiveLevel", "CompanionLevel", "FlirtingLevel"}},
-        {"an empty template list",
-         R"({"type": "TemplateLevelManager", "_templatesContainer": {"levels": []}})",
-         {"Level1", "Level2", "CaptiveLevel", "CompanionLevel", "FlirtingLevel"}},
+        {"templates left out", R"({"type": "TemplateLevelManager"})", ProjectTemplateNames()},
+        {"an empty template list", R"({"type": "TemplateLevelManager", "_templatesContainer": {"levels": []}})",
+         ProjectTemplateNames()},
         {"scenes named by the scene",
          R"({"type": "SceneBasedLevelManager", "_scenesContainer": {"_allScenes": [)"
          R"({"_scenePath": "scenes/levels/Level2.json", "_sceneName": "Level2", "_buildIndex": 3}]}})",

@@ -5,6 +5,7 @@
 #include "game/content/Collector.h"
 #include "game/maker/ILevelStartSource.h"
 #include "game/maker/MyFunnelEventHandler.h"
+#include "game/units/BossUnit.h"
 
 #include <algorithm>
 
@@ -83,6 +84,18 @@ TEST_F(MyFunnelEventHandlerTest, TheFirstTapEverIsReportedOnce)
         engine::Object::DestroyImmediate(&object);
     }
     EXPECT_EQ(Sent("First Tap To Move"), 1);
+}
+
+TEST_F(MyFunnelEventHandlerTest, EveryBossDeathIsReportedWhileTheLevelLives)
+{
+    auto& bossDied = Unit::BossUnit::OnBossDieEvent;
+    engine::GameObject& level = MakeLevel();
+    bossDied.Invoke();
+    bossDied.Invoke();
+    EXPECT_EQ(Sent("Boss Die"), 2);
+    engine::Object::DestroyImmediate(&level);
+    bossDied.Invoke();
+    EXPECT_EQ(Sent("Boss Die"), 2) << "a destroyed level no longer listens";
 }
 
 } // namespace

@@ -84,6 +84,18 @@ TEST_F(SingletonTest, DestroyingTheRecordedInstanceClearsItAndInstanceFindsTheOn
     EXPECT_TRUE(TestManager::IsInitialized());
 }
 
+TEST_F(SingletonTest, AnInstanceSwitchedOffOnItsWayOutGivesWayWithoutTheDiagnostic)
+{
+    TestManager& old = GameObject::Create("OldLevel").AddComponent<TestManager>();
+    old.GetGameObject().SetActive(false);
+    Object::Destroy(&old.GetGameObject());
+    TestManager& replacement = GameObject::Create("NewLevel").AddComponent<TestManager>();
+    EXPECT_EQ(WarningCount(), 0);
+    EXPECT_EQ(TestManager::Instance(), &replacement);
+    context.Frame();
+    EXPECT_EQ(TestManager::Instance(), &replacement) << "the old one's destruction keeps the new record";
+}
+
 TEST_F(SingletonTest, InstanceIsNullWhenNoneExists)
 {
     EXPECT_EQ(TestManager::Instance(), nullptr);
