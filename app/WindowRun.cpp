@@ -2,6 +2,7 @@
 
 #include "app/VideoEncoder.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -24,7 +25,7 @@ constexpr double FIXED_FRAME = 1.0 / 60.0;
 constexpr int VIDEO_FRAMES_PER_SECOND = 60;
 // The portrait size advertising networks ask for.
 constexpr glm::ivec2 VIDEO_SIZE{1080, 1920};
-constexpr const char* PAUSED_MESSAGE = "Paused \xE2\x80\x94 click to resume";
+constexpr const char* PAUSED_MESSAGE = "Paused \xE2\x80\x94 click or press Esc to resume";
 
 int Fail(const std::string& reason)
 {
@@ -117,6 +118,7 @@ public:
         HandlePause(events);
         FollowWindowSize();
         if (!_paused) {
+            _window.Pointer().Advance(_deltaTime);
             std::optional<int> status = RunGameFrame(frame);
             if (status)
                 return EndVideo(*status);
@@ -135,19 +137,27 @@ public:
     }
 
 private:
-    // Out of focus the game stops (its time scale untouched); a click on the window resumes it.
+    // Out of focus, or on Escape, the game stops (its time scale untouched) and falls silent; a click on the
+    // window or Escape again resumes it.
     void HandlePause(const engine::WindowEvents& events)
     {
-        if (events.focusLost && !_shot && !_paused) {
-            _paused = true;
-            _window.Pointer().SetHoldingBackPresses(true);
-        }
-        if (events.resumeRequested && _paused) {
-            _paused = false;
-            _window.Pointer().SetHoldingBackPresses(false);
+        if (_shot)
+            return;
+        const bool resume = _paused && (events.resumeRequested || events.pauseToggled);
+        if (!_paused && (events.focusLost || events.pauseToggled)) {
+            SetPaused(true);
+        } else if (resume) {
+            SetPaused(false);
             _pacer.Restart();
             _deltaTime = FIXED_FRAME;
         }
+    }
+
+    void SetPaused(bool paused)
+    {
+        _paused = paused;
+        _window.Pointer().SetHoldingBackPresses(paused);
+        engine::Audio::SetDevicePaused(paused);
     }
 
     void FollowWindowSize()
@@ -281,6 +291,9 @@ std::unique_ptr<WindowedRun> WindowedRun::Open(const WindowRunOptions& options, 
     run->_loop = std::make_unique<WindowLoop>(run->_options, dataDir, *run->_window, *run->_device);
     if (!run->_loop->StartVideo(error))
         return nullptr;
+    // Screenshot and video runs are silent.
+    if (!IsFixedRun(options))
+        engine::Audio::OpenDevice();
     return run;
 }
 
@@ -291,6 +304,7 @@ WindowedRun::WindowedRun(const WindowRunOptions& options, FrameFunction frame)
 
 WindowedRun::~WindowedRun()
 {
+    engine::Audio::CloseDevice();
     _loop.reset();
     if (_device && engine::GraphicsDevice::Active() == _device.get())
         engine::GraphicsDevice::SetActive(nullptr);

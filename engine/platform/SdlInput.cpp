@@ -4,7 +4,27 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 namespace engine {
+
+namespace {
+std::optional<KeyboardKey> KeyOf(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_LEFT:
+    case SDLK_a:
+        return KeyboardKey::Left;
+    case SDLK_RIGHT:
+    case SDLK_d:
+        return KeyboardKey::Right;
+    case SDLK_SPACE:
+        return KeyboardKey::Tap;
+    default:
+        return std::nullopt;
+    }
+}
+} // namespace
 
 glm::vec2 ViewMapping::ToView(glm::vec2 windowPoint) const
 {
@@ -43,9 +63,37 @@ bool SdlInput::Handle(const SDL_Event& event)
         OnFinger(static_cast<int64_t>(event.tfinger.fingerId), phase, {event.tfinger.x, event.tfinger.y});
         return true;
     }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const std::optional<KeyboardKey> key = KeyOf(event.key.keysym.sym);
+        // Alt or Ctrl with a key is a window shortcut, not play.
+        if (!key || (event.key.keysym.mod & (KMOD_ALT | KMOD_CTRL)) != 0)
+            return false;
+        if (!event.key.repeat)
+            OnKey(*key, event.type == SDL_KEYDOWN);
+        return true;
+    }
     default:
         return false;
     }
+}
+
+void SdlInput::OnKey(KeyboardKey key, bool down)
+{
+    if (!down) {
+        _keyboard.Release(key);
+        return;
+    }
+    if (_holdBack)
+        return;
+    _keyboard.Press(key);
+}
+
+void SdlInput::SetHoldingBackPresses(bool holdBack)
+{
+    _holdBack = holdBack;
+    if (holdBack)
+        _keyboard.ReleaseAll();
 }
 
 void SdlInput::OnMouseButton(bool down, glm::vec2 windowPoint)
@@ -135,6 +183,7 @@ void SdlInput::ReleaseAll()
             Input::QueueTouch(finger, PointerPhase::Up, position);
     _fingers.clear();
     _swallowedFingers.clear();
+    _keyboard.ReleaseAll();
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/platform/Input.h"
+#include "engine/platform/KeyboardPointer.h"
 
 #include <glm/glm.hpp>
 
@@ -26,14 +27,18 @@ struct ViewMapping
     glm::vec2 TouchToView(glm::vec2 normalised) const;
 };
 
-// Turns live SDL mouse and touch events into Input's queued pointer events. Mouse button 0 (the left button) is
+// Turns live SDL mouse, touch and key events into Input's queued pointer events. Mouse button 0 (the left button) is
 // the primary pointer; a drag keeps the mouse captured, so a release outside the window still ends it. While
 // presses are held back (the pause overlay is up) a press only asks to resume, and neither it nor its release
-// reaches the game.
+// reaches the game. The arrow keys (or A and D) and space are the keyboard's finger (KeyboardPointer).
 class SdlInput
 {
 public:
-    void SetMapping(const ViewMapping& mapping) { _mapping = mapping; }
+    void SetMapping(const ViewMapping& mapping)
+    {
+        _mapping = mapping;
+        _keyboard.SetViewSize(mapping.viewSize);
+    }
     const ViewMapping& Mapping() const { return _mapping; }
 
     // True when the event was a pointer event (passed on or held back).
@@ -42,8 +47,11 @@ public:
     void OnMouseButton(bool down, glm::vec2 windowPoint);
     void OnMouseMotion(glm::vec2 windowPoint);
     void OnFinger(int64_t finger, PointerPhase phase, glm::vec2 normalised);
+    void OnKey(KeyboardKey key, bool down);
+    // Slides a held keyboard drag by one frame; call once per game frame, after polling.
+    void Advance(double seconds) { _keyboard.Advance(seconds); }
 
-    void SetHoldingBackPresses(bool holdBack) { _holdBack = holdBack; }
+    void SetHoldingBackPresses(bool holdBack);
     // A press arrived while presses were held back; reading it clears it.
     bool TakeResumeRequest();
     // Ends every held press at its last position, as if released there (the window lost focus mid-drag).
@@ -52,6 +60,7 @@ public:
 
 private:
     ViewMapping _mapping;
+    KeyboardPointer _keyboard;
     bool _holdBack = false;
     bool _resumeRequested = false;
     bool _mouseHeld = false;

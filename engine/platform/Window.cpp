@@ -313,6 +313,8 @@ void Window::HandleKey(int key, int modifiers, WindowEvents& events)
         ToggleFullscreen();
     else if (key == SDLK_F12)
         events.screenshotRequested = true;
+    else if (key == SDLK_ESCAPE)
+        events.pauseToggled = true;
     else if (key == SDLK_F9)
         events.recordingToggled = true;
 }

@@ -43,6 +43,8 @@ struct WindowEvents
     bool quit = false;
     bool focusLost = false;
     bool resumeRequested = false;
+    // Escape: pause a running game, resume a paused one.
+    bool pauseToggled = false;
     bool screenshotRequested = false;
     // F9: start or stop a video recording.
     bool recordingToggled = false;

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/content/Collector.h"
 #include "game/panels/ResourceHandler.h"
+#include "game/services/MySound.h"
 
 namespace CollectMechanics {
 
@@ -32,6 +33,7 @@ void CoinItem::Collect(Collector& collector)
     UI::ResourceHandler::AddResource(Enums::ResourceType::Money, _coinValue, true, glm::vec3(0.0f));
     _onItemCollectedEvent.Invoke(collector.GetTransform());
     OnCollectItem.Invoke(collector.GetTransform(), static_cast<float>(_coinValue));
+    Infrastructure::MySound::Play(Infrastructure::MySoundTypes::Coin);
     GetGameObject().SetActive(false);
 }
 

@@ -56,7 +56,7 @@ void LevelTextColorizer::SetColor()
         if (!live || !live->Power())
             continue;
         const bool playerWins = power >= live->Power()->CurrentPowerValue();
-        live->SetTextColor(playerWins ? _lowLevelTextColor : _highLevelTextColor);
+        live->ShowComparison(playerWins, playerWins ? _lowLevelTextColor : _highLevelTextColor);
     }
 }
 

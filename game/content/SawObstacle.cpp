@@ -1,6 +1,7 @@
 #include "game/content/SawObstacle.h"
 
 #include "engine/core/Time.h"
+#include "game/services/MySound.h"
 #include "game/units/PlayerUnit.h"
 
 namespace Gameplay {
@@ -39,6 +40,7 @@ void SawObstacle::Update()
 
 void SawObstacle::OnPlayerTouched(Unit::PlayerUnit& player)
 {
+    Infrastructure::MySound::Play(Infrastructure::MySoundTypes::SawCut);
     player.RemovePower(static_cast<float>(_subtractedValue));
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "game/panels/HandUI.h"
+#include "game/services/MySound.h"
 
 #include <fmt/format.h>
 
@@ -26,6 +27,7 @@ void TapBar::Update()
     if (!_isStartTapping || !engine::Input::GetMouseButtonDown(0))
         return;
     _currentBarValue += _tapValue;
+    Infrastructure::MySound::Play(Infrastructure::MySoundTypes::TapBar);
     OnBarValueChangedEvent.Invoke();
 }
 

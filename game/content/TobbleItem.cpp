@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/content/Collector.h"
+#include "game/services/MySound.h"
 
 namespace CollectMechanics {
 
@@ -23,6 +24,7 @@ void TobbleItem::Init()
 void TobbleItem::Collect(Collector& collector)
 {
     collector.OnPowerCollect(_powerValue);
+    Infrastructure::MySound::Play(Infrastructure::MySoundTypes::Item);
     _onItemCollectedEvent.Invoke(GetTransform());
     GetGameObject().SetActive(false);
 }

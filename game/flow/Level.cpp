@@ -1,5 +1,6 @@
 #include "game/flow/Level.h"
 
+#include "game/services/MySound.h"
 #include "game/units/PlayerUnit.h"
 
 #include <glm/geometric.hpp>
@@ -32,11 +33,19 @@ void Level::OnDestroy()
     player->OnDieEvent -= engine::Bind(this, &Level::OnLose);
 }
 
+void Level::OnDisable()
+{
+    // A level replaced mid-run (restart) takes its run loop with it.
+    if (_levelStarted && !_finished)
+        MySound::StopRunLoop();
+}
+
 void Level::StartGameProcess()
 {
     _levelStarted = true;
     OnLevelStarted.Invoke();
     _player->StartRun();
+    MySound::StartRunLoop();
 }
 
 void Level::Update()
@@ -67,12 +76,16 @@ void Level::UpdateProgress()
 void Level::OnWin()
 {
     _finished = true;
+    MySound::StopRunLoop();
+    MySound::Play(MySoundTypes::Win);
     OnLevelCompleted.Invoke();
 }
 
 void Level::OnLose()
 {
     _finished = true;
+    MySound::StopRunLoop();
+    MySound::Play(MySoundTypes::Lose);
     StartCoroutine(LoseAfterDelay());
 }
 

@@ -39,6 +39,7 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void OnDisable() override;
 
     // Starts the run; the main controller calls it on the first tap.
     void StartGameProcess();

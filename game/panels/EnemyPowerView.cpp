@@ -16,4 +16,14 @@ void EnemyPowerView::SetTextColor(engine::Color color)
         text->SetColor(color);
 }
 
+void EnemyPowerView::ShowComparison(bool playerWins, engine::Color color)
+{
+    SetTextColor(color);
+    engine::Label* sign = _comparisonSign.Get();
+    if (!sign)
+        return;
+    sign->SetText(playerWins ? WEAKER_SIGN : STRONGER_SIGN);
+    sign->SetColor(color);
+}
+
 } // namespace UI

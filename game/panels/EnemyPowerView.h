@@ -7,16 +7,30 @@
 namespace UI {
 
 // An enemy's power label. On its first frame it announces itself, so that the level's colouring can register it.
+// The comparison shows as a sign beside the colour, so it reads without telling colours apart.
 class EnemyPowerView : public PowerView
 {
 public:
-    static void Reflect(engine::Fields<EnemyPowerView>& f) { f.Base<PowerView>(); }
+    // The enemy is stronger than the player / at most as strong.
+    static constexpr const char* STRONGER_SIGN = "\xE2\x96\xB2";
+    static constexpr const char* WEAKER_SIGN = "\xE2\x96\xBC";
+
+    static void Reflect(engine::Fields<EnemyPowerView>& f)
+    {
+        f.Base<PowerView>().Field("_comparisonSign", &EnemyPowerView::_comparisonSign);
+    }
 
     // Raised by every enemy label on its first frame, with the label.
     static engine::StaticEvent<EnemyPowerView&> OnColorizerSubscribe;
 
     void Start() override;
     void SetTextColor(engine::Color color);
+    // Colours the text and shows the sign of the comparison (in the same colour) when the label has one.
+    void ShowComparison(bool playerWins, engine::Color color);
+
+private:
+    // Optional: a label beside the power; empty until the first comparison.
+    engine::Ref<engine::Label> _comparisonSign;
 };
 
 } // namespace UI

@@ -19,6 +19,7 @@
 #include "game/panels/ResourceView.h"
 #include "game/panels/ResourceViewElement.h"
 #include "game/panels/SettingsExpandButton.h"
+#include "game/panels/SoundButton.h"
 #include "game/panels/VibroButton.h"
 #include "game/panels/WorldSpaceCanvas.h"
 
@@ -47,6 +48,7 @@ void RegisterPanelsTypes()
     registry.Register<UI::HideAllUIButton>("HideAllUIButton");
     registry.Register<UI::LevelDropDownList>("LevelDropDownList");
     registry.Register<UI::LoadLevelDevOption>("LoadLevelDevOption");
+    registry.Register<UI::SoundButton>("SoundButton");
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game/services/Settings.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/platform/Prefs.h"
 
 namespace Infrastructure {
@@ -12,6 +13,17 @@ bool Settings::VibrationEnabled()
 void Settings::SetVibrationEnabled(bool enabled)
 {
     engine::Prefs::SetInt(Vibration, enabled ? 1 : 0);
+}
+
+bool Settings::SoundEnabled()
+{
+    return engine::Prefs::GetInt(Sound, 1) == 1;
+}
+
+void Settings::SetSoundEnabled(bool enabled)
+{
+    engine::Prefs::SetInt(Sound, enabled ? 1 : 0);
+    engine::Audio::SetMuted(!enabled);
 }
 
 } // namespace Infrastructure

@@ -14,6 +14,14 @@ public:
     // On only when the stored integer is exactly 1; on when the key is missing.
     static bool VibrationEnabled();
     static void SetVibrationEnabled(bool enabled);
+
+    // Store key of the sound switch: integer 1 for on, 0 for off.
+    static constexpr const char* Sound = "Sound";
+
+    // On only when the stored integer is exactly 1; on when the key is missing.
+    static bool SoundEnabled();
+    // Also mutes or unmutes every sound at once, the run loop included.
+    static void SetSoundEnabled(bool enabled);
 };
 
 } // namespace Infrastructure

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/services/MySound.h"
 
 #include <glm/geometric.hpp>
 
@@ -42,8 +43,10 @@ void EnemyRagdoll::Enable(bool enable)
     for (const engine::Ref<engine::Collider>& entry : _colliders)
         if (engine::Collider* collider = entry.Get())
             collider->SetIsTrigger(!enable);
-    if (enable)
-        _checkMoving = true;
+    if (!enable)
+        return;
+    _checkMoving = true;
+    Infrastructure::MySound::Play(Infrastructure::MySoundTypes::Ragdoll);
 }
 
 void EnemyRagdoll::FixedUpdate()

@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
+#include "game/services/MySound.h"
 #include "game/units/CameraEvents.h"
 #include "game/units/IPlayerAura.h"
 #include "game/units/IPowerCollector.h"
@@ -173,6 +174,7 @@ void PlayerUnit::Attack(BaseUnit& enemyUnit)
         return;
     const bool leftPunch = enemyUnit.GetTransform().Position().x - GetTransform().Position().x < 0.0f;
     driver->PlayAttack(leftPunch);
+    Infrastructure::MySound::Play(Infrastructure::MySoundTypes::Punch);
 }
 
 void PlayerUnit::AttackBoss()

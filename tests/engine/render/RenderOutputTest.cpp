@@ -291,7 +291,7 @@ TEST_F(RenderOutputTest, TheWindowShowsTheViewLetterboxedAndThePauseMessageOverI
     const glm::ivec2 drawable = gl->window->DrawableSize();
     gl->device->Present(drawable, gl->window->ViewOrigin());
     const ImageRgba plain = gl->device->ReadWindow(drawable);
-    gl->device->Present(drawable, gl->window->ViewOrigin(), "Paused \xE2\x80\x94 click to resume");
+    gl->device->Present(drawable, gl->window->ViewOrigin(), "Paused \xE2\x80\x94 click or press Esc to resume");
     const ImageRgba paused = gl->device->ReadWindow(drawable);
 
     const Rgb bar = PixelAt(plain, {100, 320});

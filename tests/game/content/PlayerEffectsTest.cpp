@@ -7,6 +7,7 @@
 #include "game/content/LevelTextColorizer.h"
 #include "game/content/PlayerAura.h"
 #include "game/content/PlayerHighlighter.h"
+#include "game/panels/EnemyPowerView.h"
 #include "game/units/Power.h"
 
 #include <fmt/format.h>
@@ -109,6 +110,49 @@ TEST_F(PlayerEffectsTest, EnemyLabelsTakeTheColourOfTheFightTheyPromise)
         playerPower.SetCurrentPowerValue(c.playerPower);
         for (size_t enemy = 0; enemy < 3; ++enemy)
             EXPECT_EQ(labelColor(enemy), c.colors[enemy]) << "player " << c.playerPower << ", enemy " << enemy;
+    }
+}
+
+// An enemy label with a sign beside its power.
+std::string EnemyWithSign(const std::string& name, float power)
+{
+    std::string objects = UnitWithLabel(name, power, false, "EnemyPowerView");
+    const std::string popTransform = R"(Label/Icon", "component": "RectTransform"})";
+    objects.replace(objects.find(popTransform), popTransform.size(),
+                    popTransform + R"(, "_comparisonSign": {"ref": ")" + name +
+                        R"(Label/Sign", "component": "Label"})");
+    const std::string children = R"("children": [)";
+    objects.replace(objects.find(children), children.size(),
+                    children + R"({"name": "Sign", "components": [{"type": "RectTransform"}, {"type": "Label"}]}, )");
+    return objects;
+}
+
+TEST_F(PlayerEffectsTest, TheComparisonReadsWithoutColourAsASignBesideThePower)
+{
+    std::string objects = R"({"name": "Colorizer", "components": [{"type": "LevelTextColorizer",
+        "_highLevelTextColor": [1, 0, 0, 1], "_lowLevelTextColor": [0, 1, 0, 1],
+        "_player": {"ref": "Player", "component": "PlayerUnit"}}]},
+        {"name": "Player", "components": [{"type": "Rigidbody", "_isKinematic": true}, {"type": "Power"},
+        {"type": "PlayerUnit", "_baseUnitData": {"StartPowerValue": 10}}]}, )" +
+                          EnemyWithSign("Enemy", 10.0f);
+    std::vector<engine::GameObject*> roots = Build("[" + objects + "]");
+    context.Frame();
+    Unit::Power& playerPower = *roots[1]->GetComponent<Unit::Power>();
+    engine::Label& sign = *roots[3]->GetTransform().Find("Sign")->GetGameObject().GetComponent<engine::Label>();
+    EXPECT_EQ(sign.Text(), "") << "no sign until the player's power first changes";
+    const struct
+    {
+        float playerPower;
+        const char* sign;
+        engine::Color color;
+    } cases[] = {
+        {10.0f, UI::EnemyPowerView::WEAKER_SIGN, {0, 1, 0, 1}},
+        {9.0f, UI::EnemyPowerView::STRONGER_SIGN, {1, 0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        playerPower.SetCurrentPowerValue(c.playerPower);
+        EXPECT_EQ(sign.Text(), c.sign) << "player " << c.playerPower;
+        EXPECT_EQ(sign.GetColor(), c.color) << "player " << c.playerPower;
     }
 }
 

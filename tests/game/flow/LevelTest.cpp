@@ -1,7 +1,12 @@
 #include "support/FlowTestScene.h"
 
 #include "game/flow/Level.h"
+#include "game/services/SoundHandler.h"
 #include "game/units/PlayerUnit.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace flow_test;
 using Infrastructure::Level;
@@ -121,5 +126,43 @@ TEST(LevelProgressTest, ProgressIsTheShareOfTheRange)
         EXPECT_FLOAT_EQ(LevelProgress(current, min, max).Progress(), progress)
             << current << " in " << min << ".." << max;
 }
+
+class LevelSoundTest : public LevelTest, public ::testing::WithParamInterface<size_t>
+{
+};
+
+// The quiet loop plays from the start of the run to its end, whichever way the run ends.
+TEST_P(LevelSoundTest, TheRunLoopPlaysWhileRunningAndTheEndingHasItsSound)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Level&, Unit::PlayerUnit&)> end;
+        const char* sound;
+    };
+    const Case cases[] = {
+        {"win", [](Level&, Unit::PlayerUnit& p) { p.OnFinish(); }, "win"},
+        {"loss", [](Level&, Unit::PlayerUnit& p) { p.Die(); }, "lose"},
+        {"restart", [](Level& l, Unit::PlayerUnit&) { engine::Object::Destroy(&l.GetGameObject()); }, nullptr},
+    };
+    const Case& c = cases[GetParam()];
+    SCOPED_TRACE(c.name);
+    context.Frame();
+    EXPECT_FALSE(Infrastructure::SoundHandler::Instance().IsRunLoopPlaying());
+    level->StartGameProcess();
+    EXPECT_TRUE(Infrastructure::SoundHandler::Instance().IsRunLoopPlaying());
+    c.end(*level, *player);
+    context.RunSeconds(3.0);
+    EXPECT_FALSE(Infrastructure::SoundHandler::Instance().IsRunLoopPlaying());
+    std::vector<std::string> sounds;
+    for (const auto& line : context.TraceOf("sound"))
+        sounds.push_back(line["name"]);
+    std::vector<std::string> expected{"run"};
+    if (c.sound)
+        expected.push_back(c.sound);
+    EXPECT_EQ(sounds, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, LevelSoundTest, ::testing::Values(0u, 1u, 2u));
 
 } // namespace

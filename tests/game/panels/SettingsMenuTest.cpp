@@ -15,7 +15,7 @@ namespace {
 constexpr glm::vec2 SETTINGS_BUTTON{970.0f, 1810.0f};
 constexpr glm::vec2 VIBRO_BUTTON{970.0f, 1660.0f};
 constexpr glm::vec2 CLOSE_BUTTON{970.0f, 1405.0f};
-constexpr glm::vec2 PANEL_GAP{1010.0f, 1470.0f}; // inside the open panel, beside its switches
+constexpr glm::vec2 PANEL_GAP{1040.0f, 1470.0f}; // inside the open panel, beside its switches
 
 // The settings button of the shipped game scene, under a stand-in for the game window's canvas.
 class SettingsMenuTest : public FlowTest

@@ -1,0 +1,194 @@
+#include "engine/audio/Audio.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/WavFile.h"
+#include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/Trace.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <string>
+
+namespace engine {
+
+namespace {
+struct AudioState
+{
+    // Null entries are names that failed to load; they stay silent without logging again.
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
+    bool muted = false;
+    // Headless loops have no voice; their ids still answer IsPlaying until stopped.
+    std::set<Audio::SoundId> silentLoops;
+    Audio::SoundId nextSilentLoop = 1;
+};
+
+AudioState state;
+
+// The device and its mixer belong to the process, not to a Runtime: tests and sessions come and go around them.
+SDL_AudioDeviceID device = 0;
+std::unique_ptr<AudioMixer> mixer;
+
+const int RESET_TOKEN = StaticState::Register([] {
+    state = AudioState{};
+    if (mixer) {
+        mixer->StopAll();
+        mixer->SetMasterGain(1.0f);
+    }
+});
+
+// Names are file stems under sounds/: a name never reaches outside that folder.
+bool IsValidName(std::string_view name)
+{
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+}
+
+std::shared_ptr<const AudioClip> LoadClip(std::string_view name)
+{
+    if (!IsValidName(name)) {
+        Log::Warning("Sound '{}' not played: not a valid sound name", Log::Printable(name));
+        return nullptr;
+    }
+    const std::string file = "sounds/" + std::string(name) + ".wav";
+    std::string error;
+    std::optional<AudioClip> clip = WavFile::Load(Assets::Resolve(file), Audio::SAMPLE_RATE, &error);
+    if (!clip) {
+        Log::Warning("Sound '{}' is silent: {} {}", name, file, error);
+        return nullptr;
+    }
+    return std::make_shared<const AudioClip>(std::move(*clip));
+}
+
+void MixCallback(void* userData, Uint8* stream, int length)
+{
+    auto* target = static_cast<AudioMixer*>(userData);
+    target->Mix(std::span<int16_t>(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(length) / 2));
+}
+
+void TraceSound(std::string_view name, bool loop)
+{
+    nlohmann::json fields = {{"name", name}};
+    if (loop)
+        fields["loop"] = true;
+    Trace::Write("sound", std::move(fields));
+}
+} // namespace
+
+std::shared_ptr<const AudioClip> Audio::Clip(std::string_view name)
+{
+    (void)RESET_TOKEN;
+    auto found = state.clips.find(name);
+    if (found != state.clips.end())
+        return found->second;
+    std::shared_ptr<const AudioClip> clip = LoadClip(name);
+    state.clips.emplace(std::string(name), clip);
+    return clip;
+}
+
+void Audio::Play(std::string_view name, float volume)
+{
+    if (state.muted)
+        return;
+    std::shared_ptr<const AudioClip> clip = Clip(name);
+    TraceSound(name, false);
+    if (mixer)
+        mixer->Play(std::move(clip), std::clamp(volume, 0.0f, 1.0f), false);
+}
+
+Audio::SoundId Audio::PlayLoop(std::string_view name, float volume)
+{
+    std::shared_ptr<const AudioClip> clip = Clip(name);
+    if (!state.muted)
+        TraceSound(name, true);
+    if (mixer)
+        return mixer->Play(std::move(clip), std::clamp(volume, 0.0f, 1.0f), true);
+    if (!clip)
+        return 0;
+    const SoundId id = state.nextSilentLoop++;
+    state.silentLoops.insert(id);
+    return id;
+}
+
+void Audio::Stop(SoundId sound)
+{
+    if (mixer)
+        mixer->Stop(sound);
+    state.silentLoops.erase(sound);
+}
+
+bool Audio::IsPlaying(SoundId sound)
+{
+    if (mixer)
+        return mixer->IsPlaying(sound);
+    return state.silentLoops.contains(sound);
+}
+
+void Audio::SetMuted(bool muted)
+{
+    state.muted = muted;
+    if (mixer)
+        mixer->SetMasterGain(muted ? 0.0f : 1.0f);
+}
+
+bool Audio::IsMuted()
+{
+    return state.muted;
+}
+
+bool Audio::OpenDevice()
+{
+    if (device)
+        return true;
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning("Sound is off: no audio output ({})", SDL_GetError());
+        return false;
+    }
+    auto candidate = std::make_unique<AudioMixer>(SAMPLE_RATE);
+    SDL_AudioSpec wanted{};
+    wanted.freq = SAMPLE_RATE;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 512;
+    wanted.callback = &MixCallback;
+    wanted.userdata = candidate.get();
+    // SDL converts to whatever the output wants.
+    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (!device) {
+        Log::Warning("Sound is off: no audio output ({})", SDL_GetError());
+        return false;
+    }
+    mixer = std::move(candidate);
+    mixer->SetMasterGain(state.muted ? 0.0f : 1.0f);
+    state.silentLoops.clear();
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+}
+
+void Audio::CloseDevice()
+{
+    if (!device)
+        return;
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    mixer.reset();
+}
+
+bool Audio::HasDevice()
+{
+    return device != 0;
+}
+
+void Audio::SetDevicePaused(bool paused)
+{
+    if (device)
+        SDL_PauseAudioDevice(device, paused ? 1 : 0);
+}
+
+} // namespace engine

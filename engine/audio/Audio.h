@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace engine {
+
+// Short sound effects and loops from assets/sounds/<name>.wav. With an audio device open (window runs) they are
+// mixed on SDL's audio callback; without one (headless runs, tests) nothing is heard. Either way every effect
+// started while not muted is traced as {"kind": "sound", "name": ...}. A missing or broken file is logged once
+// and plays silence.
+class Audio
+{
+public:
+    static constexpr int SAMPLE_RATE = 22050;
+    using SoundId = uint64_t;
+
+    // Plays a one-shot at `volume` (0..1). Muted, nothing starts.
+    static void Play(std::string_view name, float volume = 1.0f);
+    // Starts a loop that plays until Stop. It starts even while muted, silent until unmuted, so that the
+    // switch can bring it back in place. Returns 0 when there is nothing to stop.
+    static SoundId PlayLoop(std::string_view name, float volume = 1.0f);
+    static void Stop(SoundId sound);
+    static bool IsPlaying(SoundId sound);
+
+    // Silences every sound at once, loops included.
+    static void SetMuted(bool muted);
+    static bool IsMuted();
+
+    // The decoded clip of a name, loaded on first use; null for a missing, broken or badly named file.
+    static std::shared_ptr<const AudioClip> Clip(std::string_view name);
+
+    // Opens the system's default output. False, with one warning, when there is none: the game goes on silent.
+    static bool OpenDevice();
+    static void CloseDevice();
+    static bool HasDevice();
+    // A paused device outputs silence and keeps every voice where it is (the window lost focus).
+    static void SetDevicePaused(bool paused);
+};
+
+} // namespace engine

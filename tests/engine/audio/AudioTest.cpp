@@ -1,0 +1,73 @@
+#include "support/SceneTestContext.h"
+
+#include "engine/audio/Audio.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using engine::Audio;
+
+namespace {
+
+class AudioTest : public ::testing::Test
+{
+protected:
+    std::vector<std::string> SoundNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& line : context.TraceOf("sound"))
+            names.push_back(line["name"]);
+        return names;
+    }
+
+    long WarningsAbout(const std::string& name) const
+    {
+        return std::count_if(context.LogLines().begin(), context.LogLines().end(), [&](const std::string& line) {
+            return line.find("Sound '" + name + "'") != std::string::npos;
+        });
+    }
+
+    testing_support::SceneTestContext context;
+};
+
+TEST_F(AudioTest, EveryEffectIsTracedByNameAndItsShippedFileDecodes)
+{
+    Audio::Play("coin");
+    Audio::Play("win", 0.5f);
+    EXPECT_EQ(SoundNames(), (std::vector<std::string>{"coin", "win"}));
+    ASSERT_TRUE(Audio::Clip("coin"));
+    EXPECT_EQ(Audio::Clip("coin")->sampleRate, Audio::SAMPLE_RATE);
+    EXPECT_GT(Audio::Clip("coin")->samples.size(), 0u);
+    EXPECT_EQ(WarningsAbout("coin"), 0);
+}
+
+TEST_F(AudioTest, AMissingOrBadlyNamedFileIsLoggedOnceAndPlaysSilence)
+{
+    for (const std::string name : {"no-such-sound", "../scenes/Game"}) {
+        Audio::Play(name);
+        Audio::Play(name);
+        EXPECT_FALSE(Audio::Clip(name)) << name;
+    }
+    EXPECT_EQ(WarningsAbout("no-such-sound"), 1);
+    EXPECT_EQ(WarningsAbout("../scenes/Game"), 1);
+    EXPECT_EQ(Audio::PlayLoop("no-such-sound"), 0u);
+}
+
+TEST_F(AudioTest, MutedNothingStartsButALoopWaitsSilently)
+{
+    Audio::SetMuted(true);
+    Audio::Play("coin");
+    const Audio::SoundId loop = Audio::PlayLoop("run");
+    EXPECT_TRUE(SoundNames().empty());
+    EXPECT_TRUE(Audio::IsPlaying(loop));
+    Audio::Stop(loop);
+    EXPECT_FALSE(Audio::IsPlaying(loop));
+    Audio::SetMuted(false);
+    Audio::Play("coin");
+    EXPECT_EQ(SoundNames(), (std::vector<std::string>{"coin"}));
+}
+
+} // namespace

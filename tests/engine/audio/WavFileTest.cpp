@@ -1,0 +1,117 @@
+#include "engine/audio/WavFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using engine::WavFile;
+
+namespace {
+
+void PutU32(std::vector<uint8_t>& bytes, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+void PutU16(std::vector<uint8_t>& bytes, uint16_t value)
+{
+    bytes.push_back(static_cast<uint8_t>(value));
+    bytes.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+void PutTag(std::vector<uint8_t>& bytes, const char* tag)
+{
+    bytes.insert(bytes.end(), tag, tag + 4);
+}
+
+struct Format
+{
+    uint16_t encoding = 1;
+    uint16_t channels = 1;
+    uint32_t rate = 100;
+    uint16_t bits = 16;
+};
+
+std::vector<uint8_t> Wav(const Format& format, const std::vector<int16_t>& samples, bool withData = true)
+{
+    std::vector<uint8_t> bytes;
+    PutTag(bytes, "RIFF");
+    PutU32(bytes, 0);
+    PutTag(bytes, "WAVE");
+    // An unknown chunk of odd length comes first: it is skipped with its padding.
+    PutTag(bytes, "LIST");
+    PutU32(bytes, 3);
+    bytes.insert(bytes.end(), {1, 2, 3, 0});
+    PutTag(bytes, "fmt ");
+    PutU32(bytes, 16);
+    PutU16(bytes, format.encoding);
+    PutU16(bytes, format.channels);
+    PutU32(bytes, format.rate);
+    PutU32(bytes, format.rate * format.channels * 2);
+    PutU16(bytes, static_cast<uint16_t>(format.channels * 2));
+    PutU16(bytes, format.bits);
+    if (!withData)
+        return bytes;
+    PutTag(bytes, "data");
+    PutU32(bytes, static_cast<uint32_t>(samples.size() * 2));
+    for (int16_t sample : samples)
+        PutU16(bytes, static_cast<uint16_t>(sample));
+    return bytes;
+}
+
+TEST(WavFileTest, StereoIsMixedDownAndTheRateConverted)
+{
+    // Two stereo frames at 100 Hz, read at 200 Hz: the mono values are interpolated in between.
+    const std::vector<uint8_t> bytes = Wav({1, 2, 100, 16}, {16384, 0, -16384, -16384});
+    std::string error;
+    const std::optional<engine::AudioClip> clip = WavFile::Decode(bytes, 200, &error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->sampleRate, 200);
+    ASSERT_EQ(clip->samples.size(), 4u);
+    EXPECT_FLOAT_EQ(clip->samples[0], 0.25f);
+    EXPECT_FLOAT_EQ(clip->samples[1], -0.125f);
+    EXPECT_FLOAT_EQ(clip->samples[2], -0.5f);
+}
+
+struct BrokenCase
+{
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* reason;
+};
+
+class BrokenWavTest : public ::testing::TestWithParam<BrokenCase>
+{
+};
+
+TEST_P(BrokenWavTest, IsRefusedWithItsReason)
+{
+    std::string error;
+    EXPECT_FALSE(WavFile::Decode(GetParam().bytes, 100, &error));
+    EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+}
+
+std::vector<uint8_t> Truncated()
+{
+    std::vector<uint8_t> bytes = Wav({}, {1, 2, 3});
+    bytes.resize(bytes.size() - 2);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenWavTest,
+                         ::testing::Values(BrokenCase{"empty", {}, "not a RIFF WAVE"},
+                                           BrokenCase{"text",
+                                                      {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'a', 'v', 'e', '!', '!'},
+                                                      "not a RIFF WAVE"},
+                                           BrokenCase{"truncated", Truncated(), "past the end"},
+                                           BrokenCase{"noData", Wav({}, {}, false), "no data chunk"},
+                                           BrokenCase{"float", Wav({3, 1, 100, 32}, {0, 0}), "not integer PCM"},
+                                           BrokenCase{"bits24", Wav({1, 1, 100, 24}, {0, 0}), "24-bit"},
+                                           BrokenCase{"channels6", Wav({1, 6, 100, 16}, {0}), "6 channels"},
+                                           BrokenCase{"rateZero", Wav({1, 1, 0, 16}, {0}), "0 Hz"}),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace

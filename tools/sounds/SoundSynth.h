@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+enum class Wave
+{
+    Sine,
+    Square,
+    Triangle,
+    Saw,
+    Noise
+};
+
+// Attack, decay to the sustain level, hold, release to silence, all within the tone's length (seconds).
+struct Envelope
+{
+    double attack = 0.005;
+    double decay = 0.05;
+    float sustain = 0.6f;
+    double release = 0.05;
+};
+
+// One oscillator: a pitch glide from startHz to endHz (exponential), placed at `start` for `length` seconds.
+struct Tone
+{
+    Wave wave = Wave::Sine;
+    float startHz = 440.0f;
+    float endHz = 440.0f;
+    double start = 0.0;
+    double length = 0.1;
+    float gain = 1.0f;
+    Envelope envelope;
+    // Seeds the noise wave; the same seed gives the same hiss.
+    uint32_t seed = 1;
+    // Vibrato depth as a fraction of the pitch, and its rate in Hz.
+    float wobble = 0.0f;
+    float wobbleHz = 0.0f;
+};
+
+struct SoundRecipe
+{
+    std::string name;
+    double seconds = 0.2;
+    std::vector<Tone> tones;
+    // One-pole low-pass coefficient in 0..1; 1 leaves the sound as it is.
+    float smoothing = 1.0f;
+    // The loudest sample after rendering.
+    float peak = 0.8f;
+};
+
+// The effects the game plays, by the names it asks for.
+std::vector<SoundRecipe> GameSoundRecipes();
+
+// Renders a recipe to mono samples in -1..1. Pure: the same recipe and rate always give the same samples.
+std::vector<float> Render(const SoundRecipe& recipe, int sampleRate);
+
+// A RIFF WAVE file of 16-bit mono PCM.
+std::vector<uint8_t> EncodeWav(const std::vector<float>& samples, int sampleRate);
+
+} // namespace tools
