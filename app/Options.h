@@ -17,6 +17,7 @@ struct Options
     bool fullscreen = false;
     bool help = false;
     std::string inputFile;
+    std::string recordFile;
     std::optional<int> levels;
     std::optional<int64_t> maxFrames;
     std::optional<uint32_t> seed;
