@@ -9,18 +9,18 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace {
 engine::Runtime& TheRuntime()
 {
-    static std::unique_ptr<engine::Runtime> runtime = [] {
+    // Kept to the end of the process: destroyed at exit it would outlive the statics it uses.
+    static engine::Runtime* runtime = [] {
         engine::Log::EnableConsole(false);
         engine::Assets::SetRoot(TOBBLE_FUZZ_ASSETS);
         engine::RegisterEngineTypes();
         game::RegisterGameTypes();
-        return std::make_unique<engine::Runtime>();
+        return new engine::Runtime();
     }();
     return *runtime;
 }
