@@ -7,7 +7,7 @@
 
 #include "app/Options.h"
 #include "app/Program.h"
-#include "engine/core/Time.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <chrono>
@@ -109,6 +109,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_game_frame: %s\n", error.c_str());
         return 1;
     }
+    // The log still goes to its file; the figures are what this prints.
+    engine::Log::EnableConsole(false);
     using Clock = std::chrono::steady_clock;
     std::vector<double> frameMs;
     size_t steadyAllocations = 0;
