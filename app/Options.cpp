@@ -25,8 +25,8 @@ bool ParseSize(std::string_view text, int& width, int& height)
 
 std::string UsageText()
 {
-    return "usage: tobble-rush [--headless] [--autoplay] [--input FILE] [--levels N] [--max-frames N] [--seed N]\n"
-           "                   [--data-dir DIR] [--assets DIR] [--log FILE] [--trace FILE]\n"
+    return "usage: tobble-rush [--headless] [--autoplay] [--input FILE] [--record FILE] [--levels N] [--max-frames N]\n"
+           "                   [--seed N] [--data-dir DIR] [--assets DIR] [--log FILE] [--trace FILE]\n"
            "                   [--screenshot FILE --at-frame N] [--video FILE.mp4] [--fullscreen] [--window WxH]\n"
            "       tobble-rush --check-levels [--json] [--assets DIR] [--seed N]\n";
 }
@@ -57,11 +57,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             options.fullscreen = true;
         } else if (option == "--help" || option == "-h") {
             options.help = true;
-        } else if (option == "--input" || option == "--data-dir" || option == "--assets" || option == "--log" ||
-                   option == "--trace" || option == "--screenshot" || option == "--video") {
+        } else if (option == "--input" || option == "--record" || option == "--data-dir" || option == "--assets" ||
+                   option == "--log" || option == "--trace" || option == "--screenshot" || option == "--video") {
             if (!value(text))
                 return std::nullopt;
             std::string& target = option == "--input"      ? options.inputFile
+                                  : option == "--record"   ? options.recordFile
                                   : option == "--data-dir" ? options.dataDir
                                   : option == "--assets"   ? options.assetsDir
                                   : option == "--log"      ? options.logFile

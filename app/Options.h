@@ -22,6 +22,7 @@ struct Options
     // Keeps a headless run's log off standard output (the checker prints its rows there).
     bool quiet = false;
     std::string inputFile;
+    std::string recordFile;
     std::optional<int> levels;
     std::optional<int64_t> maxFrames;
     std::optional<uint32_t> seed;

@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/StateChecksum.h"
+#include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
@@ -25,13 +27,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fmt/format.h>
+
 #include <random>
 
 namespace app {
 
 namespace fs = std::filesystem;
 
-constexpr double HEADLESS_FRAME = 1.0 / 60.0;
+constexpr double HEADLESS_FRAME = STANDARD_FRAME;
 constexpr int HEADLESS_WIDTH = 1080;
 constexpr int HEADLESS_HEIGHT = 1920;
 
@@ -143,6 +147,8 @@ bool Session::Start(std::string& error)
         error = "the log and the trace cannot share the file " + traceFile;
         return false;
     }
+    if (!StartReplay(error))
+        return false;
     if (!engine::Log::OpenFile(logFile)) {
         error = "cannot write the log file " + logFile;
         return false;
@@ -159,7 +165,7 @@ bool Session::Start(std::string& error)
     // What the maker services would send goes to <data dir>/analytics.jsonl; nothing leaves the machine.
     Brackenfly::Scripts::JsonlSdkBackend::InstallFor(_dataDir);
     engine::Prefs::Open(_dataDir);
-    engine::Random::InitState(_options.seed ? *_options.seed : std::random_device{}());
+    engine::Random::InitState(_seed);
     if (_options.headless) {
         // A headless run is a test or a bot: addresses are logged, never opened.
         engine::Application::SetUrlLauncher(
@@ -172,14 +178,8 @@ bool Session::Start(std::string& error)
     engine::InputSystem& input = engine::InputSystem::Current();
     if (_options.autoplay)
         _runtime->System<Autoplay>();
-    if (!_options.inputFile.empty()) {
-        try {
-            input.SetScript(engine::ScriptedInput::Load(_options.inputFile));
-        } catch (const std::exception& failure) {
-            error = failure.what();
-            return false;
-        }
-    }
+    if (_script)
+        input.SetScript(*_script);
     try {
         engine::SceneManager::LoadSceneNow(0);
     } catch (const std::exception& failure) {
@@ -214,12 +214,73 @@ void Session::WatchLevelResults()
     manager->OnLevelNotPassed += engine::Delegate<>([this] { ++_levelResults; });
 }
 
+// Reads the input file, picks the seed (--seed, else the recording's, else a fresh one) and opens the recording,
+// all before the log or the trace is written to.
+bool Session::StartReplay(std::string& error)
+{
+    if (!_options.inputFile.empty()) {
+        try {
+            _script = engine::ScriptedInput::Load(_options.inputFile);
+        } catch (const std::exception& failure) {
+            error = failure.what();
+            return false;
+        }
+        _expected = _script->Checksums();
+    }
+    _seed = _options.seed ? *_options.seed : (_script && _script->Seed()) ? *_script->Seed() : std::random_device{}();
+    if (_options.recordFile.empty())
+        return true;
+    if (!_options.inputFile.empty() && SameFile(_options.inputFile, _options.recordFile)) {
+        error = "the input file and the recording cannot share the file " + _options.recordFile;
+        return false;
+    }
+    return CheckWritableFile("recording", _options.recordFile, error) &&
+           _recorder.Open(_options.recordFile, _seed, error);
+}
+
+// A recorded frame keeps its recorded duration, so a windowed run replays exactly, windowed or headless.
+double Session::FrameTimeOf(int64_t frame, double unscaledDeltaTime) const
+{
+    if (!_script || !_script->IsRecording() || frame > _script->LastFrame())
+        return unscaledDeltaTime;
+    return _script->FrameTime(frame).value_or(STANDARD_FRAME);
+}
+
+// Every CHECKSUM_INTERVAL frames: the checksum goes to the trace and the recording, and is held against the one
+// the replayed recording took at that frame.
+void Session::CheckState()
+{
+    const int64_t frame = engine::Time::FrameCount();
+    if (frame % CHECKSUM_INTERVAL != 0)
+        return;
+    const uint64_t value = engine::StateChecksum::Of(*_runtime);
+    const std::string hex = fmt::format("{:016x}", value);
+    engine::Trace::Write("checksum", {{"value", hex}});
+    _recorder.Checksum(frame, value);
+    while (_nextExpected < _expected.size() && _expected[_nextExpected].frame < frame)
+        ++_nextExpected;
+    if (_nextExpected >= _expected.size() || _expected[_nextExpected].frame != frame)
+        return;
+    const uint64_t recorded = _expected[_nextExpected++].value;
+    if (recorded == value || _failure)
+        return;
+    const std::string since = _nextExpected >= 2
+                                  ? fmt::format("it matched at frame {}", _expected[_nextExpected - 2].frame)
+                                  : std::string("no earlier checksum matched");
+    _failure = fmt::format("the replay no longer matches the recording at frame {} (checksum {}, recorded {:016x}); {}",
+                           frame, hex, recorded, since);
+}
+
 bool Session::Frame(double unscaledDeltaTime)
 {
     if (_options.levels)
         WatchLevelResults();
-    _runtime->RunFrame(unscaledDeltaTime);
+    const int64_t frame = engine::Time::FrameCount() + 1;
+    const double duration = FrameTimeOf(frame, unscaledDeltaTime);
+    _runtime->RunFrame(duration);
     ++_framesRun;
+    _recorder.AfterFrame(frame, duration);
+    CheckState();
     if (_failure)
         return false;
     if (_options.maxFrames && _framesRun >= *_options.maxFrames)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/InputRecorder.h"
 #include "app/Options.h"
+#include "engine/platform/ScriptedInput.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Runtime;
@@ -40,6 +43,9 @@ public:
 private:
     void WatchLevelResults();
     void WatchFailures();
+    bool StartReplay(std::string& error);
+    double FrameTimeOf(int64_t frame, double unscaledDeltaTime) const;
+    void CheckState();
 
     Options _options;
     std::string _dataDir;
@@ -49,7 +55,15 @@ private:
     std::optional<std::string> _failure;
     Infrastructure::LevelManagerBase* _watchedManager = nullptr;
     uint64_t _watchedManagerId = 0;
+    uint32_t _seed = 0;
+    std::optional<engine::ScriptedInput> _script;
+    InputRecorder _recorder;
+    std::vector<engine::RecordedChecksum> _expected;
+    size_t _nextExpected = 0;
 };
+
+// Frames between two state checksums in the trace and in a recording.
+constexpr int64_t CHECKSUM_INTERVAL = 60;
 
 // The data folder: --data-dir, else $XDG_DATA_HOME/tobble-rush, else ~/.local/share/tobble-rush.
 std::string DefaultDataDir();

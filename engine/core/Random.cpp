@@ -39,6 +39,12 @@ uint32_t Random::NextBits()
     return static_cast<uint32_t>(Engine()());
 }
 
+uint32_t Random::PeekBits()
+{
+    std::mt19937 copy = Engine();
+    return static_cast<uint32_t>(copy());
+}
+
 float Random::Value()
 {
     return static_cast<float>(NextBits() >> (32u - VALUE_BITS)) / VALUE_STEPS;

@@ -32,6 +32,8 @@ public:
 
     // One raw 32-bit draw of the engine.
     static uint32_t NextBits();
+    // The draw NextBits would return next, without taking it (a digest of the state for replays).
+    static uint32_t PeekBits();
 };
 
 } // namespace engine

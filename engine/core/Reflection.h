@@ -397,14 +397,16 @@ template <Reflected T> struct Serializer<T>
         if (!value.is_object())
             context.Fail("expected an object, got " + detail::JsonTypeName(value));
         const std::vector<FieldInfo>& fields = RecordFields<T>();
-        for (auto& [key, item] : value.items()) {
+        for (auto& entry : value.items()) {
+            // A named copy, not a structured binding: a lambda may not capture those before clang 16.
+            const std::string& key = entry.key();
             ReadContext::Scope scope(context, key);
             // A named copy: lambdas may not capture structured bindings before clang 16.
             const std::string& name = key;
             auto found = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == name; });
             if (found == fields.end())
                 context.Fail("unknown field");
-            found->read(&field, item, context);
+            found->read(&field, entry.value(), context);
         }
     }
     static void Copy(const T& source, T& destination, const CopyContext& context)

@@ -32,6 +32,9 @@ struct InputState
     std::vector<PointerKey> held;
     // Pointers pressed or released during this frame (for TouchCount).
     std::vector<PointerKey> touchedThisFrame;
+    std::vector<PointerChange> primaryChanges;
+    // Swapped with the queue while applying it, so neither reallocates in steady play.
+    std::vector<QueuedPointer> applying;
     bool hasPrimary = false;
     PointerKey primary;
     bool down = false;
@@ -67,6 +70,7 @@ void ApplyDown(const QueuedPointer& event)
     state.down = true;
     state.pressedThisFrame = true;
     state.position = event.position;
+    state.primaryChanges.push_back({PointerPhase::Down, event.position});
 }
 
 void ApplyMove(const QueuedPointer& event)
@@ -74,8 +78,10 @@ void ApplyMove(const QueuedPointer& event)
     const bool isPrimary = state.hasPrimary && state.primary == event.pointer;
     // A hovering mouse still moves the pointer; a finger that is not primary does not.
     const bool hoveringMouse = !state.hasPrimary && event.pointer.mouse;
-    if (isPrimary || hoveringMouse)
-        state.position = event.position;
+    if (!isPrimary && !hoveringMouse)
+        return;
+    state.position = event.position;
+    state.primaryChanges.push_back({PointerPhase::Move, event.position});
 }
 
 void ApplyUp(const QueuedPointer& event)
@@ -90,6 +96,7 @@ void ApplyUp(const QueuedPointer& event)
     state.hasPrimary = false;
     state.up = true;
     state.position = event.position;
+    state.primaryChanges.push_back({PointerPhase::Up, event.position});
 }
 
 void Queue(PointerKey pointer, PointerPhase phase, glm::vec2 position)
@@ -142,15 +149,21 @@ void Input::QueueTouch(int64_t fingerId, PointerPhase phase, glm::vec2 position)
     Queue(PointerKey{false, fingerId}, phase, position);
 }
 
+const std::vector<PointerChange>& Input::PrimaryChangesThisFrame()
+{
+    return state.primaryChanges;
+}
+
 void Input::ApplyQueued()
 {
     state.down = false;
     state.up = false;
     state.pressedThisFrame = false;
     state.touchedThisFrame.clear();
-    std::vector<QueuedPointer> events = std::move(state.queue);
-    state.queue.clear();
-    for (const QueuedPointer& event : events) {
+    state.primaryChanges.clear();
+    state.applying.clear();
+    std::swap(state.applying, state.queue);
+    for (const QueuedPointer& event : state.applying) {
         switch (event.phase) {
         case PointerPhase::Down:
             ApplyDown(event);

@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -11,6 +12,13 @@ enum class PointerPhase
     Down,
     Move,
     Up
+};
+
+// A change of the primary pointer: a press, a move (held or a hovering mouse) or a release.
+struct PointerChange
+{
+    PointerPhase phase = PointerPhase::Down;
+    glm::vec2 position{0.0f, 0.0f};
 };
 
 // The primary pointer: mouse button 0, or the first finger on a touch screen. Events are queued as they arrive
@@ -33,6 +41,9 @@ public:
     static void QueuePointer(PointerPhase phase, glm::vec2 position);
     // Queues a finger event. The first finger down while none is held becomes the primary pointer until it lifts.
     static void QueueTouch(int64_t fingerId, PointerPhase phase, glm::vec2 position);
+    // The primary-pointer changes applied at step 1 of this frame, in order: fed back through QueuePointer at the
+    // same frames they give the same pointer state (replays record these).
+    static const std::vector<PointerChange>& PrimaryChangesThisFrame();
 
 private:
     friend class InputSystem;

@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 namespace engine {
 
 namespace {
+constexpr std::string_view DIRECTIVE = "#@";
+
 std::vector<std::string_view> SplitWords(std::string_view line)
 {
     std::vector<std::string_view> words;
@@ -82,6 +85,20 @@ float ParseCoordinate(std::string_view word, std::string_view source, int line)
     return value;
 }
 
+template <class T>
+T ParseNumber(std::string_view word, std::string_view source, int line, const char* what, int base = 10)
+{
+    T value{};
+    std::from_chars_result result{};
+    if constexpr (std::is_floating_point_v<T>)
+        result = std::from_chars(word.data(), word.data() + word.size(), value);
+    else
+        result = std::from_chars(word.data(), word.data() + word.size(), value, base);
+    if (result.ec != std::errc() || result.ptr != word.data() + word.size())
+        Fail(source, line, std::string("the ") + what + " '" + std::string(word) + "' is not valid");
+    return value;
+}
+
 ScriptedPointerEvent ParseLine(const std::vector<std::string_view>& words, std::string_view source, int line)
 {
     if (words.size() != 4)
@@ -105,6 +122,11 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view sourc
         std::string_view line = text.substr(position, end - position);
         position = end + 1;
         ++lineNumber;
+        if (const size_t start = line.find_first_not_of(" \t");
+            start != std::string_view::npos && line.substr(start).starts_with(DIRECTIVE)) {
+            input.ParseDirective(line.substr(start + DIRECTIVE.size()), source, lineNumber);
+            continue;
+        }
         line = line.substr(0, std::min(line.find('#'), line.size()));
         const std::vector<std::string_view> words = SplitWords(line);
         if (!words.empty())
@@ -112,7 +134,50 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view sourc
     }
     std::stable_sort(input._events.begin(), input._events.end(),
                      [](const ScriptedPointerEvent& a, const ScriptedPointerEvent& b) { return a.frame < b.frame; });
+    std::stable_sort(input._checksums.begin(), input._checksums.end(),
+                     [](const RecordedChecksum& a, const RecordedChecksum& b) { return a.frame < b.frame; });
+    if (!input._events.empty())
+        input._lastFrame = input._events.back().frame;
+    if (!input._frameTimes.empty())
+        input._lastFrame = std::max(input._lastFrame, input._frameTimes.rbegin()->first);
+    if (!input._checksums.empty())
+        input._lastFrame = std::max(input._lastFrame, input._checksums.back().frame);
     return input;
+}
+
+void ScriptedInput::ParseDirective(std::string_view line, std::string_view source, int lineNumber)
+{
+    const std::vector<std::string_view> words = SplitWords(line);
+    const auto expect = [&](size_t count, const char* form) {
+        if (words.size() != count)
+            Fail(source, lineNumber, std::string("expected '#@ ") + form + "'");
+    };
+    if (words.empty())
+        Fail(source, lineNumber, "an empty '#@' line (expected seed, delta or checksum)");
+    if (words[0] == "seed") {
+        expect(2, "seed N");
+        _seed = ParseNumber<uint32_t>(words[1], source, lineNumber, "seed");
+    } else if (words[0] == "delta") {
+        expect(3, "delta FRAME SECONDS");
+        const double seconds = ParseNumber<double>(words[2], source, lineNumber, "frame time");
+        if (!std::isfinite(seconds) || seconds < 0.0)
+            Fail(source, lineNumber, "the frame time '" + std::string(words[2]) + "' is not a duration");
+        _frameTimes[ParseFrame(words[1], source, lineNumber)] = seconds;
+    } else if (words[0] == "checksum") {
+        expect(3, "checksum FRAME HEX");
+        _checksums.push_back({ParseFrame(words[1], source, lineNumber),
+                              ParseNumber<uint64_t>(words[2], source, lineNumber, "checksum", 16)});
+    } else {
+        Fail(source, lineNumber, "unknown recording line '#@ " + std::string(words[0]) + "'");
+    }
+}
+
+std::optional<double> ScriptedInput::FrameTime(int64_t frame) const
+{
+    auto found = _frameTimes.find(frame);
+    if (found == _frameTimes.end())
+        return std::nullopt;
+    return found->second;
 }
 
 ScriptedInput ScriptedInput::Load(const std::filesystem::path& file)

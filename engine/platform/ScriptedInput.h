@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,9 +31,18 @@ struct ScriptedPointerEvent
     int line = 0;
 };
 
+// A state checksum a recording took after frame `frame`.
+struct RecordedChecksum
+{
+    int64_t frame = 0;
+    uint64_t value = 0;
+};
+
 // Pointer events by frame number, read from text of the form `FRAME down|move|up X Y` (pixels, origin
 // bottom-left), one a line; `#` starts a comment and blank lines are skipped. A drag is a down, moves on later
 // frames and an up. Events of one frame keep their file order.
+// A recording adds lines that start with `#@` (comments to any other reader): `#@ seed N`, `#@ delta FRAME
+// SECONDS` for a frame whose real duration was not 1/60 s, and `#@ checksum FRAME HEX`.
 class ScriptedInput
 {
 public:
@@ -45,9 +56,26 @@ public:
     // Queues the events of `frame` as primary-pointer input; events of earlier frames not yet fed are dropped.
     void FeedFrame(int64_t frame);
 
+    // A recording names its seed; a hand-written file need not.
+    bool IsRecording() const { return _seed.has_value(); }
+    // The last frame the file says anything about (0 for an empty file).
+    int64_t LastFrame() const { return _lastFrame; }
+    // The seed of the recorded run, when the file names one.
+    std::optional<uint32_t> Seed() const { return _seed; }
+    // The real duration of `frame` as recorded, when it was not 1/60 s.
+    std::optional<double> FrameTime(int64_t frame) const;
+    // The recorded checksums by frame.
+    const std::vector<RecordedChecksum>& Checksums() const { return _checksums; }
+
 private:
+    void ParseDirective(std::string_view line, std::string_view source, int lineNumber);
+
     std::vector<ScriptedPointerEvent> _events;
     size_t _next = 0;
+    std::optional<uint32_t> _seed;
+    std::map<int64_t, double> _frameTimes;
+    int64_t _lastFrame = 0;
+    std::vector<RecordedChecksum> _checksums;
 };
 
 } // namespace engine

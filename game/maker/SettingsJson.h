@@ -20,6 +20,8 @@ public:
     // The file as a T. A missing file, or one that is not a JSON object of the right shape, is logged and reads
     // as a default T (every switch off).
     template <class T> static T Load();
+    // The text of the file as a T, with the same rules as Load.
+    template <class T> static T Parse(const std::string& text);
     // Writes `data` as the file's JSON text at `file` (the editor's copy among the resources).
     template <class T> static bool Save(const T& data, const std::filesystem::path& file);
 
@@ -34,8 +36,13 @@ template <class T> T SettingsJson::Load()
         engine::Log::Warning("Build settings: resource {} not found; every switch is off", RESOURCE_NAME);
         return T{};
     }
+    return Parse<T>(*text);
+}
+
+template <class T> T SettingsJson::Parse(const std::string& text)
+{
     try {
-        const nlohmann::json json = nlohmann::json::parse(*text);
+        const nlohmann::json json = nlohmann::json::parse(text);
         if (!json.is_object())
             throw std::runtime_error("not a JSON object");
         return json.get<T>();

@@ -24,7 +24,11 @@ std::string PopupView::FormatAmount(float count, const std::string& suffix)
 {
     // A loss carries its own minus sign; one that rounds to nothing reads "0", never "-0".
     const long rounded = std::lround(count);
-    return (count > 0.0f ? "+" : "") + std::to_string(rounded) + suffix;
+    // Appended piece by piece: g++ 12 at -O2 warns falsely (-Wrestrict) on a literal plus a string.
+    std::string text = count > 0.0f ? "+" : "";
+    text += std::to_string(rounded);
+    text += suffix;
+    return text;
 }
 
 void PopupView::Awake()

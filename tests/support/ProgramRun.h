@@ -15,6 +15,9 @@ struct ProgramRun
     int status = -1;
     std::string output;
     std::string errors;
+
+    // Both streams, for messages that may go to either.
+    std::string All() const { return output + errors; }
 };
 
 // Runs the program with `arguments` (the binary itself left out) and waits for it; no shell is involved.

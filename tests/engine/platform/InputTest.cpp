@@ -165,3 +165,62 @@ TEST(InputResetTest, ANewRuntimeForgetsHeldPointersAndQueuedEvents)
 }
 
 } // namespace
+
+namespace {
+
+// One frame of raw input: touches (finger, phase, position) and mouse events, queued in this order.
+struct RawEvent
+{
+    int64_t finger; // -1 for the mouse
+    PointerPhase phase;
+    glm::vec2 position;
+};
+
+std::vector<PointerFrame> Play(const std::vector<std::vector<RawEvent>>& frames,
+                               std::vector<std::vector<PointerChange>>* changes)
+{
+    testing_support::SceneTestContext context;
+    auto& recorder = GameObject::Create("Recorder").AddComponent<PointerRecorder>();
+    context.Frame();
+    recorder.frames.clear();
+    for (const std::vector<RawEvent>& frame : frames) {
+        for (const RawEvent& event : frame) {
+            if (event.finger < 0)
+                Input::QueuePointer(event.phase, event.position);
+            else
+                Input::QueueTouch(event.finger, event.phase, event.position);
+        }
+        context.Frame();
+        if (changes)
+            changes->push_back(Input::PrimaryChangesThisFrame());
+        recorder.frames.back().touches = 0; // a replay feeds the mouse only
+    }
+    return recorder.frames;
+}
+
+TEST(InputChangesTest, PrimaryChangesFedBackAsMouseEventsGiveTheSamePointer)
+{
+    using P = PointerPhase;
+    const std::vector<std::vector<RawEvent>> frames = {
+        {{-1, P::Move, {5, 5}}},                              // a hovering mouse
+        {{7, P::Down, {100, 100}}, {9, P::Down, {900, 900}}}, // the first finger becomes primary
+        {{9, P::Move, {950, 950}}, {-1, P::Move, {1, 1}}, {7, P::Move, {110, 100}}},
+        {{7, P::Up, {120, 100}}, {9, P::Move, {960, 960}}},
+        {{9, P::Up, {960, 960}}},
+        {{-1, P::Down, {300, 300}}, {-1, P::Up, {310, 300}}}, // a tap within one frame
+        {{-1, P::Up, {400, 400}}},                            // a release of nothing
+        {},
+    };
+    std::vector<std::vector<PointerChange>> changes;
+    const std::vector<PointerFrame> original = Play(frames, &changes);
+    std::vector<std::vector<RawEvent>> replay;
+    for (const std::vector<PointerChange>& frame : changes) {
+        replay.emplace_back();
+        for (const PointerChange& change : frame)
+            replay.back().push_back({-1, change.phase, change.position});
+    }
+    EXPECT_EQ(Play(replay, nullptr), original);
+    EXPECT_TRUE(changes[1].size() == 1 && changes[3].size() == 1 && changes[4].empty() && changes[6].empty());
+}
+
+} // namespace

@@ -95,6 +95,58 @@ TEST(ScriptedInputTest, BadLinesAreReportedWithTheirLineNumber)
     }
 }
 
+TEST(ScriptedInputTest, ReadsARecordingsSeedFrameTimesAndChecksums)
+{
+    const ScriptedInput input = ScriptedInput::Parse("# a recording\n"
+                                                     "#@ seed 4294967295\n"
+                                                     "3 down 1 2\n"
+                                                     "  #@ delta 3 0.033333333333333333\n"
+                                                     "#@ checksum 120 00000000000000ff\n"
+                                                     "#@ checksum 60 FFFFFFFFFFFFFFFF\n");
+    EXPECT_TRUE(input.IsRecording());
+    EXPECT_EQ(input.Seed(), 4294967295u);
+    EXPECT_EQ(input.FrameTime(3), 0.033333333333333333);
+    EXPECT_EQ(input.FrameTime(4), std::nullopt);
+    ASSERT_EQ(input.Checksums().size(), 2u);
+    EXPECT_EQ(input.Checksums()[0].frame, 60);
+    EXPECT_EQ(input.Checksums()[0].value, 0xFFFFFFFFFFFFFFFFull);
+    EXPECT_EQ(input.Checksums()[1].value, 0xFFull);
+    EXPECT_EQ(input.LastFrame(), 120);
+    EXPECT_EQ(input.Events().size(), 1u);
+    EXPECT_FALSE(ScriptedInput::Parse("3 down 1 2 # seed 4\n").IsRecording());
+}
+
+TEST(ScriptedInputTest, BadRecordingLinesAreReportedWithTheirLineNumber)
+{
+    struct Case
+    {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"#@", "run.txt:2: an empty '#@' line (expected seed, delta or checksum)"},
+        {"#@ seed", "run.txt:2: expected '#@ seed N'"},
+        {"#@ seed -1", "run.txt:2: the seed '-1' is not valid"},
+        {"#@ seed 4294967296", "run.txt:2: the seed '4294967296' is not valid"},
+        {"#@ delta 0 0.1", "run.txt:2: the frame must be 1 or more (the first frame is 1), got 0"},
+        {"#@ delta 5 -0.1", "run.txt:2: the frame time '-0.1' is not a duration"},
+        {"#@ delta 5 inf", "run.txt:2: the frame time 'inf' is not a duration"},
+        {"#@ delta 5 soon", "run.txt:2: the frame time 'soon' is not valid"},
+        {"#@ checksum 60 12g4", "run.txt:2: the checksum '12g4' is not valid"},
+        {"#@ checksum 60 10000000000000000", "run.txt:2: the checksum '10000000000000000' is not valid"},
+        {"#@ checksum 60", "run.txt:2: expected '#@ checksum FRAME HEX'"},
+        {"#@ speed 2", "run.txt:2: unknown recording line '#@ speed'"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ScriptedInput::Parse(std::string("1 down 0 0\n") + c.line + "\n", "run.txt");
+            ADD_FAILURE() << "accepted: " << c.line;
+        } catch (const ScriptedInputError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message) << c.line;
+        }
+    }
+}
+
 TEST(ScriptedInputTest, MissingFileIsAClearError)
 {
     const std::filesystem::path missing = testing_support::TempPath("tobble-no-such-input.txt");

@@ -1,0 +1,142 @@
+// Whole-game headless run with the bot: the cost of each frame (median and 99th percentile), heap allocations per
+// frame in steady play (counted by the replaced global allocator below), the real-time factor (game seconds per
+// wall second) and peak resident memory. A whole-process figure, so it runs the game once instead of through
+// Google Benchmark; it prints its figures and the command that reproduces them and never asserts.
+// Usage: bench_game_frame [--levels N] [--seed N]   (TOBBLE_BENCH_QUICK=1: two levels)
+#include "BenchTime.h"
+
+#include "app/Options.h"
+#include "app/Program.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <string_view>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+// Plain counter: the game loop is single-threaded, and a thread of the loaders adding to it only adds noise.
+size_t allocations = 0;
+
+void* Allocate(size_t size)
+{
+    ++allocations;
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(size_t size)
+{
+    return Allocate(size);
+}
+void* operator new[](size_t size)
+{
+    return Allocate(size);
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    ++allocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](size_t size, const std::nothrow_t&) noexcept
+{
+    ++allocations;
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, size_t) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, size_t) noexcept
+{
+    std::free(memory);
+}
+
+namespace {
+// The first frames of a run load the boot and game scenes; steady play starts after them.
+constexpr int64_t WARM_UP_FRAMES = 300;
+
+double Percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0.0;
+    const size_t index =
+        std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
+    return values[index];
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int levels = BenchMinTime(1.0) < 0.5 ? 2 : 20;
+    uint32_t seed = 1;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string_view(argv[i]) == "--levels")
+            levels = std::max(1, std::atoi(argv[++i]));
+        else if (std::string_view(argv[i]) == "--seed")
+            seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+    }
+    char dataDir[] = "/tmp/tobble-bench-XXXXXX";
+    if (!mkdtemp(dataDir))
+        return 1;
+    app::Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.levels = levels;
+    options.seed = seed;
+    options.dataDir = dataDir;
+    options.logFile = std::string(dataDir) + "/log.txt";
+    app::Session session(options);
+    std::string error;
+    if (!session.Start(error)) {
+        std::fprintf(stderr, "bench_game_frame: %s\n", error.c_str());
+        return 1;
+    }
+    // The log still goes to its file; the figures are what this prints.
+    engine::Log::EnableConsole(false);
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> frameMs;
+    size_t steadyAllocations = 0;
+    const Clock::time_point start = Clock::now();
+    for (bool running = true; running;) {
+        const size_t allocationsBefore = allocations;
+        const Clock::time_point before = Clock::now();
+        running = session.Frame(app::STANDARD_FRAME);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+        if (session.FramesRun() > WARM_UP_FRAMES) {
+            frameMs.push_back(ms);
+            steadyAllocations += allocations - allocationsBefore;
+        }
+    }
+    const double wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double gameSeconds = static_cast<double>(session.FramesRun()) * app::STANDARD_FRAME;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double steadyFrames = static_cast<double>(std::max<size_t>(1, frameMs.size()));
+    std::printf("game_frame: %d levels by the bot, %lld frames, headless\n", levels,
+                static_cast<long long>(session.FramesRun()));
+    std::printf("frame cost median %.4f ms, p99 %.4f ms\n", Percentile(frameMs, 0.5), Percentile(frameMs, 0.99));
+    std::printf("heap allocations per steady frame %.2f (goal 0)\n",
+                static_cast<double>(steadyAllocations) / steadyFrames);
+    std::printf("real-time factor %.1fx (game seconds per wall second; goal 300x)\n", gameSeconds / wallSeconds);
+    std::printf("peak resident memory %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::printf("reproduce: build/release/bench/bench_game_frame --levels %d --seed %u\n", levels, seed);
+    return 0;
+}

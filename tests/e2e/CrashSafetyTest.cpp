@@ -1,0 +1,141 @@
+#include "support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int KILLS = 100;
+// The keys a lost write would cost the player most.
+const char* const PROGRESS_KEYS[] = {"Level", "IntDataValue Money"};
+
+pid_t StartBot(const fs::path& folder, const fs::path& trace)
+{
+    std::vector<std::string> arguments = {
+        TOBBLE_BINARY, "--headless",   "--autoplay", "--assets", TOBBLE_TEST_ASSETS, "--data-dir", folder.string(),
+        "--trace",     trace.string(), "--seed",     "9"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? child : -1;
+}
+
+// The last value each progress key was saved with, as the trace of one run tells (a line is written after its
+// commit, so every traced value was in the file before the kill).
+void NoteSaves(const fs::path& trace, std::map<std::string, int>& saved)
+{
+    if (!fs::exists(trace))
+        return;
+    // The kill may cut the last line short; the lines before it were written whole.
+    std::vector<nlohmann::json> lines;
+    std::ifstream stream(trace);
+    for (std::string line; std::getline(stream, line);)
+        if (nlohmann::json entry = nlohmann::json::parse(line, nullptr, false); !entry.is_discarded())
+            lines.push_back(entry);
+    for (const nlohmann::json& line : lines) {
+        if (line["kind"] != "prefs")
+            continue;
+        for (const nlohmann::json& entry : line["keys"])
+            for (const char* key : PROGRESS_KEYS)
+                if (entry["key"] == key && entry["value"].is_number_integer())
+                    saved[key] = entry["value"].get<int>();
+    }
+}
+
+// Opens the store as a fresh process would, checks it whole, and reads the progress keys.
+bool ReadStore(const fs::path& file, std::map<std::string, int>& stored, std::string& problem)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        problem = "cannot open: " + std::string(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return false;
+    }
+    bool whole = false;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        whole = std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) == "ok";
+    sqlite3_finalize(statement);
+    if (!whole)
+        problem = "the integrity check fails";
+    if (whole && sqlite3_prepare_v2(db, "SELECT key, value FROM prefs WHERE kind = 'int'", -1, &statement, nullptr) ==
+                     SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            stored[reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))] = sqlite3_column_int(statement, 1);
+        sqlite3_finalize(statement);
+    } else if (whole) {
+        problem = "the prefs table cannot be read: " + std::string(sqlite3_errmsg(db));
+        whole = false;
+    }
+    sqlite3_close(db);
+    return whole;
+}
+
+TEST(CrashSafetyTest, KillingTheBotAtAnyMomentNeverLosesSavedProgress)
+{
+    const fs::path folder = testing_support::FreshTestFolder("crash");
+    const fs::path data = folder / "data";
+    std::mt19937 moments(20240611u);
+    std::uniform_int_distribution<int> delayMs(20, 600);
+    std::map<std::string, int> saved;
+    for (int attempt = 0; attempt < KILLS; ++attempt) {
+        const fs::path trace = folder / "trace.jsonl";
+        fs::remove(trace);
+        const pid_t bot = StartBot(data, trace);
+        ASSERT_GT(bot, 0);
+        const int delay = delayMs(moments);
+        // The moment of the kill is the input here, not something measured.
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        ::kill(bot, SIGKILL);
+        int status = 0;
+        waitpid(bot, &status, 0);
+        NoteSaves(trace, saved);
+        if (!fs::exists(data / "prefs.sqlite3"))
+            continue; // killed before the store was first made
+        std::map<std::string, int> stored;
+        std::string problem;
+        ASSERT_TRUE(ReadStore(data / "prefs.sqlite3", stored, problem))
+            << "kill " << attempt << " after " << delay << " ms: " << problem;
+        for (const auto& [key, value] : saved)
+            ASSERT_GE(stored[key], value) << "kill " << attempt << " after " << delay << " ms lost the save of " << key;
+    }
+    EXPECT_GE(saved["Level"], 2) << "the killed runs should still have won levels between them";
+    for (const fs::directory_entry& entry : fs::directory_iterator(data))
+        EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
+            << "the store was moved aside as broken: " << entry.path();
+    // A last run opens the store as the player would and goes on from it.
+    const auto result = testing_support::RunProgram(
+        {"--assets", TOBBLE_TEST_ASSETS, "--headless", "--max-frames", "5", "--data-dir", data.string(), "--trace", (folder / "last.jsonl").string()});
+    EXPECT_EQ(result.status, 0) << result.All();
+    EXPECT_EQ(result.All().find("Prefs:"), std::string::npos) << result.All();
+    fs::remove_all(folder);
+}
+
+} // namespace
