@@ -126,13 +126,14 @@ TEST(CrashSafetyTest, KillingTheBotAtAnyMomentNeverLosesSavedProgress)
         for (const auto& [key, value] : saved)
             ASSERT_GE(stored[key], value) << "kill " << attempt << " after " << delay << " ms lost the save of " << key;
     }
-    EXPECT_GE(saved["Level"], 2) << "the killed runs should still have won levels between them";
+    EXPECT_GT(saved["IntDataValue Money"], 0) << "the killed runs should still have saved money between them";
     for (const fs::directory_entry& entry : fs::directory_iterator(data))
         EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
             << "the store was moved aside as broken: " << entry.path();
     // A last run opens the store as the player would and goes on from it.
-    const auto result = testing_support::RunProgram(
-        {"--assets", TOBBLE_TEST_ASSETS, "--headless", "--max-frames", "5", "--data-dir", data.string(), "--trace", (folder / "last.jsonl").string()});
+    const auto result =
+        testing_support::RunProgram({"--assets", TOBBLE_TEST_ASSETS, "--headless", "--max-frames", "5", "--data-dir",
+                                     data.string(), "--trace", (folder / "last.jsonl").string()});
     EXPECT_EQ(result.status, 0) << result.All();
     EXPECT_EQ(result.All().find("Prefs:"), std::string::npos) << result.All();
     fs::remove_all(folder);

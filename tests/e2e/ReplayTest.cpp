@@ -52,8 +52,8 @@ protected:
 
 TEST_F(ReplayTest, TheKeptRecordingOfTheFirstLevelReplaysExactly)
 {
-    const auto result = RunProgram({"--assets", TOBBLE_TEST_ASSETS, "--headless", "--input", FIRST_LEVEL.string(), "--levels", "1", "--data-dir",
-                                    Path("data"), "--trace", Path("trace.jsonl")});
+    const auto result = RunProgram({"--assets", TOBBLE_TEST_ASSETS, "--headless", "--input", FIRST_LEVEL.string(),
+                                    "--levels", "1", "--data-dir", Path("data"), "--trace", Path("trace.jsonl")});
     ASSERT_EQ(result.status, 0) << result.All()
                                 << "\nIf the first level changed on purpose, record it again: " << RERECORD;
     const std::vector<std::string> recorded = ChecksumsRecordedIn(FIRST_LEVEL);
@@ -89,12 +89,12 @@ TEST_F(ReplayTest, AReplayThatNoLongerMatchesSaysWhereItFirstDiffers)
         const std::string edited = c.edit(original);
         ASSERT_NE(edited, original) << c.change;
         std::ofstream(folder / "edited.input") << edited;
-        const auto result = RunProgram({"--assets", TOBBLE_TEST_ASSETS, "--headless", "--input", Path("edited.input"), "--levels", "1", "--data-dir",
-                                        Path("data-" + std::to_string(&c - cases))});
+        const auto result = RunProgram({"--assets", TOBBLE_TEST_ASSETS, "--headless", "--input", Path("edited.input"),
+                                        "--levels", "1", "--data-dir", Path("data-" + std::to_string(&c - cases))});
         EXPECT_EQ(result.status, 1) << c.change << "\n" << result.All();
         EXPECT_TRUE(std::regex_search(result.All(), std::regex(std::string("the replay no longer matches the "
-                                                                            "recording ") +
-                                                                c.message)))
+                                                                           "recording ") +
+                                                               c.message)))
             << c.change << "\n"
             << result.All();
     }
@@ -105,8 +105,9 @@ TEST_F(ReplayTest, ARecordingKeepsItsFrameTimesAndReplaysItself)
     // Frames 2 and 40 ran long, as a windowed frame may.
     std::ofstream(folder / "played.input") << "#@ seed 5\n#@ delta 2 0.05\n3 down 540 580\n4 up 540 580\n"
                                               "#@ delta 40 0.1\n45 down 540 280\n46 up 540 280\n";
-    const auto first = RunProgram({"--assets", TOBBLE_TEST_ASSETS, "--headless", "--input", Path("played.input"), "--record", Path("run.input"),
-                                   "--max-frames", "180", "--data-dir", Path("one"), "--trace", Path("one.jsonl")});
+    const auto first =
+        RunProgram({"--assets", TOBBLE_TEST_ASSETS, "--headless", "--input", Path("played.input"), "--record",
+                    Path("run.input"), "--max-frames", "180", "--data-dir", Path("one"), "--trace", Path("one.jsonl")});
     ASSERT_EQ(first.status, 0) << first.All();
     const std::string recording = ReadText(folder / "run.input");
     EXPECT_NE(recording.find("\n#@ seed 5\n"), std::string::npos) << recording;
@@ -114,8 +115,8 @@ TEST_F(ReplayTest, ARecordingKeepsItsFrameTimesAndReplaysItself)
         << recording;
     EXPECT_NE(recording.find("\n#@ delta 40 0.10000000000000001\n"), std::string::npos) << recording;
 
-    const auto second = RunProgram({"--assets", TOBBLE_TEST_ASSETS, "--headless", "--input", Path("run.input"), "--max-frames", "180", "--data-dir",
-                                    Path("two"), "--trace", Path("two.jsonl")});
+    const auto second = RunProgram({"--assets", TOBBLE_TEST_ASSETS, "--headless", "--input", Path("run.input"),
+                                    "--max-frames", "180", "--data-dir", Path("two"), "--trace", Path("two.jsonl")});
     ASSERT_EQ(second.status, 0) << second.All();
     EXPECT_EQ(ChecksumsIn(folder / "two.jsonl"), ChecksumsIn(folder / "one.jsonl"));
     EXPECT_EQ(ChecksumsIn(folder / "two.jsonl").size(), 3u);
@@ -129,8 +130,8 @@ TEST_F(ReplayTest, ARecordingKeepsItsFrameTimesAndReplaysItself)
 TEST_F(ReplayTest, TheRecordingCannotOverwriteTheInputFile)
 {
     std::ofstream(folder / "same.input") << "3 down 1 1\n";
-    const auto result = RunProgram({"--assets", TOBBLE_TEST_ASSETS, "--headless", "--input", Path("same.input"), "--record", Path("same.input"),
-                                    "--max-frames", "1", "--data-dir", Path("data")});
+    const auto result = RunProgram({"--assets", TOBBLE_TEST_ASSETS, "--headless", "--input", Path("same.input"),
+                                    "--record", Path("same.input"), "--max-frames", "1", "--data-dir", Path("data")});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.All().find("the input file and the recording cannot share the file"), std::string::npos)
         << result.All();

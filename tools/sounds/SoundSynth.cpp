@@ -103,9 +103,11 @@ void PutU16(std::vector<uint8_t>& bytes, uint16_t value)
     bytes.push_back(static_cast<uint8_t>(value >> 8));
 }
 
+// Byte by byte: g++ 12 at -O2 wrongly reports an overflow for a range insert into an empty vector.
 void PutTag(std::vector<uint8_t>& bytes, const char* tag)
 {
-    bytes.insert(bytes.end(), tag, tag + 4);
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<uint8_t>(tag[i]));
 }
 
 Envelope Pluck(double decay, double release)
