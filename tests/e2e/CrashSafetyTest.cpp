@@ -25,7 +25,8 @@ namespace {
 
 constexpr int KILLS = 100;
 // The keys a lost write would cost the player most.
-const char* const PROGRESS_KEYS[] = {"Level", "IntDataValue Money"};
+// Values that only ever grow: the level reached, the money, and the count of levels started (saved at each start).
+const char* const PROGRESS_KEYS[] = {"Level", "IntDataValue Money", "Analytics_LevelIncrementalNumber"};
 
 pid_t StartBot(const fs::path& folder, const fs::path& trace)
 {
@@ -126,7 +127,7 @@ TEST(CrashSafetyTest, KillingTheBotAtAnyMomentNeverLosesSavedProgress)
         for (const auto& [key, value] : saved)
             ASSERT_GE(stored[key], value) << "kill " << attempt << " after " << delay << " ms lost the save of " << key;
     }
-    EXPECT_GT(saved["IntDataValue Money"], 0) << "the killed runs should still have saved money between them";
+    EXPECT_GT(saved["Analytics_LevelIncrementalNumber"], 1) << "the killed runs should have saved progress between them";
     for (const fs::directory_entry& entry : fs::directory_iterator(data))
         EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
             << "the store was moved aside as broken: " << entry.path();
