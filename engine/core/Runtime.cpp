@@ -325,25 +325,51 @@ template <class F> void Runtime::ForEachRunning(F&& call)
     }
 }
 
+namespace {
+// Lists that keep their capacity from frame to frame, so that a component waiting on an inactive object costs no
+// allocation each frame. One pass at a time uses them; a nested pass (a Start that runs another runtime's frame)
+// falls back to lists of its own.
+struct StartLists
+{
+    std::vector<Ref<Component>> batch;
+    std::vector<Ref<Component>> waiting;
+    bool inUse = false;
+};
+StartLists& KeptStartLists()
+{
+    static StartLists lists;
+    return lists;
+}
+} // namespace
+
 void Runtime::StartPass()
 {
-    std::vector<Ref<Component>> pending = std::move(_pendingStart);
+    if (_pendingStart.empty())
+        return;
+    StartLists own;
+    StartLists& kept = KeptStartLists();
+    StartLists& lists = kept.inUse ? own : kept;
+    lists.inUse = true;
+    lists.batch.swap(_pendingStart);
     _pendingStart.clear();
-    std::vector<Ref<Component>> waiting;
-    for (Ref<Component>& reference : pending) {
+    lists.waiting.clear();
+    for (Ref<Component>& reference : lists.batch) {
         Component* component = reference.Get();
         if (!component || component->_started)
             continue;
         if (!component->_enableCalled || !component->GetGameObject().ActiveInHierarchy()) {
-            waiting.push_back(reference);
+            lists.waiting.push_back(std::move(reference));
             continue;
         }
         component->_started = true;
         Call(*component, "Start", [&] { component->Start(); });
     }
-    waiting.insert(waiting.end(), std::make_move_iterator(_pendingStart.begin()),
-                   std::make_move_iterator(_pendingStart.end()));
-    _pendingStart = std::move(waiting);
+    lists.batch.clear();
+    lists.waiting.insert(lists.waiting.end(), std::make_move_iterator(_pendingStart.begin()),
+                         std::make_move_iterator(_pendingStart.end()));
+    _pendingStart.swap(lists.waiting);
+    lists.waiting.clear();
+    lists.inUse = false;
 }
 
 void Runtime::FixedStep()
