@@ -274,12 +274,20 @@ void Runtime::DestroyComponentImmediate(Component& component)
 
 void Runtime::CollectGarbage()
 {
-    auto dead = std::stable_partition(_objects.begin(), _objects.end(),
-                                      [](const std::unique_ptr<GameObject>& object) { return object->IsAlive(); });
-    if (dead != _objects.end()) {
-        std::vector<std::unique_ptr<GameObject>> freed(std::make_move_iterator(dead),
-                                                       std::make_move_iterator(_objects.end()));
-        _objects.erase(dead, _objects.end());
+    // Most frames free nothing: finding that out takes no allocation (a stable partition takes a heap buffer).
+    auto firstDead = std::find_if(_objects.begin(), _objects.end(),
+                                  [](const std::unique_ptr<GameObject>& object) { return !object->IsAlive(); });
+    if (firstDead != _objects.end()) {
+        // The living keep their order; the dead are freed once the list no longer holds them.
+        std::vector<std::unique_ptr<GameObject>> freed;
+        auto kept = firstDead;
+        for (auto it = firstDead; it != _objects.end(); ++it) {
+            if ((*it)->IsAlive())
+                *kept++ = std::move(*it);
+            else
+                freed.push_back(std::move(*it));
+        }
+        _objects.erase(kept, _objects.end());
         freed.clear();
     }
     if (_hasDeadComponents) {
