@@ -204,7 +204,9 @@ void Session::WatchFailures()
 // Counts won and lost levels for --levels, following the manager of the game scene once it exists.
 void Session::WatchLevelResults()
 {
-    auto* controller = engine::FindObjectOfType<Infrastructure::LevelManagerController>();
+    if (!_controller)
+        _controller = engine::FindObjectOfType<Infrastructure::LevelManagerController>();
+    Infrastructure::LevelManagerController* controller = _controller.Get();
     Infrastructure::LevelManagerBase* manager = controller ? controller->Current() : nullptr;
     if (!manager || (manager == _watchedManager && manager->InstanceId() == _watchedManagerId))
         return;

@@ -2,6 +2,7 @@
 
 #include "app/InputRecorder.h"
 #include "app/Options.h"
+#include "engine/core/Object.h"
 #include "engine/platform/ScriptedInput.h"
 
 #include <functional>
@@ -15,7 +16,8 @@ class Runtime;
 }
 namespace Infrastructure {
 class LevelManagerBase;
-}
+class LevelManagerController;
+} // namespace Infrastructure
 
 namespace app {
 
@@ -53,6 +55,8 @@ private:
     int64_t _framesRun = 0;
     int _levelResults = 0;
     std::optional<std::string> _failure;
+    // Found once and kept: looking it up walks every object.
+    engine::Ref<Infrastructure::LevelManagerController> _controller;
     Infrastructure::LevelManagerBase* _watchedManager = nullptr;
     uint64_t _watchedManagerId = 0;
     uint32_t _seed = 0;

@@ -1,18 +1,27 @@
-// Whole-game headless run with the bot: the cost of each frame (median and 99th percentile), heap allocations per
-// frame in steady play (counted by the replaced global allocator below), the real-time factor (game seconds per
-// wall second) and peak resident memory. A whole-process figure, so it runs the game once instead of through
+// Whole-game headless run with the bot: the cost of each frame (median and 99th percentile) next to a bare Bullet
+// world stepping the same bodies in the same run (per level, the heaviest named), heap allocations per frame in
+// steady play (counted by the replaced global allocator below), the real-time factor (game seconds per wall
+// second) and peak resident memory. A whole-process figure, so it runs the game once instead of through
 // Google Benchmark; it prints its figures and the command that reproduces them and never asserts.
 // Usage: bench_game_frame [--levels N] [--seed N]   (TOBBLE_BENCH_QUICK=1: two levels)
+#include "BareMirror.h"
 #include "BenchTime.h"
 
 #include "app/Options.h"
 #include "app/Program.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
+#include "game/flow/Statistics.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <new>
 #include <string>
 #include <string_view>
@@ -81,6 +90,14 @@ double Percentile(std::vector<double> values, double fraction)
     std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
     return values[index];
 }
+
+// The frames of one level of the run (by its index in the level list) and what the bare world took for them.
+struct LevelFrames
+{
+    std::vector<double> gameMs;
+    std::vector<double> bareMs;
+    double objects = 0.0;
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -113,19 +130,45 @@ int main(int argc, char** argv)
     engine::Log::EnableConsole(false);
     using Clock = std::chrono::steady_clock;
     std::vector<double> frameMs;
+    std::map<int, LevelFrames> byLevel;
+    BareMirror bare;
     size_t steadyAllocations = 0;
+    Clock::duration bareTotal{};
     const Clock::time_point start = Clock::now();
     for (bool running = true; running;) {
         const size_t allocationsBefore = allocations;
+        const double fixedBefore = engine::Time::FixedTime();
         const Clock::time_point before = Clock::now();
         running = session.Frame(app::STANDARD_FRAME);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
-        if (session.FramesRun() > WARM_UP_FRAMES) {
-            frameMs.push_back(ms);
-            steadyAllocations += allocations - allocationsBefore;
+        const Clock::time_point after = Clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(after - before).count();
+        const size_t frameAllocations = allocations - allocationsBefore;
+        if (session.FramesRun() <= WARM_UP_FRAMES || !running)
+            continue;
+        frameMs.push_back(ms);
+        steadyAllocations += frameAllocations;
+        // The same number of fixed steps in the bare world, its bodies placed where the game's are now.
+        double bareMs = 0.0;
+        auto* physics =
+            engine::Runtime::Exists() ? engine::Runtime::Current().FindSystem<engine::PhysicsWorld>() : nullptr;
+        const auto steps =
+            static_cast<int>(std::lround((engine::Time::FixedTime() - fixedBefore) / engine::Time::FixedDeltaTime()));
+        if (physics && steps > 0) {
+            bare.Follow(physics->Impl().BulletWorld(), &physics->Impl());
+            const Clock::time_point bareStart = Clock::now();
+            for (int i = 0; i < steps; ++i)
+                bare.Step(static_cast<float>(engine::Time::FixedDeltaTime()));
+            const Clock::duration took = Clock::now() - bareStart;
+            bareTotal += took;
+            bareMs = std::chrono::duration<double, std::milli>(took).count();
         }
+        LevelFrames& level = byLevel[Infrastructure::Statistics::CurrentLevelIndex()];
+        level.gameMs.push_back(ms);
+        level.bareMs.push_back(bareMs);
+        level.objects += physics ? physics->CollisionObjectCount() : 0;
     }
-    const double wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const Clock::duration gameTotal = Clock::now() - start - bareTotal;
+    const double wallSeconds = std::chrono::duration<double>(gameTotal).count();
     const double gameSeconds = static_cast<double>(session.FramesRun()) * app::STANDARD_FRAME;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -133,9 +176,34 @@ int main(int argc, char** argv)
     std::printf("game_frame: %d levels by the bot, %lld frames, headless\n", levels,
                 static_cast<long long>(session.FramesRun()));
     std::printf("frame cost median %.4f ms, p99 %.4f ms\n", Percentile(frameMs, 0.5), Percentile(frameMs, 0.99));
+    // The heaviest level: the most collision objects on average over its frames.
+    const LevelFrames* heaviest = nullptr;
+    int heaviestIndex = -1;
+    for (const auto& [index, level] : byLevel) {
+        const double frames = static_cast<double>(std::max<size_t>(1, level.gameMs.size()));
+        std::printf("level index %d: %zu frames, %.0f collision objects, game frame median %.4f ms p99 %.4f ms, bare "
+                    "Bullet median %.4f ms p99 %.4f ms\n",
+                    index, level.gameMs.size(), level.objects / frames, Percentile(level.gameMs, 0.5),
+                    Percentile(level.gameMs, 0.99), Percentile(level.bareMs, 0.5), Percentile(level.bareMs, 0.99));
+        if (!heaviest || level.objects / frames > heaviest->objects / std::max<size_t>(1, heaviest->gameMs.size())) {
+            heaviest = &level;
+            heaviestIndex = index;
+        }
+    }
+    if (heaviest) {
+        const double bareMedian = Percentile(heaviest->bareMs, 0.5);
+        const double bareP99 = Percentile(heaviest->bareMs, 0.99);
+        std::printf("heaviest level (index %d): game frame / bare Bullet, median %.2fx, p99 %.2fx (goal 1.5x)\n",
+                    heaviestIndex, bareMedian > 0 ? Percentile(heaviest->gameMs, 0.5) / bareMedian : 0.0,
+                    bareP99 > 0 ? Percentile(heaviest->gameMs, 0.99) / bareP99 : 0.0);
+    }
+    const double bareSeconds = std::chrono::duration<double>(bareTotal).count();
+    std::printf("whole run: game frames / bare Bullet steps %.2fx\n",
+                bareSeconds > 0 ? wallSeconds / bareSeconds : 0.0);
     std::printf("heap allocations per steady frame %.2f (goal 0)\n",
                 static_cast<double>(steadyAllocations) / steadyFrames);
-    std::printf("real-time factor %.1fx (game seconds per wall second; goal 300x)\n", gameSeconds / wallSeconds);
+    std::printf("real-time factor %.1fx (game seconds per wall second of game frames; goal 300x)\n",
+                gameSeconds / wallSeconds);
     std::printf("peak resident memory %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
     std::printf("reproduce: build/release/bench/bench_game_frame --levels %d --seed %u\n", levels, seed);
     return 0;

@@ -274,12 +274,20 @@ void Runtime::DestroyComponentImmediate(Component& component)
 
 void Runtime::CollectGarbage()
 {
-    auto dead = std::stable_partition(_objects.begin(), _objects.end(),
-                                      [](const std::unique_ptr<GameObject>& object) { return object->IsAlive(); });
-    if (dead != _objects.end()) {
-        std::vector<std::unique_ptr<GameObject>> freed(std::make_move_iterator(dead),
-                                                       std::make_move_iterator(_objects.end()));
-        _objects.erase(dead, _objects.end());
+    // Most frames free nothing: finding that out takes no allocation (a stable partition takes a heap buffer).
+    auto firstDead = std::find_if(_objects.begin(), _objects.end(),
+                                  [](const std::unique_ptr<GameObject>& object) { return !object->IsAlive(); });
+    if (firstDead != _objects.end()) {
+        // The living keep their order; the dead are freed once the list no longer holds them.
+        std::vector<std::unique_ptr<GameObject>> freed;
+        auto kept = firstDead;
+        for (auto it = firstDead; it != _objects.end(); ++it) {
+            if ((*it)->IsAlive())
+                *kept++ = std::move(*it);
+            else
+                freed.push_back(std::move(*it));
+        }
+        _objects.erase(kept, _objects.end());
         freed.clear();
     }
     if (_hasDeadComponents) {
@@ -325,25 +333,51 @@ template <class F> void Runtime::ForEachRunning(F&& call)
     }
 }
 
+namespace {
+// Lists that keep their capacity from frame to frame, so that a component waiting on an inactive object costs no
+// allocation each frame. One pass at a time uses them; a nested pass (a Start that runs another runtime's frame)
+// falls back to lists of its own.
+struct StartLists
+{
+    std::vector<Ref<Component>> batch;
+    std::vector<Ref<Component>> waiting;
+    bool inUse = false;
+};
+StartLists& KeptStartLists()
+{
+    static StartLists lists;
+    return lists;
+}
+} // namespace
+
 void Runtime::StartPass()
 {
-    std::vector<Ref<Component>> pending = std::move(_pendingStart);
+    if (_pendingStart.empty())
+        return;
+    StartLists own;
+    StartLists& kept = KeptStartLists();
+    StartLists& lists = kept.inUse ? own : kept;
+    lists.inUse = true;
+    lists.batch.swap(_pendingStart);
     _pendingStart.clear();
-    std::vector<Ref<Component>> waiting;
-    for (Ref<Component>& reference : pending) {
+    lists.waiting.clear();
+    for (Ref<Component>& reference : lists.batch) {
         Component* component = reference.Get();
         if (!component || component->_started)
             continue;
         if (!component->_enableCalled || !component->GetGameObject().ActiveInHierarchy()) {
-            waiting.push_back(reference);
+            lists.waiting.push_back(std::move(reference));
             continue;
         }
         component->_started = true;
         Call(*component, "Start", [&] { component->Start(); });
     }
-    waiting.insert(waiting.end(), std::make_move_iterator(_pendingStart.begin()),
-                   std::make_move_iterator(_pendingStart.end()));
-    _pendingStart = std::move(waiting);
+    lists.batch.clear();
+    lists.waiting.insert(lists.waiting.end(), std::make_move_iterator(_pendingStart.begin()),
+                         std::make_move_iterator(_pendingStart.end()));
+    _pendingStart.swap(lists.waiting);
+    lists.waiting.clear();
+    lists.inUse = false;
 }
 
 void Runtime::FixedStep()

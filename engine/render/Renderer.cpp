@@ -10,20 +10,19 @@ namespace engine {
 
 void Renderer::OnRender()
 {
-    // Copies: a brain, a stop action or a sample may enable or disable components.
-    const std::vector<CameraBrain*> brains = _brains.Items();
-    for (CameraBrain* brain : brains)
+    _brainsWalked.assign(_brains.Items().begin(), _brains.Items().end());
+    for (CameraBrain* brain : _brainsWalked)
         if (brain->IsAlive() && brain->IsActiveAndEnabled())
             brain->UpdateBrain();
 
     const auto deltaTime = static_cast<float>(Time::DeltaTime());
-    const std::vector<ParticleSystem*> particles = _particleSystems.Items();
-    for (ParticleSystem* system : particles)
+    _particlesWalked.assign(_particleSystems.Items().begin(), _particleSystems.Items().end());
+    for (ParticleSystem* system : _particlesWalked)
         if (system->IsAlive() && system->IsActiveAndEnabled())
             system->Simulate(deltaTime);
 
-    const std::vector<TrailRenderer*> trails = _trails.Items();
-    for (TrailRenderer* trail : trails)
+    _trailsWalked.assign(_trails.Items().begin(), _trails.Items().end());
+    for (TrailRenderer* trail : _trailsWalked)
         trail->Sample(Time::CurrentTime());
 
     if (GraphicsDevice* device = GraphicsDevice::Active())

@@ -59,6 +59,11 @@ private:
     ComponentList<TrailRenderer> _trails;
     ComponentList<VirtualCamera> _virtualCameras;
     ComponentList<CameraBrain> _brains;
+    // Copies made each frame into kept buffers: a brain, a stop action or a sample may enable or disable
+    // components while the lists are walked.
+    std::vector<CameraBrain*> _brainsWalked;
+    std::vector<ParticleSystem*> _particlesWalked;
+    std::vector<TrailRenderer*> _trailsWalked;
 };
 
 } // namespace engine

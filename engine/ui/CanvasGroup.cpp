@@ -3,8 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
 
-#include <vector>
-
 namespace engine {
 
 void CanvasGroup::Reflect(Fields<CanvasGroup>& fields)
@@ -23,6 +21,9 @@ void CanvasGroup::SetAlpha(float alpha)
 GroupState CanvasGroup::Apply(const GameObject& object, GroupState inherited)
 {
     GroupState state = inherited;
+    // Most objects have no group: that case is answered without building a list.
+    if (!object.GetComponent<CanvasGroup>())
+        return state;
     for (CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
         if (!group->IsActiveAndEnabled())
             continue;
@@ -37,13 +38,9 @@ GroupState CanvasGroup::Apply(const GameObject& object, GroupState inherited)
 
 GroupState CanvasGroup::StateOf(const GameObject& object)
 {
-    std::vector<const GameObject*> chain;
-    for (const Transform* node = &object.GetTransform(); node; node = node->Parent())
-        chain.push_back(&node->GetGameObject());
-    GroupState state;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        state = Apply(**it, state);
-    return state;
+    // The root's groups apply first; recursion keeps the walk off the heap.
+    const Transform* parent = object.GetTransform().Parent();
+    return Apply(object, parent ? StateOf(parent->GetGameObject()) : GroupState{});
 }
 
 } // namespace engine

@@ -51,6 +51,8 @@ void CanvasSystem::Refresh()
 
 void CanvasSystem::SortingCanvases(std::vector<Canvas*>& screen, std::vector<Canvas*>& world) const
 {
+    screen.clear();
+    world.clear();
     for (const Ref<Canvas>& known : _canvases) {
         Canvas* canvas = known.Get();
         if (!canvas || !canvas->IsSortingCanvas() || !canvas->IsVisible() || !canvas->Rect())
@@ -81,9 +83,11 @@ void CanvasSystem::CollectFrom(GameObject& object, const Canvas& canvas, GroupSt
         if (!nested->IsEnabled() || nested->OverrideSorting())
             return;
     state = CanvasGroup::Apply(object, state);
-    for (Graphic* graphic : object.GetComponents<Graphic>())
-        if (graphic->IsEnabled() && graphic->Rect())
-            out.push_back({graphic, state});
+    // An object without a graphic (most groups and layout nodes) builds no list.
+    if (object.GetComponent<Graphic>())
+        for (Graphic* graphic : object.GetComponents<Graphic>())
+            if (graphic->IsEnabled() && graphic->Rect())
+                out.push_back({graphic, state});
     for (Transform* child : object.GetTransform().Children())
         if (child->IsAlive())
             CollectFrom(child->GetGameObject(), canvas, state, out);
@@ -109,21 +113,17 @@ void CanvasSystem::BuildDrawList(UiDrawList& out)
     out.world.clear();
     out.screen.clear();
     out.screenSize = {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
-    std::vector<Canvas*> screen;
-    std::vector<Canvas*> world;
-    SortingCanvases(screen, world);
-    for (Canvas* canvas : world)
+    SortingCanvases(_screenCanvases, _worldCanvases);
+    for (Canvas* canvas : _worldCanvases)
         AppendDrawItems(*canvas, out.world);
-    for (Canvas* canvas : screen)
+    for (Canvas* canvas : _screenCanvases)
         AppendDrawItems(*canvas, out.screen);
 }
 
 void CanvasSystem::Raycast(glm::vec2 screenPoint, std::vector<UiRaycastHit>& hits)
 {
     hits.clear();
-    std::vector<Canvas*> screen;
-    std::vector<Canvas*> world;
-    SortingCanvases(screen, world);
+    SortingCanvases(_screenCanvases, _worldCanvases);
     auto test = [&](Canvas& canvas, glm::vec3 origin, glm::vec3 direction, std::vector<UiRaycastHit>& into) {
         _scratch.clear();
         Collect(canvas, _scratch);
@@ -136,19 +136,28 @@ void CanvasSystem::Raycast(glm::vec2 screenPoint, std::vector<UiRaycastHit>& hit
                 into.push_back({it->graphic, &it->graphic->GetGameObject(), &canvas, distance});
         }
     };
-    for (auto it = screen.rbegin(); it != screen.rend(); ++it)
+    for (auto it = _screenCanvases.rbegin(); it != _screenCanvases.rend(); ++it)
         test(**it, glm::vec3(screenPoint, -SCREEN_RAY_START), glm::vec3(0.0f, 0.0f, 1.0f), hits);
-    std::vector<UiRaycastHit> worldHits;
-    for (Canvas* canvas : world) {
+    std::vector<UiRaycastHit>& worldHits = _worldHits;
+    worldHits.clear();
+    for (Canvas* canvas : _worldCanvases) {
         glm::vec3 origin;
         glm::vec3 direction;
         IEventCamera* camera = canvas->WorldCamera();
         if (camera && camera->ScreenPointToRay(screenPoint, origin, direction))
             test(*canvas, origin, direction, worldHits);
     }
-    std::stable_sort(worldHits.begin(), worldHits.end(),
-                     [](const UiRaycastHit& a, const UiRaycastHit& b) { return a.distance < b.distance; });
+    // Nearest first, ties in drawing order; an insertion sort, since std::stable_sort takes a heap buffer.
+    const auto nearer = [](const UiRaycastHit& a, const UiRaycastHit& b) { return a.distance < b.distance; };
+    for (auto it = worldHits.begin(); it != worldHits.end(); ++it)
+        std::rotate(std::upper_bound(worldHits.begin(), it, *it, nearer), it, it + 1);
     hits.insert(hits.end(), worldHits.begin(), worldHits.end());
+}
+
+bool CanvasSystem::AnyHit(glm::vec2 screenPoint)
+{
+    Raycast(screenPoint, _probeHits);
+    return !_probeHits.empty();
 }
 
 } // namespace engine

@@ -68,6 +68,8 @@ public:
     // Raycast targets under the point, topmost first: screen canvases from the highest sort order down, then world
     // canvases (those with an event camera) nearest first. Groups that do not block raycasts are passed through.
     void Raycast(glm::vec2 screenPoint, std::vector<UiRaycastHit>& hits);
+    // Whether any raycast target lies under the point.
+    bool AnyHit(glm::vec2 screenPoint);
 
     void OnFrameBegin() override { Refresh(); }
 
@@ -85,7 +87,12 @@ private:
     void AppendDrawItems(Canvas& canvas, std::vector<UiDrawItem>& out);
 
     std::vector<Ref<Canvas>> _canvases;
+    // Kept between frames so that walking the interface does not allocate.
     std::vector<Visited> _scratch;
+    std::vector<Canvas*> _screenCanvases;
+    std::vector<Canvas*> _worldCanvases;
+    std::vector<UiRaycastHit> _worldHits;
+    std::vector<UiRaycastHit> _probeHits;
 };
 
 } // namespace engine

@@ -81,9 +81,7 @@ bool EventSystem::IsPointerOverInterface(glm::vec2 screenPoint)
     CanvasSystem* canvases = CanvasSystem::Find();
     if (!canvases)
         return false;
-    std::vector<UiRaycastHit> hits;
-    canvases->Raycast(screenPoint, hits);
-    return !hits.empty();
+    return canvases->AnyHit(screenPoint);
 }
 
 std::vector<UiRaycastHit> EventSystem::RaycastAll(glm::vec2 screenPoint)
@@ -114,6 +112,15 @@ void EventSystem::OnFrameBegin()
 void EventSystem::ProcessPointer(const PointerInput& input)
 {
     CanvasSystem::Get().Refresh();
+    // A pointer that neither moved nor pressed nor released keeps what it hovers, as long as that is still shown:
+    // the interface is not cast against every frame of a resting pointer.
+    GameObject* hovered = HoveredObject();
+    const bool resting = _castOnce && !input.down && !input.up && input.position == _lastPosition &&
+                         (_hovered.empty() || (hovered && hovered->ActiveInHierarchy()));
+    if (resting)
+        return;
+    _castOnce = true;
+    _lastPosition = input.position;
     GameObject* hit = TopmostHit(input.position);
     PointerEventData data;
     data.position = input.position;

@@ -65,6 +65,9 @@ private:
     Ref<GameObject> _pressClickTarget;
     glm::vec2 _pressPosition{0.0f};
     std::vector<UiRaycastHit> _hits;
+    // Where the last cast was made; the first frame always casts.
+    glm::vec2 _lastPosition{0.0f};
+    bool _castOnce = false;
 };
 
 } // namespace engine

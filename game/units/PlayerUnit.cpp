@@ -116,7 +116,9 @@ engine::Tween PlayerUnit::MoveSideways(engine::Rigidbody& body, float targetX, f
 {
     // Only x is tweened: the body's own y and z are read at every write, so the tween never pulls the run back
     // against the forward push or holds the body up against gravity.
-    engine::Ref<engine::Rigidbody> target(&body);
+    // The tween is the body's own and never runs once the body is gone, so a plain pointer is safe here; it also
+    // fits inside the callbacks, which are remade every physics step and would otherwise each take the heap.
+    engine::Rigidbody* target = &body;
     return engine::Tweens::To(
         body, [target] { return target->Position().x; },
         [target](float newX) {

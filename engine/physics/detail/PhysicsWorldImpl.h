@@ -50,6 +50,8 @@ public:
     void SetGravity(glm::vec3 gravity);
     int CollisionObjectCount() const { return _world->getNumCollisionObjects(); }
     int ConstraintCount() const { return _world->getNumConstraints(); }
+    // The Bullet world itself, for benchmarks that replay its bodies in a world of their own.
+    const btDiscreteDynamicsWorld& BulletWorld() const { return *_world; }
 
 private:
     // Colliders: role, shape and placement.
