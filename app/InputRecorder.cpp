@@ -53,6 +53,8 @@ void InputRecorder::AfterFrame(int64_t frame, double unscaledDeltaTime)
     for (const engine::PointerChange& change : engine::Input::PrimaryChangesThisFrame())
         std::fprintf(_file, "%" PRId64 " %s %.9g %.9g\n", frame, PhaseWord(change.phase),
                      static_cast<double>(change.position.x), static_cast<double>(change.position.y));
+    for (char key : engine::Input::KeysDownThisFrame())
+        std::fprintf(_file, "%" PRId64 " key %c\n", frame, key);
 }
 
 void InputRecorder::Checksum(int64_t frame, uint64_t value)

@@ -6,8 +6,9 @@
 
 namespace app {
 
-// Writes the file of --record: the seed, then after each frame the primary-pointer changes applied in it, its real
-// duration when that was not 1/60 s, and the state checksums. The result is an input file that --input replays.
+// Writes the file of --record: the seed, then after each frame the primary-pointer changes and key presses applied in
+// it, its real duration when that was not 1/60 s, and the state checksums. The result is an input file that --input
+// replays.
 class InputRecorder
 {
 public:

@@ -9,6 +9,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
+#include <vector>
+
 namespace app {
 
 namespace {
@@ -32,29 +35,39 @@ struct VideoEncoder::State
     int64_t framesWritten = 0;
     bool headerWritten = false;
     bool finished = false;
+    // The audio track, when there is one: samples wait here until they fill an encoder frame.
+    AVCodecContext* audioCodec = nullptr;
+    AVStream* audioStream = nullptr;
+    AVFrame* audioFrame = nullptr;
+    std::vector<float> pendingSamples;
+    int64_t samplesWritten = 0;
 
     ~State()
     {
         sws_freeContext(scaler);
         av_packet_free(&packet);
         av_frame_free(&frame);
+        av_frame_free(&audioFrame);
         avcodec_free_context(&codec);
+        avcodec_free_context(&audioCodec);
         if (format && !(format->oformat->flags & AVFMT_NOFILE))
             avio_closep(&format->pb);
         avformat_free_context(format);
     }
 
+    bool Encode(const AVFrame* input, std::string& reason) { return Encode(codec, stream, input, reason); }
+
     // Sends `input` (null to flush) and writes every packet the encoder gives back.
-    bool Encode(const AVFrame* input, std::string& reason)
+    bool Encode(AVCodecContext* encoder, AVStream* target, const AVFrame* input, std::string& reason)
     {
-        int result = avcodec_send_frame(codec, input);
+        int result = avcodec_send_frame(encoder, input);
         if (result < 0) {
             reason = "the video encoder refused a frame: " + ErrorText(result);
             return false;
         }
-        while ((result = avcodec_receive_packet(codec, packet)) >= 0) {
-            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-            packet->stream_index = stream->index;
+        while ((result = avcodec_receive_packet(encoder, packet)) >= 0) {
+            av_packet_rescale_ts(packet, encoder->time_base, target->time_base);
+            packet->stream_index = target->index;
             result = av_interleaved_write_frame(format, packet);
             if (result < 0) {
                 reason = "the video file cannot be written: " + ErrorText(result);
@@ -63,6 +76,74 @@ struct VideoEncoder::State
         }
         if (result != AVERROR(EAGAIN) && result != AVERROR_EOF) {
             reason = "the video encoder failed: " + ErrorText(result);
+            return false;
+        }
+        return true;
+    }
+
+    // Encodes whole frames of pending samples; with `flush`, the rest too, padded with silence.
+    bool EncodeAudio(bool flush, std::string& reason)
+    {
+        const size_t frameSize = static_cast<size_t>(audioCodec->frame_size);
+        size_t used = 0;
+        while (pendingSamples.size() - used >= frameSize || (flush && used < pendingSamples.size())) {
+            if (av_frame_make_writable(audioFrame) < 0) {
+                reason = "out of memory writing the video's sound";
+                return false;
+            }
+            const size_t count = std::min(frameSize, pendingSamples.size() - used);
+            auto* out = reinterpret_cast<float*>(audioFrame->data[0]);
+            std::copy_n(pendingSamples.data() + used, count, out);
+            std::fill(out + count, out + frameSize, 0.0f);
+            audioFrame->pts = samplesWritten;
+            if (!Encode(audioCodec, audioStream, audioFrame, reason))
+                return false;
+            samplesWritten += static_cast<int64_t>(frameSize);
+            used += count;
+        }
+        pendingSamples.erase(pendingSamples.begin(), pendingSamples.begin() + static_cast<std::ptrdiff_t>(used));
+        return !flush || Encode(audioCodec, audioStream, nullptr, reason);
+    }
+
+    // A mono AAC track at `sampleRate`; false with the reason when the encoder cannot start.
+    bool OpenAudio(int sampleRate, std::string& reason)
+    {
+        const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
+        if (!aac) {
+            reason = "no AAC encoder is installed (FFmpeg's libavcodec)";
+            return false;
+        }
+        audioStream = avformat_new_stream(format, nullptr);
+        audioCodec = avcodec_alloc_context3(aac);
+        if (!audioStream || !audioCodec) {
+            reason = "out of memory opening the video";
+            return false;
+        }
+        audioCodec->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        audioCodec->sample_rate = sampleRate;
+        av_channel_layout_default(&audioCodec->ch_layout, 1);
+        audioCodec->bit_rate = 96000;
+        audioCodec->time_base = AVRational{1, sampleRate};
+        if (format->oformat->flags & AVFMT_GLOBALHEADER)
+            audioCodec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        const int result = avcodec_open2(audioCodec, aac, nullptr);
+        if (result < 0) {
+            reason = "the AAC encoder cannot start: " + ErrorText(result);
+            return false;
+        }
+        avcodec_parameters_from_context(audioStream->codecpar, audioCodec);
+        audioStream->time_base = audioCodec->time_base;
+        audioFrame = av_frame_alloc();
+        if (!audioFrame) {
+            reason = "out of memory opening the video";
+            return false;
+        }
+        audioFrame->format = AV_SAMPLE_FMT_FLTP;
+        audioFrame->sample_rate = sampleRate;
+        audioFrame->nb_samples = audioCodec->frame_size;
+        av_channel_layout_copy(&audioFrame->ch_layout, &audioCodec->ch_layout);
+        if (av_frame_get_buffer(audioFrame, 0) < 0) {
+            reason = "out of memory opening the video";
             return false;
         }
         return true;
@@ -88,7 +169,8 @@ int64_t VideoEncoder::FramesWritten() const
     return _state ? _state->framesWritten : 0;
 }
 
-bool VideoEncoder::Open(const std::filesystem::path& file, glm::ivec2 size, int framesPerSecond, std::string& reason)
+bool VideoEncoder::Open(const std::filesystem::path& file, glm::ivec2 size, int framesPerSecond, std::string& reason,
+                        int audioSampleRate)
 {
     if (size.x <= 0 || size.y <= 0 || size.x % 2 || size.y % 2) {
         reason = "a video needs an even width and height, not " + std::to_string(size.x) + "x" + std::to_string(size.y);
@@ -134,6 +216,8 @@ bool VideoEncoder::Open(const std::filesystem::path& file, glm::ivec2 size, int 
     avcodec_parameters_from_context(state->stream->codecpar, state->codec);
     state->stream->time_base = codec.time_base;
     state->stream->avg_frame_rate = codec.framerate;
+    if (audioSampleRate > 0 && !state->OpenAudio(audioSampleRate, reason))
+        return false;
 
     result = avio_open(&state->format->pb, name.c_str(), AVIO_FLAG_WRITE);
     if (result < 0) {
@@ -192,6 +276,19 @@ bool VideoEncoder::Write(const engine::ImageRgba& image, std::string& reason)
     return true;
 }
 
+bool VideoEncoder::WriteAudio(std::span<const float> samples, std::string& reason)
+{
+    if (!IsOpen()) {
+        reason = "the video is not open";
+        return false;
+    }
+    State& state = *_state;
+    if (!state.audioCodec)
+        return true;
+    state.pendingSamples.insert(state.pendingSamples.end(), samples.begin(), samples.end());
+    return state.EncodeAudio(false, reason);
+}
+
 bool VideoEncoder::Finish(std::string& reason)
 {
     if (!IsOpen()) {
@@ -200,7 +297,9 @@ bool VideoEncoder::Finish(std::string& reason)
     }
     State& state = *_state;
     state.finished = true;
-    const bool flushed = state.Encode(nullptr, reason);
+    bool flushed = state.Encode(nullptr, reason);
+    if (flushed && state.audioCodec)
+        flushed = state.EncodeAudio(true, reason);
     const int result = av_write_trailer(state.format);
     if (flushed && result < 0)
         reason = "cannot complete the video: " + ErrorText(result);
@@ -220,13 +319,19 @@ struct VideoEncoder::State
 VideoEncoder::VideoEncoder() = default;
 VideoEncoder::~VideoEncoder() = default;
 
-bool VideoEncoder::Open(const std::filesystem::path&, glm::ivec2, int, std::string& reason)
+bool VideoEncoder::Open(const std::filesystem::path&, glm::ivec2, int, std::string& reason, int)
 {
     reason = "this build has no video output (it was built without FFmpeg)";
     return false;
 }
 
 bool VideoEncoder::Write(const engine::ImageRgba&, std::string& reason)
+{
+    reason = "the video is not open";
+    return false;
+}
+
+bool VideoEncoder::WriteAudio(std::span<const float>, std::string& reason)
 {
     reason = "the video is not open";
     return false;

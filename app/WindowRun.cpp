@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace app {
 
@@ -105,8 +106,14 @@ public:
     // Opens the --video file, when there is one; false with the reason when it cannot be written.
     bool StartVideo(std::string& reason)
     {
-        return _options.videoFile.empty() ||
-               _video.Open(_options.videoFile, _window.ViewSize(), VIDEO_FRAMES_PER_SECOND, reason);
+        if (_options.videoFile.empty())
+            return true;
+        // No device plays a video run's sound: it is mixed a frame at a time into the video's audio track.
+        if (!_video.Open(_options.videoFile, _window.ViewSize(), VIDEO_FRAMES_PER_SECOND, reason,
+                         engine::Audio::SAMPLE_RATE))
+            return false;
+        engine::Audio::StartCapture();
+        return true;
     }
 
     // One displayed frame; the exit status once the game, the player or the screenshot has ended the run.
@@ -131,8 +138,7 @@ public:
         if (_video.IsOpen() && !_fixed)
             engine::GraphicsDevice::DrawRecordingMark(_window.DrawableSize());
         _window.SwapBuffers();
-        _deltaTime =
-            _fixed || _video.IsOpen() ? FIXED_FRAME : _pacer.EndFrame(engine::Application::TargetFrameRate());
+        _deltaTime = _fixed || _video.IsOpen() ? FIXED_FRAME : _pacer.EndFrame(engine::Application::TargetFrameRate());
         return std::nullopt;
     }
 
@@ -181,7 +187,7 @@ private:
         ++_framesRun;
         if (_video.IsOpen()) {
             std::string reason;
-            if (!_video.Write(_device.ReadView(), reason))
+            if (!_video.Write(_device.ReadView(), reason) || !WriteFrameSound(reason))
                 return Fail(reason);
         }
         if (_shot && _framesRun == _options.screenshotFrame) {
@@ -194,6 +200,19 @@ private:
             return Fail("the run ended after " + std::to_string(_framesRun) + " frames, before frame " +
                         std::to_string(_options.screenshotFrame));
         return 0;
+    }
+
+    // The sound of the frame just written: the samples due by its end, so the track keeps pace with the frames.
+    bool WriteFrameSound(std::string& reason)
+    {
+        if (!engine::Audio::IsCapturing())
+            return true;
+        const int64_t due =
+            _video.FramesWritten() * engine::Audio::SAMPLE_RATE / VIDEO_FRAMES_PER_SECOND - _samplesMixed;
+        _frameSound.resize(static_cast<size_t>(due));
+        engine::Audio::MixCaptured(_frameSound);
+        _samplesMixed += due;
+        return _video.WriteAudio(_frameSound, reason);
     }
 
     // Completes a video the run was writing; a video that cannot be completed fails the run.
@@ -261,6 +280,8 @@ private:
     double _deltaTime = FIXED_FRAME;
     VideoEncoder _video;
     std::filesystem::path _videoPath;
+    int64_t _samplesMixed = 0;
+    std::vector<float> _frameSound;
 };
 
 std::unique_ptr<WindowedRun> WindowedRun::Open(const WindowRunOptions& options, FrameFunction frame, std::string& error)
@@ -291,7 +312,7 @@ std::unique_ptr<WindowedRun> WindowedRun::Open(const WindowRunOptions& options, 
     run->_loop = std::make_unique<WindowLoop>(run->_options, dataDir, *run->_window, *run->_device);
     if (!run->_loop->StartVideo(error))
         return nullptr;
-    // Screenshot and video runs are silent.
+    // Screenshot runs are silent; a video run's sound goes into the video.
     if (!IsFixedRun(options))
         engine::Audio::OpenDevice();
     return run;
@@ -305,6 +326,7 @@ WindowedRun::WindowedRun(const WindowRunOptions& options, FrameFunction frame)
 WindowedRun::~WindowedRun()
 {
     engine::Audio::CloseDevice();
+    engine::Audio::StopCapture();
     _loop.reset();
     if (_device && engine::GraphicsDevice::Active() == _device.get())
         engine::GraphicsDevice::SetActive(nullptr);

@@ -33,6 +33,8 @@ AudioState state;
 // The device and its mixer belong to the process, not to a Runtime: tests and sessions come and go around them.
 SDL_AudioDeviceID device = 0;
 std::unique_ptr<AudioMixer> mixer;
+// The mixer belongs to a video run's capture rather than to a device.
+bool capturing = false;
 
 const int RESET_TOKEN = StaticState::Register([] {
     state = AudioState{};
@@ -142,10 +144,46 @@ bool Audio::IsMuted()
     return state.muted;
 }
 
+bool Audio::StartCapture()
+{
+    if (device)
+        return false;
+    if (!capturing) {
+        mixer = std::make_unique<AudioMixer>(SAMPLE_RATE);
+        mixer->SetMasterGain(state.muted ? 0.0f : 1.0f);
+        state.silentLoops.clear();
+        capturing = true;
+    }
+    return true;
+}
+
+void Audio::MixCaptured(std::span<float> out)
+{
+    if (capturing && mixer)
+        mixer->Mix(out);
+    else
+        std::fill(out.begin(), out.end(), 0.0f);
+}
+
+void Audio::StopCapture()
+{
+    if (!capturing)
+        return;
+    capturing = false;
+    mixer.reset();
+}
+
+bool Audio::IsCapturing()
+{
+    return capturing;
+}
+
 bool Audio::OpenDevice()
 {
     if (device)
         return true;
+    if (capturing)
+        return false;
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning("Sound is off: no audio output ({})", SDL_GetError());
         return false;

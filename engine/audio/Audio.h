@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 namespace engine {
@@ -37,6 +38,13 @@ public:
     static bool OpenDevice();
     static void CloseDevice();
     static bool HasDevice();
+    // Without a device, a video run mixes the sound itself: from StartCapture on, effects play into a mixer that
+    // only MixCaptured reads, one video frame's samples at a time. False when a device is open (it owns the mix).
+    static bool StartCapture();
+    static void MixCaptured(std::span<float> out);
+    static void StopCapture();
+    static bool IsCapturing();
+
     // A paused device outputs silence and keeps every voice where it is (the window lost focus).
     static void SetDevicePaused(bool paused);
 };

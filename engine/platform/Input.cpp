@@ -5,6 +5,7 @@
 #include "engine/platform/InputSystem.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace engine {
@@ -35,6 +36,8 @@ struct InputState
     std::vector<PointerChange> primaryChanges;
     // Swapped with the queue while applying it, so neither reallocates in steady play.
     std::vector<QueuedPointer> applying;
+    std::vector<char> queuedKeys;
+    std::vector<char> keysDown;
     bool hasPrimary = false;
     PointerKey primary;
     bool down = false;
@@ -154,8 +157,45 @@ const std::vector<PointerChange>& Input::PrimaryChangesThisFrame()
     return state.primaryChanges;
 }
 
+bool Input::IsKeyName(char key)
+{
+    const unsigned char code = static_cast<unsigned char>(key);
+    return code < 128 && std::isalnum(code);
+}
+
+namespace {
+char Normalised(char key)
+{
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
+}
+} // namespace
+
+bool Input::GetKeyDown(char key)
+{
+    if (!IsKeyName(key))
+        return false;
+    return std::find(state.keysDown.begin(), state.keysDown.end(), Normalised(key)) != state.keysDown.end();
+}
+
+void Input::QueueKey(char key)
+{
+    (void)RESET_TOKEN;
+    if (!IsKeyName(key))
+        return;
+    state.queuedKeys.push_back(Normalised(key));
+    if (Runtime::Exists())
+        InputSystem::Current();
+}
+
+const std::vector<char>& Input::KeysDownThisFrame()
+{
+    return state.keysDown;
+}
+
 void Input::ApplyQueued()
 {
+    state.keysDown.clear();
+    std::swap(state.keysDown, state.queuedKeys);
     state.down = false;
     state.up = false;
     state.pressedThisFrame = false;

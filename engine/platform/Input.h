@@ -45,6 +45,15 @@ public:
     // same frames they give the same pointer state (replays record these).
     static const std::vector<PointerChange>& PrimaryChangesThisFrame();
 
+    // Keys are named by their character: the number keys '0'-'9' and the letters 'A'-'Z' (either case).
+    static bool IsKeyName(char key);
+    // Pressed during this frame. Headless runs have no keyboard, so only scripted presses arrive there.
+    static bool GetKeyDown(char key);
+    // Queues a key press for the start of the next frame; a key that is not named above is ignored.
+    static void QueueKey(char key);
+    // The key presses applied at step 1 of this frame, in order (replays record these).
+    static const std::vector<char>& KeysDownThisFrame();
+
 private:
     friend class InputSystem;
     // Step 1: clears the flags of the last frame and applies the queued events in order.

@@ -1,6 +1,7 @@
 #include "engine/platform/ScriptedInput.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -53,7 +54,7 @@ PointerPhase ParsePhase(std::string_view word, std::string_view source, int line
         return PointerPhase::Move;
     if (word == "up")
         return PointerPhase::Up;
-    Fail(source, line, "unknown event '" + std::string(word) + "' (expected down, move or up)");
+    Fail(source, line, "unknown event '" + std::string(word) + "' (expected down, move, up or key)");
 }
 
 #ifdef __cpp_lib_to_chars
@@ -99,6 +100,19 @@ T ParseNumber(std::string_view word, std::string_view source, int line, const ch
     return value;
 }
 
+ScriptedKeyEvent ParseKeyLine(const std::vector<std::string_view>& words, std::string_view source, int line)
+{
+    if (words.size() != 3)
+        Fail(source, line, "expected 'FRAME key K', got " + std::to_string(words.size()) + " words");
+    ScriptedKeyEvent event;
+    event.frame = ParseFrame(words[0], source, line);
+    if (words[2].size() != 1 || !Input::IsKeyName(words[2][0]))
+        Fail(source, line, "unknown key '" + std::string(words[2]) + "' (expected a number key or a letter)");
+    event.key = static_cast<char>(std::toupper(static_cast<unsigned char>(words[2][0])));
+    event.line = line;
+    return event;
+}
+
 ScriptedPointerEvent ParseLine(const std::vector<std::string_view>& words, std::string_view source, int line)
 {
     if (words.size() != 4)
@@ -129,15 +143,21 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view sourc
         }
         line = line.substr(0, std::min(line.find('#'), line.size()));
         const std::vector<std::string_view> words = SplitWords(line);
-        if (!words.empty())
+        if (words.size() >= 2 && words[1] == "key")
+            input._keys.push_back(ParseKeyLine(words, source, lineNumber));
+        else if (!words.empty())
             input._events.push_back(ParseLine(words, source, lineNumber));
     }
     std::stable_sort(input._events.begin(), input._events.end(),
                      [](const ScriptedPointerEvent& a, const ScriptedPointerEvent& b) { return a.frame < b.frame; });
+    std::stable_sort(input._keys.begin(), input._keys.end(),
+                     [](const ScriptedKeyEvent& a, const ScriptedKeyEvent& b) { return a.frame < b.frame; });
     std::stable_sort(input._checksums.begin(), input._checksums.end(),
                      [](const RecordedChecksum& a, const RecordedChecksum& b) { return a.frame < b.frame; });
     if (!input._events.empty())
         input._lastFrame = input._events.back().frame;
+    if (!input._keys.empty())
+        input._lastFrame = std::max(input._lastFrame, input._keys.back().frame);
     if (!input._frameTimes.empty())
         input._lastFrame = std::max(input._lastFrame, input._frameTimes.rbegin()->first);
     if (!input._checksums.empty())
@@ -198,6 +218,10 @@ void ScriptedInput::FeedFrame(int64_t frame)
         Input::QueuePointer(_events[_next].phase, _events[_next].position);
         ++_next;
     }
+    while (_nextKey < _keys.size() && _keys[_nextKey].frame < frame)
+        ++_nextKey;
+    while (_nextKey < _keys.size() && _keys[_nextKey].frame == frame)
+        Input::QueueKey(_keys[_nextKey++].key);
 }
 
 } // namespace engine

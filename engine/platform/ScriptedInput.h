@@ -31,6 +31,14 @@ struct ScriptedPointerEvent
     int line = 0;
 };
 
+// One scripted key press (`FRAME key K`): pressed at step 1 of frame `frame`.
+struct ScriptedKeyEvent
+{
+    int64_t frame = 1;
+    char key = '0';
+    int line = 0;
+};
+
 // A state checksum a recording took after frame `frame`.
 struct RecordedChecksum
 {
@@ -39,10 +47,10 @@ struct RecordedChecksum
 };
 
 // Pointer events by frame number, read from text of the form `FRAME down|move|up X Y` (pixels, origin
-// bottom-left), one a line; `#` starts a comment and blank lines are skipped. A drag is a down, moves on later
-// frames and an up. Events of one frame keep their file order.
-// A recording adds lines that start with `#@` (comments to any other reader): `#@ seed N`, `#@ delta FRAME
-// SECONDS` for a frame whose real duration was not 1/60 s, and `#@ checksum FRAME HEX`.
+// bottom-left), or `FRAME key K` for a press of a number key or a letter, one a line; `#` starts a comment and blank
+// lines are skipped. A drag is a down, moves on later frames and an up. Events of one frame keep their file order. A
+// recording adds lines that start with `#@` (comments to any other reader): `#@ seed N`, `#@ delta FRAME SECONDS` for a
+// frame whose real duration was not 1/60 s, and `#@ checksum FRAME HEX`.
 class ScriptedInput
 {
 public:
@@ -51,9 +59,11 @@ public:
     static ScriptedInput Load(const std::filesystem::path& file);
 
     const std::vector<ScriptedPointerEvent>& Events() const { return _events; }
-    bool Finished() const { return _next >= _events.size(); }
+    const std::vector<ScriptedKeyEvent>& Keys() const { return _keys; }
+    bool Finished() const { return _next >= _events.size() && _nextKey >= _keys.size(); }
 
-    // Queues the events of `frame` as primary-pointer input; events of earlier frames not yet fed are dropped.
+    // Queues the events of `frame` as primary-pointer input and key presses; events of earlier frames not yet fed are
+    // dropped.
     void FeedFrame(int64_t frame);
 
     // A recording names its seed; a hand-written file need not.
@@ -72,6 +82,8 @@ private:
 
     std::vector<ScriptedPointerEvent> _events;
     size_t _next = 0;
+    std::vector<ScriptedKeyEvent> _keys;
+    size_t _nextKey = 0;
     std::optional<uint32_t> _seed;
     std::map<int64_t, double> _frameTimes;
     int64_t _lastFrame = 0;

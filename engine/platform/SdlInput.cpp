@@ -24,6 +24,17 @@ std::optional<KeyboardKey> KeyOf(SDL_Keycode key)
         return std::nullopt;
     }
 }
+// The number keys (main row or keypad) and the letters, named as Input names them.
+std::optional<char> KeyNameOf(SDL_Keycode key)
+{
+    if ((key >= SDLK_0 && key <= SDLK_9) || (key >= SDLK_a && key <= SDLK_z))
+        return static_cast<char>(key);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return static_cast<char>('1' + (key - SDLK_KP_1));
+    if (key == SDLK_KP_0)
+        return '0';
+    return std::nullopt;
+}
 } // namespace
 
 glm::vec2 ViewMapping::ToView(glm::vec2 windowPoint) const
@@ -66,9 +77,14 @@ bool SdlInput::Handle(const SDL_Event& event)
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         const std::optional<KeyboardKey> key = KeyOf(event.key.keysym.sym);
+        const std::optional<char> name = KeyNameOf(event.key.keysym.sym);
         // Alt or Ctrl with a key is a window shortcut, not play.
-        if (!key || (event.key.keysym.mod & (KMOD_ALT | KMOD_CTRL)) != 0)
+        if ((!key && !name) || (event.key.keysym.mod & (KMOD_ALT | KMOD_CTRL)) != 0)
             return false;
+        if (name && event.type == SDL_KEYDOWN && !event.key.repeat && !_holdBack)
+            Input::QueueKey(*name);
+        if (!key)
+            return true;
         if (!event.key.repeat)
             OnKey(*key, event.type == SDL_KEYDOWN);
         return true;

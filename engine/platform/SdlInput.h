@@ -30,7 +30,8 @@ struct ViewMapping
 // Turns live SDL mouse, touch and key events into Input's queued pointer events. Mouse button 0 (the left button) is
 // the primary pointer; a drag keeps the mouse captured, so a release outside the window still ends it. While
 // presses are held back (the pause overlay is up) a press only asks to resume, and neither it nor its release
-// reaches the game. The arrow keys (or A and D) and space are the keyboard's finger (KeyboardPointer).
+// reaches the game. The arrow keys (or A and D) and space are the keyboard's finger (KeyboardPointer); presses of
+// the number keys and letters also reach Input's key query.
 class SdlInput
 {
 public:

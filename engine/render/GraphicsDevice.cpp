@@ -1,10 +1,11 @@
 #include "engine/render/GraphicsDevice.h"
 
-#include "engine/render/GlApi.h"
 #include "engine/core/Log.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneDrawer.h"
+#include "engine/render/ScreenOverlay.h"
 #include "engine/render/UiDrawer.h"
 #include "engine/ui/CanvasSystem.h"
 
@@ -203,10 +204,13 @@ void GraphicsDevice::Present(glm::ivec2 drawableSize, glm::ivec2 origin, std::st
     glBlitFramebuffer(0, 0, _viewSize.x, _viewSize.y, origin.x, origin.y, origin.x + _viewSize.x,
                       origin.y + _viewSize.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    if (message.empty())
+    const std::vector<std::string>& notes = ScreenOverlay::Lines();
+    if (message.empty() && notes.empty())
         return;
     glViewport(origin.x, origin.y, _viewSize.x, _viewSize.y);
-    _ui->DrawMessage(message, _viewSize);
+    _ui->DrawNotes(notes, _viewSize);
+    if (!message.empty())
+        _ui->DrawMessage(message, _viewSize);
     glViewport(0, 0, drawableSize.x, drawableSize.y);
 }
 

@@ -47,8 +47,9 @@ public:
     void DrawFrame(Renderer& renderer);
     // Only clears the view (the baseline the frame benchmark compares against).
     void ClearFrame();
-    // Copies the view into the default framebuffer at `origin`, the rest black; with a message, dims the view and
-    // writes the message over it.
+    // Copies the view into the default framebuffer at `origin`, the rest black; then the ScreenOverlay lines in
+    // the view's top-left corner; with a message, dims the view and writes the message over it. None of it is in
+    // the view, so ReadView, screenshots and videos never show it.
     void Present(glm::ivec2 drawableSize, glm::ivec2 origin, std::string_view message = {});
     // A small red square in the window's top-left corner, over what Present left there (never in the view, so
     // a recording does not show it).

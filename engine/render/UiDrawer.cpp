@@ -225,6 +225,50 @@ void UiDrawer::DrawMessage(std::string_view text, glm::ivec2 targetSize)
     Flush(glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f));
 }
 
+void UiDrawer::DrawNotes(const std::vector<std::string>& lines, glm::ivec2 targetSize)
+{
+    if (lines.empty())
+        return;
+    const glm::vec2 size(targetSize);
+    Font& font = Font::Get();
+    const float pixelSize = std::clamp(std::round(size.y / 60.0f), 12.0f, 32.0f);
+    const float lineHeight = std::round(pixelSize * 1.3f);
+    const float margin = std::round(pixelSize * 0.6f);
+    float widest = 0.0f;
+    std::vector<std::vector<std::pair<int, glm::vec2>>> rows;
+    for (const std::string& line : lines) {
+        std::vector<std::pair<int, glm::vec2>>& glyphs = rows.emplace_back();
+        float pen = 0.0f;
+        int previous = -1;
+        for (char32_t codepoint : Codepoints(line)) {
+            const GlyphMetrics metrics = font.Glyph(codepoint, pixelSize);
+            if (previous >= 0)
+                pen += font.Kerning(previous, metrics.glyphIndex, pixelSize);
+            glyphs.emplace_back(metrics.glyphIndex, glm::vec2(pen, 0.0f));
+            pen += metrics.advance;
+            previous = metrics.glyphIndex;
+        }
+        widest = std::max(widest, pen);
+    }
+    const float boxWidth = widest + 2.0f * margin;
+    const float boxHeight = lineHeight * static_cast<float>(lines.size()) + 2.0f * margin;
+    const float top = size.y - margin;
+    const glm::vec4 shade(0.0f, 0.0f, 0.0f, 0.6f);
+    const Vertex corners[4] = {{{margin, top - boxHeight, 0}, {0, 0}, shade},
+                               {{margin + boxWidth, top - boxHeight, 0}, {1, 0}, shade},
+                               {{margin + boxWidth, top, 0}, {1, 1}, shade},
+                               {{margin, top, 0}, {0, 1}, shade}};
+    AddTriangle(_white, corners[0], corners[1], corners[2]);
+    AddTriangle(_white, corners[0], corners[2], corners[3]);
+    for (size_t row = 0; row < rows.size(); ++row) {
+        const float baseline = top - margin - lineHeight * static_cast<float>(row + 1) + (lineHeight - pixelSize);
+        const glm::mat4 place = glm::translate(glm::mat4(1.0f), glm::vec3(2.0f * margin, std::round(baseline), 0));
+        AddGlyphs(font, rows[row], pixelSize, pixelSize, place, glm::vec4(1.0f));
+    }
+    glDisable(GL_DEPTH_TEST);
+    Flush(glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f));
+}
+
 void UiDrawer::AddItem(const UiDrawItem& item, const glm::mat4& viewProjection, glm::ivec2 viewSize, bool world)
 {
     if (!item.graphic)

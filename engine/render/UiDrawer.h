@@ -34,6 +34,8 @@ public:
     void DrawScreen(const UiDrawList& list, glm::ivec2 viewSize);
     // A dimmed backdrop with one centred line of text over the whole target (the engine's own messages).
     void DrawMessage(std::string_view text, glm::ivec2 targetSize);
+    // Left-aligned lines of small text on a dimmed box in the target's top-left corner.
+    void DrawNotes(const std::vector<std::string>& lines, glm::ivec2 targetSize);
 
 private:
     struct Vertex

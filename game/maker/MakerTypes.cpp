@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflection.h"
 #include "game/maker/AttributionStarter.h"
+#include "game/maker/CreativeRecorder.h"
 #include "game/maker/GameAnalyticsStarter.h"
 #include "game/maker/LevelLengthTimer.h"
 #include "game/maker/MyAdsManager.h"
@@ -40,6 +41,7 @@ void RegisterMakerTypes()
     registry.Register<RateUsPopUp::RateUsStarElement>("RateUsStarElement");
     registry.Register<PolicesPopUp::MyPoliciesManager>("MyPoliciesManager");
     registry.Register<PolicesPopUp::MyPoliciesPopUp>("MyPoliciesPopUp");
+    registry.Register<Creatives::CreativeRecorder>("CreativeRecorder");
 }
 
 } // namespace game

@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -26,7 +27,48 @@ struct VideoFacts
     double framesPerSecond = 0.0;
     int frames = 0;
     int lumaSpread = -1;
+    std::string audioCodec;
+    // The loudest decoded sample of the audio track (0..1).
+    float audioPeak = 0.0f;
 };
+
+// The audio track's codec and its loudest sample.
+void ReadAudio(AVFormatContext* format, VideoFacts& facts)
+{
+    const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (index < 0)
+        return;
+    const AVStream* stream = format->streams[index];
+    const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+    facts.audioCodec = decoder ? decoder->name : "";
+    AVCodecContext* codec = avcodec_alloc_context3(decoder);
+    avcodec_parameters_to_context(codec, stream->codecpar);
+    avcodec_open2(codec, decoder, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    auto drain = [&] {
+        while (avcodec_receive_frame(codec, frame) == 0) {
+            if (frame->format != AV_SAMPLE_FMT_FLTP)
+                continue;
+            const auto* samples = reinterpret_cast<const float*>(frame->data[0]);
+            for (int i = 0; i < frame->nb_samples; ++i)
+                facts.audioPeak = std::max(facts.audioPeak, std::abs(samples[i]));
+        }
+    };
+    av_seek_frame(format, -1, 0, AVSEEK_FLAG_BACKWARD);
+    while (av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == index) {
+            avcodec_send_packet(codec, packet);
+            drain();
+        }
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(codec, nullptr);
+    drain();
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+}
 
 VideoFacts ReadVideo(const fs::path& file, int probeFrame)
 {
@@ -78,6 +120,7 @@ VideoFacts ReadVideo(const fs::path& file, int probeFrame)
         av_packet_free(&packet);
         avcodec_free_context(&codec);
     }
+    ReadAudio(format, facts);
     avformat_close_input(&format);
     return facts;
 }
@@ -106,6 +149,7 @@ TEST(VideoEncoderTest, WritesEveryFrameAtTheRateAndRefusesOddSizes)
     EXPECT_DOUBLE_EQ(facts.framesPerSecond, 60.0);
     EXPECT_EQ(facts.frames, 10);
     EXPECT_GT(facts.lumaSpread, 100) << "half dark, half white";
+    EXPECT_EQ(facts.audioCodec, "") << "no sound asked for, no audio track";
     fs::remove_all(folder);
 }
 
@@ -127,6 +171,9 @@ TEST(VideoEncoderTest, AScriptedRunOfTheFirstLevelBecomesAPortraitVideo)
     EXPECT_DOUBLE_EQ(facts.framesPerSecond, 60.0);
     EXPECT_EQ(facts.frames, 120);
     EXPECT_GT(facts.lumaSpread, 40) << "the frame at 1 s shows the level, not a blank";
+    // The run's footsteps loop plays from the first tap: the video carries it.
+    EXPECT_EQ(facts.audioCodec, "aac");
+    EXPECT_GT(facts.audioPeak, 0.01f) << "the audio track carries the sounds that played";
     fs::remove_all(folder);
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -15,12 +16,28 @@ namespace testing_support {
 
 ProgramRun RunProgram(const std::vector<std::string>& arguments)
 {
+    return RunProgramUnder({}, arguments);
+}
+
+bool CommandAvailable(const std::string& command)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');)
+        if (!folder.empty() && ::access((std::filesystem::path(folder) / command).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+ProgramRun RunProgramUnder(const std::vector<std::string>& launcher, const std::vector<std::string>& arguments)
+{
     static std::atomic<int> runs{0};
     const std::filesystem::path folder = FreshTestFolder("program-run-" + std::to_string(runs++));
     const std::filesystem::path outputFile = folder / "stdout.txt";
     const std::filesystem::path errorFile = folder / "stderr.txt";
 
-    std::vector<std::string> words{TOBBLE_BINARY};
+    std::vector<std::string> words = launcher;
+    words.push_back(TOBBLE_BINARY);
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words)
@@ -32,7 +49,7 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments)
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
 
     ProgramRun run;

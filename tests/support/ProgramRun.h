@@ -22,6 +22,11 @@ struct ProgramRun
 
 // Runs the program with `arguments` (the binary itself left out) and waits for it; no shell is involved.
 ProgramRun RunProgram(const std::vector<std::string>& arguments);
+// The same, with the program started by `launcher` (a command and its own arguments, found on PATH, such as
+// xvfb-run), which is handed the program's path and then `arguments`.
+ProgramRun RunProgramUnder(const std::vector<std::string>& launcher, const std::vector<std::string>& arguments);
+// Whether a command is on PATH.
+bool CommandAvailable(const std::string& command);
 
 // A new empty folder under the system's temporary folder, named after `name` and this process.
 std::filesystem::path FreshTestFolder(const std::string& name);

@@ -64,6 +64,31 @@ TEST(ScriptedInputTest, EventsOfOneFrameKeepTheirFileOrder)
     EXPECT_EQ(lines, (std::vector<int>{2, 4, 1, 3}));
 }
 
+TEST(ScriptedInputTest, KeyPressesReachTheKeyQueryOnTheirFrameOnly)
+{
+    testing_support::SceneTestContext context;
+    ScriptedInput input = ScriptedInput::Parse("3 key 1\n3 key m\n5 key H\n2 down 10 10\n");
+    EXPECT_EQ(input.LastFrame(), 5);
+    InputSystem::Current().SetScript(std::move(input));
+    std::string seen;
+    for (int frame = 1; frame <= 6; ++frame) {
+        context.Frame();
+        for (char key : std::string("1MH2"))
+            if (Input::GetKeyDown(key))
+                seen += std::to_string(frame) + key + " ";
+    }
+    EXPECT_EQ(seen, "31 3M 5H ");
+    EXPECT_TRUE(InputSystem::Current().Script()->Finished());
+
+    // Live presses go through the same queue; anything but a number key or a letter is not a key.
+    Input::QueueKey('q');
+    Input::QueueKey('%');
+    context.Frame();
+    EXPECT_TRUE(Input::GetKeyDown('Q'));
+    EXPECT_TRUE(Input::GetKeyDown('q'));
+    EXPECT_EQ(Input::KeysDownThisFrame(), std::vector<char>{'Q'});
+}
+
 TEST(ScriptedInputTest, BadLinesAreReportedWithTheirLineNumber)
 {
     struct Case
@@ -78,11 +103,16 @@ TEST(ScriptedInputTest, BadLinesAreReportedWithTheirLineNumber)
         {"12.5 down 10 20", "drag.txt:3: the frame '12.5' is not a whole number"},
         {"0 down 10 20", "drag.txt:3: the frame must be 1 or more (the first frame is 1), got 0"},
         {"-4 down 10 20", "drag.txt:3: the frame must be 1 or more (the first frame is 1), got -4"},
-        {"12 press 10 20", "drag.txt:3: unknown event 'press' (expected down, move or up)"},
-        {"12 DOWN 10 20", "drag.txt:3: unknown event 'DOWN' (expected down, move or up)"},
+        {"12 press 10 20", "drag.txt:3: unknown event 'press' (expected down, move, up or key)"},
+        {"12 DOWN 10 20", "drag.txt:3: unknown event 'DOWN' (expected down, move, up or key)"},
         {"12 down 10px 20", "drag.txt:3: the coordinate '10px' is not a number"},
         {"12 down 10 nan", "drag.txt:3: the coordinate 'nan' is not a number"},
         {"12 down inf 20", "drag.txt:3: the coordinate 'inf' is not a number"},
+        {"12 key", "drag.txt:3: expected 'FRAME key K', got 2 words"},
+        {"12 key 1 2", "drag.txt:3: expected 'FRAME key K', got 4 words"},
+        {"12 key F9", "drag.txt:3: unknown key 'F9' (expected a number key or a letter)"},
+        {"12 key %", "drag.txt:3: unknown key '%' (expected a number key or a letter)"},
+        {"0 key 1", "drag.txt:3: the frame must be 1 or more (the first frame is 1), got 0"},
     };
     for (const Case& c : cases) {
         const std::string text = std::string("# header\n1 down 0 0\n") + c.line + "\n4 up 0 0\n";
