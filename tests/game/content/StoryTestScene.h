@@ -6,10 +6,12 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/VirtualCamera.h"
+#include "game/content/TapBar.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManagerController.h"
 #include "game/flow/LevelTemplatesContainer.h"
 #include "game/flow/SceneUI.h"
+#include "game/units/BossUnit.h"
 #include "game/units/Bubble.h"
 #include "game/units/PlayerUnit.h"
 
@@ -136,6 +138,30 @@ protected:
         }
         ADD_FAILURE() << "no result within " << seconds << " s";
         return false;
+    }
+
+    // Plays the level down the middle from the tap-to-play prompt to the boss and taps the contest won; returns
+    // once the knocked-out boss is in the air, false when the run never got that far.
+    bool WinTheContest(Unit::BossUnit& boss)
+    {
+        for (int frame = 0; frame < 60 * 10 && !TapToPlayWaits(); ++frame)
+            context.Frame();
+        Tap(ANYWHERE);
+        auto& tapBar = *CurrentLevel()->GetComponentInChildren<Gameplay::TapBar>();
+        for (int frame = 0; frame < 60 * 60 && !tapBar.IsStartTapping() && Player().IsAlive(); ++frame)
+            context.Frame();
+        for (int taps = 0; taps < 30 && tapBar.IsStartTapping(); ++taps)
+            Tap(ANYWHERE);
+        return !boss.IsAlive() && Player().IsAlive();
+    }
+    // Runs until the boss's ragdoll comes to rest, at most `seconds`; the time of the rest, -1 when it never came.
+    double RunToBossRest(Unit::BossUnit& boss, double seconds = 20.0)
+    {
+        EventTimes rested(boss.OnStopMovingEvent);
+        for (double end = engine::Time::CurrentTime() + seconds;
+             rested.Count() == 0 && engine::Time::CurrentTime() < end;)
+            context.Frame();
+        return rested.First();
     }
 
     void TearDown() override { ExpectNoErrors(); }
