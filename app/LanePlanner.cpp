@@ -1,6 +1,7 @@
 #include "app/LanePlanner.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +11,7 @@ namespace {
 
 constexpr double FRAME = 1.0 / 60.0;
 constexpr float NONE = -std::numeric_limits<float>::infinity();
+constexpr size_t NO_SAW = std::numeric_limits<size_t>::max();
 
 // The rows and lanes of one track, with each object placed on the rows where it acts.
 class Grid
@@ -72,7 +74,15 @@ public:
         float power = NONE;
         int coins = 0;
         int moves = 0;
+        // The saws that have cut this run lately: a blade cuts once as the player passes along it.
+        std::array<size_t, 2> cutBy{NO_SAW, NO_SAW};
         bool Alive() const { return power > 0.0f; }
+        bool CutBy(size_t saw) const { return cutBy[0] == saw || cutBy[1] == saw; }
+        void Cut(size_t saw, float amount)
+        {
+            power = std::max(power - amount, 0.0f);
+            cutBy = {saw, cutBy[0]};
+        }
     };
 
     // What the objects of `row` do to a player at `x`; the power at each enemy met goes to `enemyPower`.
@@ -88,10 +98,11 @@ public:
             }
         }
         for (size_t k = 0; k < _saws[r].size(); ++k) {
-            const TrackSurvey::Saw& saw = _track.saws[_saws[r][k]];
+            const size_t index = _saws[r][k];
+            const TrackSurvey::Saw& saw = _track.saws[index];
             const float margin = saw.movable ? LanePlanner::SLIDING_SAW_MARGIN : LanePlanner::SAW_MARGIN;
-            if (std::abs(x - _sawX[r][k]) < saw.halfWidth + _track.playerRadius + margin)
-                state.power = std::max(state.power - saw.cut, 0.0f);
+            if (!state.CutBy(index) && std::abs(x - _sawX[r][k]) < saw.halfWidth + _track.playerRadius + margin)
+                state.Cut(index, saw.cut);
         }
         for (size_t e : _fronts[r]) {
             const TrackSurvey::Enemy& enemy = _track.enemies[e];
@@ -121,27 +132,30 @@ private:
         return row;
     }
 
+    // A saw acts on every row where the player's body overlaps its blade along z; a sliding saw's part is placed
+    // where it will be when the player reaches that row, sliding every frame from the start of the run and
+    // turning once it has met a border.
     void PlaceSaw(size_t index)
     {
         const TrackSurvey::Saw& saw = _track.saws[index];
-        const std::optional<int> row = RowOf(saw.z);
-        if (!row)
-            return;
+        const float reach = saw.halfDepth + _track.playerRadius;
+        const int first = static_cast<int>(std::ceil((saw.z - reach - _track.startZ) / LanePlanner::ROW));
+        const int last = static_cast<int>(std::floor((saw.z + reach - _track.startZ) / LanePlanner::ROW));
         float x = saw.x;
-        if (saw.movable) {
-            // The part slides every frame from the start of the run, turning once it has met a border.
-            const double seconds = (saw.z - _track.startZ) / std::max(_track.speed, 0.1f);
-            int direction = saw.direction;
-            for (double t = 0.0; t < seconds; t += FRAME) {
+        int direction = saw.direction;
+        double t = 0.0;
+        for (int row = std::max(first, 0); row <= std::min(last, _rows - 1); ++row) {
+            const double seconds = row * LanePlanner::ROW / std::max(_track.speed, 0.1f);
+            for (; saw.movable && t < seconds; t += FRAME) {
                 x += static_cast<float>(FRAME) * saw.speed * static_cast<float>(direction);
                 if (x <= saw.left)
                     direction = 1;
                 else if (x >= saw.right)
                     direction = -1;
             }
+            _saws[static_cast<size_t>(row)].push_back(index);
+            _sawX[static_cast<size_t>(row)].push_back(x);
         }
-        _saws[static_cast<size_t>(*row)].push_back(index);
-        _sawX[static_cast<size_t>(*row)].push_back(x);
     }
 
     void PlaceEnemy(size_t index)
