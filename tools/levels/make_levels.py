@@ -40,8 +40,13 @@ def mesh(name, mesh_kind, color, position=(0, 0, 0), scale=(1, 1, 1), rotation=N
 
 
 class Level:
-    def __init__(self, number, length, palette, start_power=5):
-        self.name = f"Level{number}"
+    def __init__(self, number, length, palette, start_power=5, name=None, finale=None, boss_power=None):
+        self.name = name or f"Level{number}"
+        # A finale is kept from a hand-made level file: its finisher, camera rig, panels and player, moved to the
+        # end of the generated track; `boss_power` retunes a boss finisher's boss.
+        self.finale = finale
+        self.boss_power = boss_power
+        self.tail = 8
         self.number = number
         self.length = length
         self.palette = palette
@@ -73,7 +78,8 @@ class Level:
             "transform": {"position": [LANES[lane], 0.6, z]},
             "overrides": [{"path": "", "component": "TobbleItem", "fields": {"_powerValue": power}}]})
 
-    def enemy(self, z, lane, power, vision=2.4):
+    def enemy(self, z, lane, power, vision=1.2):
+        # A sight no wider than a lane: a player keeping to the next lane is not chased.
         self.events.append((z, "enemy", lane, power))
         self.content.append({
             "name": self.unique("Enemy"), "prefab": "prefabs/Enemy.json",
@@ -106,8 +112,8 @@ class Level:
             self.saw(z, lane, cut)
 
     def sliding_saw(self, z, lane, cut, reach=0.7, speed=1.5, direction=1):
-        # Counted as a hit: the careful path must survive the toll.
-        self.events.append((z, "saw", lane, cut))
+        # Counted as two hits (the blade crosses the player and comes back): the careful path must survive the toll.
+        self.events.append((z, "saw", lane, 2 * cut))
         self.hazard(LANES[lane], z, 2 * reach + 0.9, 2.2)
         self.content.append({
             "name": self.unique("SlidingSaw"), "prefab": "prefabs/obstacles/SlidingSaw.json",
@@ -217,8 +223,8 @@ class Level:
 
     def track(self):
         p = self.palette
-        middle = (self.length + 14) / 2 - 6
-        depth = self.length + 14
+        depth = self.length + 6 + self.tail
+        middle = depth / 2 - 6
         children = [
             {"name": "Ground", "transform": {"position": [0, -0.5, middle]},
              "components": [{"type": "BoxCollider", "_size": [2 * HALF_WIDTH, 1, depth]}],
@@ -237,7 +243,7 @@ class Level:
                                   shadows=False)]})
         tile = 0
         z = 0.0
-        while z < self.length + 6:
+        while z < self.length + self.tail - 2:
             children.append(mesh(self.unique("Tile"), "Cube", p["tile"], (0, 0.003, z + 1.5),
                                  (2 * HALF_WIDTH - 1.1, 0.006, 3.0), shadows=False))
             z += 6.0
@@ -289,6 +295,44 @@ class Level:
                                                                  "component": "CameraController"}}}]},
                 self.camera_rig(),
             ]}
+
+    def finale_document(self):
+        """The generated track under the finale of the template level file."""
+        template = json.loads((ROOT / "assets" / "levels" / f"{self.finale}.json").read_text())
+        old = template["name"]
+        text = json.dumps(template).replace(f'"{old}/', f'"{self.name}/')
+        template = json.loads(text)
+        template["name"] = self.name
+        kept = {c["name"]: c for c in template["children"]}
+        finisher = kept["Finisher"]
+        old_z = finisher["transform"]["position"][2]
+        ground = next(c for c in kept["Track"]["children"] if c["name"] == "Ground")
+        ground_z, ground_depth = ground["transform"]["position"][2], ground["components"][0]["_size"][2]
+        self.tail = ground_z + ground_depth / 2 - old_z
+        finisher["transform"]["position"][2] = self.length
+        if self.boss_power is not None:
+            for override in finisher.get("overrides", []):
+                if override["path"] == "Boss" and override["component"] == "BossUnit":
+                    override["fields"]["_baseUnitData"]["StartPowerValue"] = self.boss_power
+        for override in kept["CameraRig"]["overrides"]:
+            if override["path"] == "LookPoint":
+                position = override["fields"]["_localPosition"]
+                position[2] = position[2] - old_z + self.length
+        generated = self.document()
+        lighting = generated["children"][0]
+        children = []
+        for child in template["children"]:
+            if child["name"] == "Lighting":
+                children.append(lighting)
+            elif child["name"] == "Track":
+                children.append(self.track())
+            elif child["name"] == "Content":
+                children.append({"name": "Content", "children": self.content})
+                children.append({"name": "Decorations", "children": self.decor})
+            elif child["name"] != "Decorations":
+                children.append(child)
+        template["children"] = children
+        return template
 
     def good_path(self):
         lines = [f"# {self.name}: the careful player's drags (tap to play on frames 30 and 32)",
@@ -359,7 +403,7 @@ def level1():
     lv.item(58, "L", 2)
     lv.go(68, "C")
     lv.coins(72, "C", 5)
-    lv.enemy(92, "C", 4)  # weaker than the 10 the items give
+    lv.enemy(92, "C", 4, vision=2.4)  # weaker than the 10 the items give; alone, so its sight may be wide
     lv.coins(100, "C", 4)
     lv.item(112, "R", 2)
     lv.item(112, "L", 2)
@@ -414,7 +458,7 @@ def level3():
     lv.enemy(44, "C", 14)
     lv.sliding_saw(44, "L", 2)
     lv.chain(44, "L")
-    lv.item(52, "L", 5)
+    lv.item(52, "L", 7)
     lv.item(52, "R", 1)
     lv.enemy(64, "L", 15)
     lv.enemy(64, "R", 22)
@@ -455,7 +499,7 @@ def level4():
         lv.saw(z, "C", 25)
     lv.sliding_saw(48, "R", 3)
     lv.chain(48, "R")
-    lv.item(56, "R", 8)
+    lv.item(56, "R", 10)
     lv.item(56, "L", 2)
     lv.enemy(70, "R", 28)
     lv.enemy(70, "L", 30)
@@ -490,7 +534,7 @@ def level5():
     lv.item(18, "L", 5)
     lv.sliding_saw(28, "L", 3)
     lv.enemy(30, "C", 16)
-    lv.item(34, "L", 5)
+    lv.item(34, "L", 8)
     lv.go(42, "R")
     lv.item(48, "R", 6)
     lv.enemy(58, "R", 18)
@@ -531,14 +575,14 @@ def level6():
     lv.coins(6, "C", 5)
     lv.item(14, "C", 4)
     lv.go(22, "R")
-    lv.item(26, "R", 8)
+    lv.item(26, "R", 11)
     lv.sliding_saw(34, "R", 3)
     lv.chain(34, "R")
     lv.saw(34, "C", 15)
     lv.enemy(42, "R", 14)
     lv.enemy(42, "L", 20)
     lv.go(52, "L")
-    lv.item(56, "L", 8)
+    lv.item(56, "L", 12)
     lv.sliding_saw(66, "L", 4)
     lv.chain(66, "L")
     lv.enemy(74, "L", 30)
