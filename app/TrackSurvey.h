@@ -28,8 +28,6 @@ struct TrackSurvey
         float x = 0.0f; // for a sliding saw: where its part is when the run starts
         float z = 0.0f;
         float halfWidth = 0.5f;
-        // Half the blade's reach along z: it cuts a player anywhere alongside it, not only at its centre.
-        float halfDepth = 0.5f;
         float cut = 0.0f;
         bool movable = false;
         // A sliding saw's world x range and speed, and its direction when the run starts.
@@ -37,6 +35,8 @@ struct TrackSurvey
         float right = 0.0f;
         float speed = 0.0f;
         int direction = 1;
+        // Half the blade's reach along z: it cuts a player anywhere alongside it, not only at its centre.
+        float halfDepth = 0.5f;
     };
     struct Enemy
     {
