@@ -1,6 +1,7 @@
 #include "app/LanePlanner.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +11,7 @@ namespace {
 
 constexpr double FRAME = 1.0 / 60.0;
 constexpr float NONE = -std::numeric_limits<float>::infinity();
+constexpr size_t NO_SAW = std::numeric_limits<size_t>::max();
 
 // The rows and lanes of one track, with each object placed on the rows where it acts.
 class Grid
@@ -23,6 +25,7 @@ public:
         _lanes = std::max(_lanes, 1);
         const float rowSeconds = LanePlanner::ROW / std::max(track.speed, 0.1f);
         _shift = std::max(1, static_cast<int>(LanePlanner::LATERAL_SPEED * rowSeconds / LanePlanner::LANE));
+        _punchRows = std::max(1, static_cast<int>(std::ceil(LanePlanner::PUNCH_DELAY / rowSeconds)));
         _items.resize(static_cast<size_t>(_rows));
         _saws.resize(static_cast<size_t>(_rows));
         _sawX.resize(static_cast<size_t>(_rows));
@@ -72,13 +75,43 @@ public:
         float power = NONE;
         int coins = 0;
         int moves = 0;
+        // The saws that have cut this run lately: a blade cuts once as the player passes along it.
+        std::array<size_t, 2> cutBy{NO_SAW, NO_SAW};
+        // Power won from fights but not yet added: it arrives with the punch, after the next enemy may already
+        // have been met, and counts down in rows.
+        float pending = 0.0f;
+        int pendingRows = 0;
         bool Alive() const { return power > 0.0f; }
+        float Total() const { return power + pending; }
+        void Settle()
+        {
+            if (pendingRows > 0 && --pendingRows > 0)
+                return;
+            power += pending;
+            pending = 0.0f;
+        }
+        void Fight(float enemyPower, int punchRows)
+        {
+            if (power < enemyPower) {
+                power = 0.0f;
+                return;
+            }
+            pending += enemyPower;
+            pendingRows = punchRows;
+        }
+        bool CutBy(size_t saw) const { return cutBy[0] == saw || cutBy[1] == saw; }
+        void Cut(size_t saw, float amount)
+        {
+            power = std::max(power - amount, 0.0f);
+            cutBy = {saw, cutBy[0]};
+        }
     };
 
     // What the objects of `row` do to a player at `x`; the power at each enemy met goes to `enemyPower`.
     void Apply(int row, float x, State& state, std::vector<float>* enemyPower) const
     {
         const size_t r = static_cast<size_t>(row);
+        state.Settle();
         for (size_t i : _items[r]) {
             const TrackSurvey::Item& item = _track.items[i];
             const float reach = std::max(item.radius + _track.playerRadius - 0.1f, 0.1f);
@@ -88,17 +121,20 @@ public:
             }
         }
         for (size_t k = 0; k < _saws[r].size(); ++k) {
-            const TrackSurvey::Saw& saw = _track.saws[_saws[r][k]];
+            const size_t index = _saws[r][k];
+            const TrackSurvey::Saw& saw = _track.saws[index];
             const float margin = saw.movable ? LanePlanner::SLIDING_SAW_MARGIN : LanePlanner::SAW_MARGIN;
-            if (std::abs(x - _sawX[r][k]) < saw.halfWidth + _track.playerRadius + margin)
-                state.power = std::max(state.power - saw.cut, 0.0f);
+            // A sliding blade that meets the player crosses it and comes back before the player is past: two cuts.
+            const float cut = saw.movable ? 2.0f * saw.cut : saw.cut;
+            if (!state.CutBy(index) && std::abs(x - _sawX[r][k]) < saw.halfWidth + _track.playerRadius + margin)
+                state.Cut(index, cut);
         }
         for (size_t e : _fronts[r]) {
             const TrackSurvey::Enemy& enemy = _track.enemies[e];
             if (enemyPower)
                 (*enemyPower)[e] = state.power;
             if (Inside(enemy, x))
-                state.power = state.power >= enemy.power ? state.power + enemy.power : 0.0f;
+                state.Fight(enemy.power, _punchRows);
         }
         for (size_t e : _spans[r]) {
             const TrackSurvey::Enemy& enemy = _track.enemies[e];
@@ -121,27 +157,30 @@ private:
         return row;
     }
 
+    // A saw acts on every row where the player's body overlaps its blade along z; a sliding saw's part is placed
+    // where it will be when the player reaches that row, sliding every frame from the start of the run and
+    // turning once it has met a border.
     void PlaceSaw(size_t index)
     {
         const TrackSurvey::Saw& saw = _track.saws[index];
-        const std::optional<int> row = RowOf(saw.z);
-        if (!row)
-            return;
+        const float reach = saw.halfDepth + _track.playerRadius;
+        const int first = static_cast<int>(std::ceil((saw.z - reach - _track.startZ) / LanePlanner::ROW));
+        const int last = static_cast<int>(std::floor((saw.z + reach - _track.startZ) / LanePlanner::ROW));
         float x = saw.x;
-        if (saw.movable) {
-            // The part slides every frame from the start of the run, turning once it has met a border.
-            const double seconds = (saw.z - _track.startZ) / std::max(_track.speed, 0.1f);
-            int direction = saw.direction;
-            for (double t = 0.0; t < seconds; t += FRAME) {
+        int direction = saw.direction;
+        double t = 0.0;
+        for (int row = std::max(first, 0); row <= std::min(last, _rows - 1); ++row) {
+            const double seconds = row * LanePlanner::ROW / std::max(_track.speed, 0.1f);
+            for (; saw.movable && t < seconds; t += FRAME) {
                 x += static_cast<float>(FRAME) * saw.speed * static_cast<float>(direction);
                 if (x <= saw.left)
                     direction = 1;
                 else if (x >= saw.right)
                     direction = -1;
             }
+            _saws[static_cast<size_t>(row)].push_back(index);
+            _sawX[static_cast<size_t>(row)].push_back(x);
         }
-        _saws[static_cast<size_t>(*row)].push_back(index);
-        _sawX[static_cast<size_t>(*row)].push_back(x);
     }
 
     void PlaceEnemy(size_t index)
@@ -162,6 +201,7 @@ private:
     int _rows = 1;
     int _lanes = 1;
     int _shift = 1;
+    int _punchRows = 1;
     std::vector<std::vector<size_t>> _items;
     std::vector<std::vector<size_t>> _saws;
     std::vector<std::vector<float>> _sawX;
@@ -171,8 +211,8 @@ private:
 
 bool Better(const Grid::State& a, const Grid::State& b)
 {
-    if (std::abs(a.power - b.power) > 1e-4f)
-        return a.power > b.power;
+    if (std::abs(a.Total() - b.Total()) > 1e-4f)
+        return a.Total() > b.Total();
     if (a.coins != b.coins)
         return a.coins > b.coins;
     return a.moves < b.moves;
@@ -188,7 +228,7 @@ LanePlanner::Result Evaluate(const TrackSurvey& track, const Grid& grid, std::ve
     for (int row = 0; row < grid.Rows() && state.Alive(); ++row)
         grid.Apply(row, path[static_cast<size_t>(row)], state, &result.powerAtEnemies);
     result.reachesFinish = state.Alive();
-    result.finishPower = std::max(state.power, 0.0f);
+    result.finishPower = state.Alive() ? state.Total() : 0.0f;
     result.path = std::move(path);
     return result;
 }

@@ -21,6 +21,9 @@ public:
     static constexpr float SAW_MARGIN = 0.3f;
     static constexpr float SLIDING_SAW_MARGIN = 0.6f;
     static constexpr float ENEMY_MARGIN = 0.35f;
+    // Seconds from meeting a weaker enemy to its power being added (the punch frame of the player's attack), with
+    // room to spare.
+    static constexpr float PUNCH_DELAY = 0.6f;
 
     struct Result
     {

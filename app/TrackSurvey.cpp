@@ -69,6 +69,7 @@ TrackSurvey::Saw SurveySaw(const Gameplay::SawObstacle& obstacle)
     saw.x = bounds.Empty() ? position.x : (bounds.min.x + bounds.max.x) * 0.5f;
     saw.z = bounds.Empty() ? position.z : (bounds.min.z + bounds.max.z) * 0.5f;
     saw.halfWidth = bounds.Empty() ? 0.5f : (bounds.max.x - bounds.min.x) * 0.5f;
+    saw.halfDepth = bounds.Empty() ? 0.5f : (bounds.max.z - bounds.min.z) * 0.5f;
     if (!obstacle.IsMovable() || !part || !part->Parent())
         return saw;
     // The part slides along its parent's x; the collider may sit off the part's own origin.

@@ -35,6 +35,8 @@ struct TrackSurvey
         float right = 0.0f;
         float speed = 0.0f;
         int direction = 1;
+        // Half the blade's reach along z: it cuts a player anywhere alongside it, not only at its centre.
+        float halfDepth = 0.5f;
     };
     struct Enemy
     {

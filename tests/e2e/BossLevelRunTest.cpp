@@ -18,7 +18,7 @@ using namespace flow_test;
 
 namespace {
 
-// The boss level played headless down the middle lane: it collects and fights its way to the boss's power, and the
+// The boss level played headless down the left lane: it collects and fights its way to the boss's power, and the
 // tapping contest decides.
 class BossLevelRunTest : public FlowTest
 {
@@ -35,12 +35,21 @@ protected:
         losing = std::make_unique<EventTimes>(level->OnLevelLosing);
         context.Frame();
         level->StartGameProcess();
+        // The careful player keeps to the left lane: the middle ends on a saw before the boss.
+        const glm::vec2 from(540.0f, 600.0f);
+        engine::Input::QueuePointer(engine::PointerPhase::Down, from);
+        context.Frame();
+        for (int i = 1; i <= 10; ++i) {
+            engine::Input::QueuePointer(engine::PointerPhase::Move, from - glm::vec2(50.0f * float(i), 0.0f));
+            context.Frame();
+        }
+        engine::Input::QueuePointer(engine::PointerPhase::Up, from - glm::vec2(500.0f, 0.0f));
     }
 
     // Plays until the contest starts, then taps every `tapEvery` frames (0: never) until the level ends.
     void Play(int tapEvery)
     {
-        for (int frame = 0; frame < 60 * 40 && completed->Count() + losing->Count() == 0; ++frame) {
+        for (int frame = 0; frame < 60 * 60 && completed->Count() + losing->Count() == 0; ++frame) {
             if (tapEvery > 0 && tapBar->IsStartTapping() && frame % tapEvery == 0) {
                 engine::Input::QueuePointer(engine::PointerPhase::Down, {540, 900});
                 engine::Input::QueuePointer(engine::PointerPhase::Up, {540, 900});

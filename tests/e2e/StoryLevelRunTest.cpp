@@ -10,24 +10,24 @@ namespace {
 class StoryLevelRunTest : public StoryTest
 {
 protected:
-    // Waits for the tap-to-play prompt, taps, and with `rightLane` drags over to the right side of the track.
-    void Play(bool rightLane)
+    // Waits for the tap-to-play prompt, taps, and drags `lane` lanes sideways (-1 left, +1 right).
+    void Play(int lane)
     {
         for (int frame = 0; frame < 60 * 10 && !Window().IsShown(); ++frame)
             context.Frame();
         ASSERT_TRUE(TapToPlayWaits());
         Tap(ANYWHERE);
         ASSERT_TRUE(CurrentLevel()->LevelStarted());
-        if (!rightLane)
+        if (lane == 0)
             return;
         const glm::vec2 from(540.0f, 600.0f);
         engine::Input::QueuePointer(engine::PointerPhase::Down, from);
         context.Frame();
         for (int i = 1; i <= 10; ++i) {
-            engine::Input::QueuePointer(engine::PointerPhase::Move, from + glm::vec2(54.0f * float(i), 0.0f));
+            engine::Input::QueuePointer(engine::PointerPhase::Move, from + glm::vec2(50.0f * float(i * lane), 0.0f));
             context.Frame();
         }
-        engine::Input::QueuePointer(engine::PointerPhase::Up, from + glm::vec2(540.0f, 0.0f));
+        engine::Input::QueuePointer(engine::PointerPhase::Up, from + glm::vec2(500.0f * float(lane), 0.0f));
     }
 
     // Runs until a result shows, at most `seconds`; in a tapping contest taps every third frame when `tap`.
@@ -51,34 +51,45 @@ protected:
     }
 };
 
-// Each story level played headless: won down the middle (tapping the boss down where there is one), lost to the
-// stronger enemy of the right lane or, at a boss, by leaving the tap bar alone.
-TEST_F(StoryLevelRunTest, EachStoryLevelIsWonAndLost)
+struct StoryCase
 {
-    struct Case
-    {
-        const char* level;
-        bool rightLane;
-        bool tap;
-        bool won;
-    };
-    const Case cases[] = {
-        {"FlirtingLevel", false, false, true}, {"FlirtingLevel", true, false, false},
-        {"CaptiveLevel", false, true, true},   {"CaptiveLevel", false, false, false},
-        {"CompanionLevel", false, true, true}, {"CompanionLevel", false, false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.level) + (c.rightLane ? " in the right lane" : " down the middle") +
-                     (c.tap ? ", tapping" : ""));
-        Launch(c.level);
-        Play(c.rightLane);
-        const int levelBefore = engine::Prefs::GetInt("CurrentLevelNumber", -1);
-        EXPECT_EQ(RunToResult(60.0, c.tap), c.won);
-        EXPECT_DOUBLE_EQ(engine::Time::TimeScale(), 1.0);
-        EXPECT_EQ(Player().IsAlive(), c.won);
-        EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", -1) != levelBefore, c.won)
-            << "only a win advances the stored level";
-    }
+    const char* level;
+    int lane;
+    bool tap;
+    bool won;
+};
+
+class StoryLevelCaseTest : public StoryLevelRunTest, public ::testing::WithParamInterface<StoryCase>
+{
+};
+
+// Each story level played headless: won down the left lane (tapping the boss down where there is one), lost on the
+// saw of the middle, to the stronger enemies of the right lane or, at a boss, by leaving the tap bar alone.
+TEST_P(StoryLevelCaseTest, TheStoryLevelIsWonOnlyByTheCarefulRun)
+{
+    const StoryCase& c = GetParam();
+    Launch(c.level);
+    Play(c.lane);
+    const int levelBefore = engine::Prefs::GetInt("CurrentLevelNumber", -1);
+    EXPECT_EQ(RunToResult(60.0, c.tap), c.won);
+    EXPECT_DOUBLE_EQ(engine::Time::TimeScale(), 1.0);
+    EXPECT_EQ(Player().IsAlive(), c.won);
+    EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", -1) != levelBefore, c.won)
+        << "only a win advances the stored level";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    StoryLevels, StoryLevelCaseTest,
+    ::testing::Values(StoryCase{"FlirtingLevel", -1, false, true}, StoryCase{"FlirtingLevel", 0, false, false},
+                      StoryCase{"FlirtingLevel", 1, false, false}, StoryCase{"CaptiveLevel", -1, true, true},
+                      StoryCase{"CaptiveLevel", -1, false, false}, StoryCase{"CompanionLevel", -1, true, true},
+                      StoryCase{"CompanionLevel", -1, false, false}),
+    [](const ::testing::TestParamInfo<StoryCase>& info) {
+        return std::string(info.param.level) +
+               (info.param.lane < 0   ? "Left"
+                : info.param.lane > 0 ? "Right"
+                                      : "Middle") +
+               (info.param.tap ? "Tapping" : "");
+    });
 
 } // namespace

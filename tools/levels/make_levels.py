@@ -40,8 +40,13 @@ def mesh(name, mesh_kind, color, position=(0, 0, 0), scale=(1, 1, 1), rotation=N
 
 
 class Level:
-    def __init__(self, number, length, palette, start_power=5):
-        self.name = f"Level{number}"
+    def __init__(self, number, length, palette, start_power=5, name=None, finale=None, boss_power=None):
+        self.name = name or f"Level{number}"
+        # A finale is kept from a hand-made level file: its finisher, camera rig, panels and player, moved to the
+        # end of the generated track; `boss_power` retunes a boss finisher's boss.
+        self.finale = finale
+        self.boss_power = boss_power
+        self.tail = 8
         self.number = number
         self.length = length
         self.palette = palette
@@ -73,7 +78,8 @@ class Level:
             "transform": {"position": [LANES[lane], 0.6, z]},
             "overrides": [{"path": "", "component": "TobbleItem", "fields": {"_powerValue": power}}]})
 
-    def enemy(self, z, lane, power, vision=2.4):
+    def enemy(self, z, lane, power, vision=1.2):
+        # A sight no wider than a lane: a player keeping to the next lane is not chased.
         self.events.append((z, "enemy", lane, power))
         self.content.append({
             "name": self.unique("Enemy"), "prefab": "prefabs/Enemy.json",
@@ -106,8 +112,8 @@ class Level:
             self.saw(z, lane, cut)
 
     def sliding_saw(self, z, lane, cut, reach=0.7, speed=1.5, direction=1):
-        # Counted as a hit: the careful path must survive the toll.
-        self.events.append((z, "saw", lane, cut))
+        # Counted as two hits (the blade crosses the player and comes back): the careful path must survive the toll.
+        self.events.append((z, "saw", lane, 2 * cut))
         self.hazard(LANES[lane], z, 2 * reach + 0.9, 2.2)
         self.content.append({
             "name": self.unique("SlidingSaw"), "prefab": "prefabs/obstacles/SlidingSaw.json",
@@ -217,8 +223,8 @@ class Level:
 
     def track(self):
         p = self.palette
-        middle = (self.length + 14) / 2 - 6
-        depth = self.length + 14
+        depth = self.length + 6 + self.tail
+        middle = depth / 2 - 6
         children = [
             {"name": "Ground", "transform": {"position": [0, -0.5, middle]},
              "components": [{"type": "BoxCollider", "_size": [2 * HALF_WIDTH, 1, depth]}],
@@ -237,7 +243,7 @@ class Level:
                                   shadows=False)]})
         tile = 0
         z = 0.0
-        while z < self.length + 6:
+        while z < self.length + self.tail - 2:
             children.append(mesh(self.unique("Tile"), "Cube", p["tile"], (0, 0.003, z + 1.5),
                                  (2 * HALF_WIDTH - 1.1, 0.006, 3.0), shadows=False))
             z += 6.0
@@ -289,6 +295,44 @@ class Level:
                                                                  "component": "CameraController"}}}]},
                 self.camera_rig(),
             ]}
+
+    def finale_document(self):
+        """The generated track under the finale of the template level file."""
+        template = json.loads((ROOT / "assets" / "levels" / f"{self.finale}.json").read_text())
+        old = template["name"]
+        text = json.dumps(template).replace(f'"{old}/', f'"{self.name}/')
+        template = json.loads(text)
+        template["name"] = self.name
+        kept = {c["name"]: c for c in template["children"]}
+        finisher = kept["Finisher"]
+        old_z = finisher["transform"]["position"][2]
+        ground = next(c for c in kept["Track"]["children"] if c["name"] == "Ground")
+        ground_z, ground_depth = ground["transform"]["position"][2], ground["components"][0]["_size"][2]
+        self.tail = ground_z + ground_depth / 2 - old_z
+        finisher["transform"]["position"][2] = self.length
+        if self.boss_power is not None:
+            for override in finisher.get("overrides", []):
+                if override["path"] == "Boss" and override["component"] == "BossUnit":
+                    override["fields"]["_baseUnitData"]["StartPowerValue"] = self.boss_power
+        for override in kept["CameraRig"]["overrides"]:
+            if override["path"] == "LookPoint":
+                position = override["fields"]["_localPosition"]
+                position[2] = position[2] - old_z + self.length
+        generated = self.document()
+        lighting = generated["children"][0]
+        children = []
+        for child in template["children"]:
+            if child["name"] == "Lighting":
+                children.append(lighting)
+            elif child["name"] == "Track":
+                children.append(self.track())
+            elif child["name"] == "Content":
+                children.append({"name": "Content", "children": self.content})
+                children.append({"name": "Decorations", "children": self.decor})
+            elif child["name"] != "Decorations":
+                children.append(child)
+        template["children"] = children
+        return template
 
     def good_path(self):
         lines = [f"# {self.name}: the careful player's drags (tap to play on frames 30 and 32)",
@@ -359,7 +403,7 @@ def level1():
     lv.item(58, "L", 2)
     lv.go(68, "C")
     lv.coins(72, "C", 5)
-    lv.enemy(92, "C", 4)  # weaker than the 10 the items give
+    lv.enemy(92, "C", 4, vision=2.4)  # weaker than the 10 the items give; alone, so its sight may be wide
     lv.coins(100, "C", 4)
     lv.item(112, "R", 2)
     lv.item(112, "L", 2)
@@ -414,7 +458,7 @@ def level3():
     lv.enemy(44, "C", 14)
     lv.sliding_saw(44, "L", 2)
     lv.chain(44, "L")
-    lv.item(52, "L", 5)
+    lv.item(52, "L", 7)
     lv.item(52, "R", 1)
     lv.enemy(64, "L", 15)
     lv.enemy(64, "R", 22)
@@ -455,7 +499,7 @@ def level4():
         lv.saw(z, "C", 25)
     lv.sliding_saw(48, "R", 3)
     lv.chain(48, "R")
-    lv.item(56, "R", 8)
+    lv.item(56, "R", 10)
     lv.item(56, "L", 2)
     lv.enemy(70, "R", 28)
     lv.enemy(70, "L", 30)
@@ -490,7 +534,7 @@ def level5():
     lv.item(18, "L", 5)
     lv.sliding_saw(28, "L", 3)
     lv.enemy(30, "C", 16)
-    lv.item(34, "L", 5)
+    lv.item(34, "L", 8)
     lv.go(42, "R")
     lv.item(48, "R", 6)
     lv.enemy(58, "R", 18)
@@ -531,14 +575,14 @@ def level6():
     lv.coins(6, "C", 5)
     lv.item(14, "C", 4)
     lv.go(22, "R")
-    lv.item(26, "R", 8)
+    lv.item(26, "R", 11)
     lv.sliding_saw(34, "R", 3)
     lv.chain(34, "R")
     lv.saw(34, "C", 15)
     lv.enemy(42, "R", 14)
     lv.enemy(42, "L", 20)
     lv.go(52, "L")
-    lv.item(56, "L", 8)
+    lv.item(56, "L", 12)
     lv.sliding_saw(66, "L", 4)
     lv.chain(66, "L")
     lv.enemy(74, "L", 30)
@@ -572,7 +616,174 @@ def level6():
     return lv
 
 
-LEVELS = [level1, level2, level3, level4, level5, level6]
+def level7():
+    """Chains and sliding saws on both edges; the centre pays only for the brave."""
+    lv = Level(7, 250, PALETTES[0])
+    lv.coins(6, "C", 5)
+    lv.item(14, "C", 5)
+    lv.go(22, "L")
+    lv.item(26, "L", 16)
+    lv.sliding_saw(36, "L", 3)
+    lv.chain(36, "L")
+    lv.saw(36, "C", 20)
+    lv.enemy(46, "L", 18)
+    lv.enemy(46, "R", 30)
+    lv.go(56, "C")
+    lv.item(62, "C", 10)
+    lv.coins(66, "C", 6, value=2)
+    lv.enemy(80, "C", 45)
+    lv.go(74, "R")
+    lv.item(84, "R", 12)
+    lv.sliding_saw(96, "R", 5)
+    lv.chain(96, "R")
+    lv.enemy(108, "R", 50)
+    lv.enemy(108, "L", 120)
+    lv.go(118, "C")
+    lv.item(124, "C", 20)
+    lv.saw_gate(138, ["C"], 80)
+    lv.go(132, "L")
+    lv.enemy(150, "L", 110)
+    lv.enemy(150, "R", 200)
+    lv.rope(156, "R")
+    lv.go(162, "C")
+    lv.item(168, "C", 25)
+    lv.sliding_saw(182, "C", 8)
+    lv.enemy(196, "C", 260)
+    lv.go(190, "R")
+    lv.enemy(206, "R", 230)
+    lv.coins(212, "R", 6, value=3)
+    lv.go(226, "C")
+    lv.enemy(238, "C", 420)
+    lv.scenery()
+    return lv
+
+
+def level8():
+    """Stronger everywhere: the weak lane changes every stretch and saw gates close the others."""
+    lv = Level(8, 265, PALETTES[2])
+    lv.coins(6, "C", 5)
+    lv.item(12, "C", 6)
+    lv.go(20, "R")
+    lv.item(24, "R", 10)
+    lv.saw_gate(34, ["C", "L"], 30)
+    lv.enemy(42, "R", 20)
+    lv.go(52, "L")
+    lv.item(58, "L", 14)
+    lv.sliding_saw(68, "L", 4)
+    lv.chain(68, "L")
+    lv.enemy(78, "L", 40)
+    lv.enemy(78, "C", 70)
+    lv.enemy(78, "R", 90)
+    lv.go(88, "C")
+    lv.item(94, "C", 20)
+    lv.coins(98, "C", 6, value=2)
+    lv.saw_gate(110, ["C", "R"], 100)
+    lv.go(104, "L")
+    lv.enemy(122, "L", 100)
+    lv.enemy(122, "R", 180)
+    lv.rope(128, "R")
+    lv.go(136, "R")
+    lv.item(142, "R", 25)
+    lv.sliding_saw(154, "R", 6)
+    lv.enemy(166, "R", 190)
+    lv.enemy(166, "C", 320)
+    lv.go(176, "C")
+    lv.item(182, "C", 30)
+    lv.saw_gate(196, ["C"], 200)
+    lv.go(190, "L")
+    lv.enemy(208, "L", 380)
+    lv.enemy(208, "R", 600)
+    lv.coins(214, "L", 6, value=3)
+    lv.go(226, "C")
+    lv.enemy(244, "C", 700)
+    lv.scenery()
+    return lv
+
+
+def level9():
+    """The last long run: every lane strong, the path threads weaker enemies through saw gates."""
+    lv = Level(9, 280, PALETTES[5])
+    lv.coins(6, "C", 5)
+    lv.item(12, "C", 8)
+    lv.go(20, "L")
+    lv.item(24, "L", 12)
+    lv.saw_gate(34, ["C", "R"], 40)
+    lv.enemy(42, "L", 22)
+    lv.go(52, "R")
+    lv.item(58, "R", 18)
+    lv.sliding_saw(68, "R", 5)
+    lv.chain(68, "R")
+    lv.enemy(78, "R", 50)
+    lv.enemy(78, "C", 90)
+    lv.enemy(78, "L", 120)
+    lv.go(88, "C")
+    lv.item(94, "C", 25)
+    lv.saw_gate(108, ["C", "L"], 150)
+    lv.go(102, "R")
+    lv.enemy(120, "R", 130)
+    lv.enemy(120, "L", 260)
+    lv.rope(126, "L")
+    lv.go(134, "L")
+    lv.item(140, "L", 30)
+    lv.sliding_saw(152, "L", 8)
+    lv.enemy(164, "L", 250)
+    lv.enemy(164, "C", 420)
+    lv.go(174, "C")
+    lv.item(180, "C", 40)
+    lv.saw_gate(194, ["C", "L"], 300)
+    lv.go(188, "R")
+    lv.enemy(206, "R", 500)
+    lv.enemy(206, "L", 900)
+    lv.coins(212, "R", 6, value=3)
+    lv.go(222, "C")
+    lv.sliding_saw(234, "C", 10)
+    lv.enemy(250, "C", 1000)
+    lv.go(244, "C")
+    lv.scenery()
+    return lv
+
+
+def finale_level(name, template, palette, length, rising, boss_power=None):
+    """A boss or story finale after a track whose careful path keeps to the left lane from the start: the middle
+    ends on a saw before the finale, the right lane on a stronger enemy."""
+    lv = Level(rising, length, palette, name=name, finale=template, boss_power=boss_power)
+    lv.go(8, "L")
+    lv.coins(4, "C", 4)
+    power = lv.start_power
+    z = 16
+    step = 0
+    while z < length - 40:
+        gain = 3 + rising + 2 * step
+        lv.item(z, "L", gain)
+        lv.coins(z + 4, "L", 4, value=1 + step // 3)
+        power += gain
+        enemy = max(2, power // 2)
+        lv.enemy(z + 14, "L", enemy)
+        power += enemy
+        lv.enemy(z + 14, "R", power * 2 + 10)
+        lv.item(z + 6, "C", 1 + step)
+        lv.coins(z + 8, "R", 3, value=2)
+        z += 26
+        step += 1
+    lv.saw(length - 20, "C", 10 * power)
+    lv.saw(length - 20, "R", 10 * power)
+    lv.coins(length - 14, "L", 5, value=2)
+    lv.scenery()
+    return lv
+
+
+FINALES = [
+    lambda: finale_level("BossLevel", "BossLevel", PALETTES[3], 165, 3, boss_power=20),
+    lambda: finale_level("FlirtingLevel", "FlirtingLevel", PALETTES[1], 170, 4),
+    lambda: finale_level("BossLevel2", "BossLevel", PALETTES[4], 185, 6, boss_power=35),
+    lambda: finale_level("CaptiveLevel", "CaptiveLevel", PALETTES[2], 190, 7),
+    lambda: finale_level("BossLevel3", "BossLevel", PALETTES[5], 205, 9, boss_power=60),
+    lambda: finale_level("CompanionLevel", "CompanionLevel", PALETTES[0], 210, 10),
+    lambda: finale_level("BossLevel4", "BossLevel", PALETTES[3], 225, 12, boss_power=90),
+]
+
+
+LEVELS = [level1, level2, level3, level4, level5, level6, level7, level8, level9]
 
 
 def main():
@@ -588,7 +799,19 @@ def main():
         text = json.dumps(lv.document(), indent=1)
         (ROOT / "assets" / "levels" / f"{lv.name}.json").write_text(text + "\n")
         (paths / f"{lv.name}.txt").write_text(lv.good_path())
-    print(f"wrote {len(LEVELS)} levels")
+    # Finales read their finisher from their own file (new boss levels from BossLevel's), so BossLevel comes first.
+    for make in FINALES:
+        lv = make()
+        good = lv.expect(lv.lane_at)
+        straight = lv.expect(lambda z: "C")
+        right = lv.expect(lambda z: "R")
+        print(f"{lv.name}: careful path {good}, straight {straight}, right {right}")
+        if not good[0] or straight[0] or right[0]:
+            raise SystemExit(f"{lv.name} is not balanced")
+        text = json.dumps(lv.finale_document(), indent=1)
+        (ROOT / "assets" / "levels" / f"{lv.name}.json").write_text(text + "\n")
+        (paths / f"{lv.name}.txt").write_text(lv.good_path())
+    print(f"wrote {len(LEVELS) + len(FINALES)} levels")
 
 
 if __name__ == "__main__":
