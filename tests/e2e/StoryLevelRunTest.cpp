@@ -18,16 +18,8 @@ protected:
         ASSERT_TRUE(TapToPlayWaits());
         Tap(ANYWHERE);
         ASSERT_TRUE(CurrentLevel()->LevelStarted());
-        if (lane == 0)
-            return;
-        const glm::vec2 from(540.0f, 600.0f);
-        engine::Input::QueuePointer(engine::PointerPhase::Down, from);
-        context.Frame();
-        for (int i = 1; i <= 10; ++i) {
-            engine::Input::QueuePointer(engine::PointerPhase::Move, from + glm::vec2(50.0f * float(i * lane), 0.0f));
-            context.Frame();
-        }
-        engine::Input::QueuePointer(engine::PointerPhase::Up, from + glm::vec2(500.0f * float(lane), 0.0f));
+        if (lane != 0)
+            DragLanes(lane);
     }
 
     // Runs until a result shows, at most `seconds`; in a tapping contest taps every third frame when `tap`.

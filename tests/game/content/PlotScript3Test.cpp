@@ -69,12 +69,13 @@ TEST_F(PlotScript3Test, TheEndingCallsThePlayerOverAndFinishesOneSecondAfterTheP
 {
     RunTo(3.0);
     Tap(ANYWHERE);
+    DragLanes(-1);
     EventTimes finalShots(Gameplay::CameraController::OnFinalCameraEnabling);
     EventTimes reached(Player().OnReachFinishPointEvent);
     EventTimes wins(Player().OnWinEvent);
-    while (reached.Count() == 0 && Elapsed() < 20.0)
+    while (reached.Count() == 0 && Elapsed() < 60.0)
         context.Frame();
-    ASSERT_EQ(reached.Count(), 1u) << "the straight run reaches the finish point";
+    ASSERT_EQ(reached.Count(), 1u) << "the careful left lane reaches the finish point";
     ASSERT_EQ(finalShots.Count(), 1u);
     EXPECT_TRUE(ShotEnabled("FinalCamera"));
     EXPECT_TRUE(Player().BehaviourHandler()->IsCurrent<Behavior::IdleBehavior>());

@@ -140,13 +140,27 @@ protected:
         return false;
     }
 
-    // Plays the level down the middle from the tap-to-play prompt to the boss and taps the contest won; returns
-    // once the knocked-out boss is in the air, false when the run never got that far.
+    // Drags `lane` lanes sideways (-1 left, +1 right) from where the player runs.
+    void DragLanes(int lane)
+    {
+        const glm::vec2 from(540.0f, 600.0f);
+        engine::Input::QueuePointer(engine::PointerPhase::Down, from);
+        context.Frame();
+        for (int i = 1; i <= 10; ++i) {
+            engine::Input::QueuePointer(engine::PointerPhase::Move, from + glm::vec2(50.0f * float(i * lane), 0.0f));
+            context.Frame();
+        }
+        engine::Input::QueuePointer(engine::PointerPhase::Up, from + glm::vec2(500.0f * float(lane), 0.0f));
+    }
+
+    // Plays the level down the careful left lane from the tap-to-play prompt to the boss and taps the contest won;
+    // returns once the knocked-out boss is in the air, false when the run never got that far.
     bool WinTheContest(Unit::BossUnit& boss)
     {
         for (int frame = 0; frame < 60 * 10 && !TapToPlayWaits(); ++frame)
             context.Frame();
         Tap(ANYWHERE);
+        DragLanes(-1);
         auto& tapBar = *CurrentLevel()->GetComponentInChildren<Gameplay::TapBar>();
         for (int frame = 0; frame < 60 * 60 && !tapBar.IsStartTapping() && Player().IsAlive(); ++frame)
             context.Frame();
