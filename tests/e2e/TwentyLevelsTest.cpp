@@ -34,7 +34,8 @@ RunRecord ReadRun(const std::vector<Json>& trace)
             const std::string message = line.value("message", "");
             record.wins += message.starts_with("Analytics - LevelWin") ? 1 : 0;
             record.losses += message.starts_with("Analytics - LevelFailed") ? 1 : 0;
-        } else if (kind == "active" && line.value("active", false) && line.value("frame", 0) > 0) {
+        } else if (kind == "active" && line.value("active", false) && line.value("frame", 0) > 2) {
+            // (The windows are built shown with the game scene and hidden in the frame after.)
             record.victoryWindows += line["path"] == "SceneUI/VictoryWindow" ? 1 : 0;
             record.losingWindows += line["path"] == "SceneUI/LosingWindow" ? 1 : 0;
         } else if (kind == "sound" && line.value("name", "") == "coin") {
