@@ -19,32 +19,13 @@ namespace Gameplay {
 
 void PlotScript1::Reflect(engine::Fields<PlotScript1>& f)
 {
-    f.Field("_finishPoint", &PlotScript1::_finishPoint)
-        .Field("_boss", &PlotScript1::_boss)
-        .Field("_tapBar", &PlotScript1::_tapBar)
-        .Field("_cameraController", &PlotScript1::_cameraController)
+    f.Base<BossPlotScript>()
         .Field("_serane", &PlotScript1::_serane)
-        .Field("_finishRuler", &PlotScript1::_finishRuler)
         .Field("_playerStartDelay", &PlotScript1::_playerStartDelay)
-        .Field("_timeScaleRatio", &PlotScript1::_timeScaleRatio)
         .Field("_seraneCelebrateDelay", &PlotScript1::_seraneCelebrateDelay)
         .Field("_playerWinDelay", &PlotScript1::_playerWinDelay)
         .Field("_playerScared", &PlotScript1::_playerScared)
-        .Field("_bossLevelCanvasGroup", &PlotScript1::_bossLevelCanvasGroup)
         .Field("_playerRenderer", &PlotScript1::_playerRenderer);
-}
-
-void PlotScript1::Awake()
-{
-    _checker.Reset(GetComponent<Common::CollisionChecker>());
-    _collisionEvents = std::make_unique<Common::CollisionEvents<Unit::PlayerUnit>>(*_checker);
-    _collisionEvents->OnTargetTriggerEnteredEvent += engine::Bind(this, &PlotScript1::OnFinish);
-    if (engine::GameObject* ruler = _finishRuler.Get())
-        ruler->SetActive(false);
-    _gameWindow.Reset(engine::FindObjectOfType<IGameWindow>());
-    if (!_gameWindow)
-        throw std::logic_error("The story finish found no game window in the loaded scenes.");
-    Extensions::CanvasGroupExtension::Set(*_bossLevelCanvasGroup, 0.0f, false, false);
 }
 
 void PlotScript1::Start()
@@ -54,12 +35,10 @@ void PlotScript1::Start()
 
 void PlotScript1::OnDestroy()
 {
-    if (_collisionEvents)
-        _collisionEvents->OnTargetTriggerEnteredEvent -= engine::Bind(this, &PlotScript1::OnFinish);
+    BossPlotScript::OnDestroy();
     // The game window outlives the level: a level left before the first tap must not leave its handler behind.
     if (_waitsForFirstTap && _gameWindow)
         _gameWindow->GetActionToPlay().OnComplete -= engine::Bind(this, &PlotScript1::DisablingParticle);
-    engine::Time::SetTimeScale(1.0);
 }
 
 engine::Routine PlotScript1::Opening()
@@ -84,64 +63,8 @@ void PlotScript1::DisablingParticle()
     _playerScared->GetGameObject().SetActive(false);
 }
 
-void PlotScript1::OnFinish(Unit::PlayerUnit& player)
+void PlotScript1::OnBossAtRest()
 {
-    _cameraController->EnableFightCamera();
-    _player.Reset(&player);
-    player.SetFinishPoint(*_finishPoint);
-    player.OnReachFinishPointEvent += engine::Bind(this, &PlotScript1::StartFinishFight);
-}
-
-void PlotScript1::StartFinishFight()
-{
-    Unit::PlayerUnit& player = *_player;
-    Unit::BossUnit& boss = *_boss;
-    player.OnReachFinishPointEvent -= engine::Bind(this, &PlotScript1::StartFinishFight);
-    if (!player.IsAlive()) {
-        boss.Win();
-        return;
-    }
-    if (boss.PowerHandler()->CurrentPowerValue() > player.PowerHandler()->CurrentPowerValue()) {
-        BossWin();
-        return;
-    }
-    boss.OnDieEvent += engine::Bind(this, &PlotScript1::ShowRuler);
-    _tapBar->StartTap();
-    player.AttackBoss();
-    player.BaseUnitData().AnimationEventHandler->OnPunchEvent += engine::Bind(&boss, &Unit::BossUnit::GetHit);
-    _tapBar->OnTappingSuccessfulEvent += engine::Bind(this, &PlotScript1::PlayerWin);
-    _tapBar->OnTappingFailEvent += engine::Bind(this, &PlotScript1::BossWin);
-}
-
-void PlotScript1::ShowRuler()
-{
-    if (engine::GameObject* ruler = _finishRuler.Get())
-        ruler->SetActive(true);
-}
-
-void PlotScript1::BossWin()
-{
-    Unit::PlayerUnit& player = *_player;
-    Unit::BossUnit& boss = *_boss;
-    boss.Attack(player);
-    Animators::AnimationEventHandler& bossEvents = *boss.BaseUnitData().AnimationEventHandler;
-    bossEvents.OnPunchEvent += engine::Bind(&player, &Unit::PlayerUnit::Die);
-    bossEvents.OnFinishAttackEvent += engine::Bind(&boss, &Unit::BossUnit::Win);
-}
-
-void PlotScript1::PlayerWin()
-{
-    engine::Time::SetTimeScale(_timeScaleRatio);
-    _cameraController->EnableBossCamera();
-    _boss->OnStopMovingEvent += engine::Bind(this, &PlotScript1::OnBossStopMoving);
-    _boss->Die();
-    _player->Idle();
-    _player->RotateTo(_cameraController->LookPoint().Position());
-}
-
-void PlotScript1::OnBossStopMoving()
-{
-    _boss->OnStopMovingEvent -= engine::Bind(this, &PlotScript1::OnBossStopMoving);
     SetPlayerVisible(false);
     if (MoneyMultiplyView* view = MoneyMultiplyView::Instance())
         view->HideMultiplyText();

@@ -19,33 +19,14 @@ namespace Gameplay {
 
 void PlotScript2::Reflect(engine::Fields<PlotScript2>& f)
 {
-    f.Field("_finishPoint", &PlotScript2::_finishPoint)
-        .Field("_boss", &PlotScript2::_boss)
-        .Field("_tapBar", &PlotScript2::_tapBar)
-        .Field("_cameraController", &PlotScript2::_cameraController)
-        .Field("_finishRuler", &PlotScript2::_finishRuler)
-        .Field("_bossLevelCanvasGroup", &PlotScript2::_bossLevelCanvasGroup)
+    f.Base<BossPlotScript>()
         .Field("_powerPoint", &PlotScript2::_powerPoint)
         .Field("_powerWinPoint", &PlotScript2::_powerWinPoint)
-        .Field("_timeScaleRatio", &PlotScript2::_timeScaleRatio)
         .Field("_preStartDelay", &PlotScript2::_preStartDelay)
         .Field("_startDelay", &PlotScript2::_startDelay)
         .Field("_powerUnit", &PlotScript2::_powerUnit)
         .Field("_playerWinDelay", &PlotScript2::_playerWinDelay)
         .Field("_particleScared", &PlotScript2::_particleScared);
-}
-
-void PlotScript2::Awake()
-{
-    _checker.Reset(GetComponent<Common::CollisionChecker>());
-    _collisionEvents = std::make_unique<Common::CollisionEvents<Unit::PlayerUnit>>(*_checker);
-    _collisionEvents->OnTargetTriggerEnteredEvent += engine::Bind(this, &PlotScript2::OnFinish);
-    if (engine::GameObject* ruler = _finishRuler.Get())
-        ruler->SetActive(false);
-    _gameWindow.Reset(engine::FindObjectOfType<IGameWindow>());
-    if (!_gameWindow)
-        throw std::logic_error("The story finish found no game window in the loaded scenes.");
-    Extensions::CanvasGroupExtension::Set(*_bossLevelCanvasGroup, 0.0f, false, false);
 }
 
 void PlotScript2::Start()
@@ -58,12 +39,10 @@ void PlotScript2::Start()
 
 void PlotScript2::OnDestroy()
 {
-    if (_collisionEvents)
-        _collisionEvents->OnTargetTriggerEnteredEvent -= engine::Bind(this, &PlotScript2::OnFinish);
+    BossPlotScript::OnDestroy();
     // The game window outlives the level: a level left before the first tap must not leave its handler behind.
     if (_waitsForFirstTap && _gameWindow)
         _gameWindow->GetActionToPlay().OnComplete -= engine::Bind(this, &PlotScript2::DisableParticle);
-    engine::Time::SetTimeScale(1.0);
 }
 
 engine::Routine PlotScript2::DelayedPreStart()
@@ -101,65 +80,13 @@ void PlotScript2::MoveCompanionTo(const engine::Transform& point)
     companion.SetLocalRotation(point.LocalRotation());
 }
 
-void PlotScript2::OnFinish(Unit::PlayerUnit& player)
+void PlotScript2::OnContestWon()
 {
-    _cameraController->EnableFightCamera();
-    _player.Reset(&player);
-    player.SetFinishPoint(*_finishPoint);
-    player.OnReachFinishPointEvent += engine::Bind(this, &PlotScript2::StartFinishFight);
-}
-
-void PlotScript2::StartFinishFight()
-{
-    Unit::PlayerUnit& player = *_player;
-    Unit::BossUnit& boss = *_boss;
-    player.OnReachFinishPointEvent -= engine::Bind(this, &PlotScript2::StartFinishFight);
-    if (!player.IsAlive()) {
-        boss.Win();
-        return;
-    }
-    if (boss.PowerHandler()->CurrentPowerValue() > player.PowerHandler()->CurrentPowerValue()) {
-        BossWin();
-        return;
-    }
-    boss.OnDieEvent += engine::Bind(this, &PlotScript2::ShowRuler);
-    _tapBar->StartTap();
-    player.AttackBoss();
-    player.BaseUnitData().AnimationEventHandler->OnPunchEvent += engine::Bind(&boss, &Unit::BossUnit::GetHit);
-    _tapBar->OnTappingSuccessfulEvent += engine::Bind(this, &PlotScript2::PlayerWin);
-    _tapBar->OnTappingFailEvent += engine::Bind(this, &PlotScript2::BossWin);
-}
-
-void PlotScript2::ShowRuler()
-{
-    if (engine::GameObject* ruler = _finishRuler.Get())
-        ruler->SetActive(true);
-}
-
-void PlotScript2::BossWin()
-{
-    Unit::PlayerUnit& player = *_player;
-    Unit::BossUnit& boss = *_boss;
-    boss.Attack(player);
-    Animators::AnimationEventHandler& bossEvents = *boss.BaseUnitData().AnimationEventHandler;
-    bossEvents.OnPunchEvent += engine::Bind(&player, &Unit::PlayerUnit::Die);
-    bossEvents.OnFinishAttackEvent += engine::Bind(&boss, &Unit::BossUnit::Win);
-}
-
-void PlotScript2::PlayerWin()
-{
-    engine::Time::SetTimeScale(_timeScaleRatio);
-    _cameraController->EnableBossCamera();
-    _boss->OnStopMovingEvent += engine::Bind(this, &PlotScript2::OnBossStopMoving);
     _powerUnit->Idle();
-    _boss->Die();
-    _player->Idle();
-    _player->RotateTo(_cameraController->LookPoint().Position());
 }
 
-void PlotScript2::OnBossStopMoving()
+void PlotScript2::OnBossAtRest()
 {
-    _boss->OnStopMovingEvent -= engine::Bind(this, &PlotScript2::OnBossStopMoving);
     if (MoneyMultiplyView* view = MoneyMultiplyView::Instance())
         view->HideMultiplyText();
     engine::Time::SetTimeScale(1.0);
