@@ -91,8 +91,12 @@ function connect(url) {
     } else if (data.method === "Runtime.consoleAPICalled") {
       const text = data.params.args.map((arg) => arg.value ?? "").join(" ");
       for (const line of String(text).split("\n")) lines.push({ at: Date.now(), text: line });
+    } else if (data.method === "Log.entryAdded") {
+      // The browser's own messages, WebGL errors among them.
+      lines.push({ at: Date.now(), text: `browser ${data.params.entry.level}: ${data.params.entry.text}` });
     } else if (data.method === "Runtime.exceptionThrown") {
-      lines.push({ at: Date.now(), text: "exception: " + JSON.stringify(data.params.exceptionDetails.text) });
+      const details = data.params.exceptionDetails;
+      lines.push({ at: Date.now(), text: `exception: ${details.exception?.description ?? details.text}` });
     }
   };
   const send = (method, params = {}) => new Promise((done, fail) => {
@@ -178,6 +182,7 @@ async function main() {
     const send = await connect(await startBrowser(profile));
     await send("Runtime.enable");
     await send("Page.enable");
+    await send("Log.enable");
     await send("Emulation.setDeviceMetricsOverride", { ...VIEW, deviceScaleFactor: 1, mobile: false });
     const navigated = Date.now();
     await send("Page.navigate", { url: page });
