@@ -10,10 +10,14 @@ target_link_options(tobble-rush PRIVATE
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sEXPORTED_RUNTIME_METHODS=[FS,UTF8ToString,stringToUTF8,lengthBytesUTF8]
     -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
+    # SDL's browser audio calls these from its inline script (the audio context resumes on the first tap).
+    # (read from a file: their names begin with a dollar, which the build tools would expand).
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/LibraryFunctions.txt
     -sMINIFY_HTML=0
     --shell-file ${WEB_SHELL}
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${TOBBLE_WEB_FONT}@/fonts/DejaVuSans.ttf")
 # The page is relinked when its shell or any asset changes.
 file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
-set_property(TARGET tobble-rush APPEND PROPERTY LINK_DEPENDS ${WEB_SHELL} ${WEB_ASSET_FILES})
+set_property(TARGET tobble-rush APPEND PROPERTY LINK_DEPENDS ${WEB_SHELL} ${WEB_ASSET_FILES}
+    ${PROJECT_SOURCE_DIR}/cmake/web/LibraryFunctions.txt)

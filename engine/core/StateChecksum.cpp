@@ -4,7 +4,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
-#include <bit>
 #include <string_view>
 
 namespace engine {
@@ -40,7 +39,8 @@ uint64_t StateChecksum::Of(const Runtime& runtime)
 {
     Digest digest;
     digest.Value(Time::FrameCount());
-    digest.Value(std::bit_cast<uint64_t>(Time::CurrentTime()));
+    // The time's own bytes (the browser build's library has no std::bit_cast).
+    digest.Value(Time::CurrentTime());
     digest.Value(Random::PeekBits());
     runtime.ForEachObject([&](GameObject& object) {
         const Transform& transform = object.GetTransform();

@@ -58,22 +58,25 @@ PointerPhase ParsePhase(std::string_view word, std::string_view source, int line
 }
 
 #ifdef __cpp_lib_to_chars
-bool ReadFloat(std::string_view word, float& value)
+template <class T> bool ReadReal(std::string_view word, T& value)
 {
     auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     return error == std::errc() && end == word.data() + word.size();
 }
 #else
-// A standard library without floating-point charconv: strtof, held to what from_chars accepts (no sign plus, no
-// hexadecimal).
-bool ReadFloat(std::string_view word, float& value)
+// A standard library without floating-point charconv: strtof or strtod, held to what from_chars accepts (no sign plus,
+// no hexadecimal).
+template <class T> bool ReadReal(std::string_view word, T& value)
 {
     if (word.empty() || word.front() == '+' || word.find_first_of("xX") != std::string_view::npos)
         return false;
     const std::string text(word);
     char* end = nullptr;
     errno = 0;
-    value = std::strtof(text.c_str(), &end);
+    if constexpr (std::is_same_v<T, float>)
+        value = std::strtof(text.c_str(), &end);
+    else
+        value = std::strtod(text.c_str(), &end);
     return errno == 0 && end == text.c_str() + text.size();
 }
 #endif
@@ -81,7 +84,7 @@ bool ReadFloat(std::string_view word, float& value)
 float ParseCoordinate(std::string_view word, std::string_view source, int line)
 {
     float value = 0.0f;
-    if (!ReadFloat(word, value) || !std::isfinite(value))
+    if (!ReadReal(word, value) || !std::isfinite(value))
         Fail(source, line, "the coordinate '" + std::string(word) + "' is not a number");
     return value;
 }
@@ -90,12 +93,14 @@ template <class T>
 T ParseNumber(std::string_view word, std::string_view source, int line, const char* what, int base = 10)
 {
     T value{};
-    std::from_chars_result result{};
-    if constexpr (std::is_floating_point_v<T>)
-        result = std::from_chars(word.data(), word.data() + word.size(), value);
-    else
-        result = std::from_chars(word.data(), word.data() + word.size(), value, base);
-    if (result.ec != std::errc() || result.ptr != word.data() + word.size())
+    bool read = false;
+    if constexpr (std::is_floating_point_v<T>) {
+        read = ReadReal(word, value);
+    } else {
+        const std::from_chars_result result = std::from_chars(word.data(), word.data() + word.size(), value, base);
+        read = result.ec == std::errc() && result.ptr == word.data() + word.size();
+    }
+    if (!read)
         Fail(source, line, std::string("the ") + what + " '" + std::string(word) + "' is not valid");
     return value;
 }

@@ -91,8 +91,12 @@ function connect(url) {
     } else if (data.method === "Runtime.consoleAPICalled") {
       const text = data.params.args.map((arg) => arg.value ?? "").join(" ");
       for (const line of String(text).split("\n")) lines.push({ at: Date.now(), text: line });
+    } else if (data.method === "Log.entryAdded") {
+      // The browser's own messages, WebGL errors among them.
+      lines.push({ at: Date.now(), text: `browser ${data.params.entry.level}: ${data.params.entry.text}` });
     } else if (data.method === "Runtime.exceptionThrown") {
-      lines.push({ at: Date.now(), text: "exception: " + JSON.stringify(data.params.exceptionDetails.text) });
+      const details = data.params.exceptionDetails;
+      lines.push({ at: Date.now(), text: `exception: ${details.exception?.description ?? details.text}` });
     }
   };
   const send = (method, params = {}) => new Promise((done, fail) => {
@@ -166,7 +170,26 @@ function decodePng(buffer) {
   }
   const colours = new Set();
   for (let i = 0; i < pixels.length; i += channels) colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
-  return { width, height, colours: colours.size };
+  return { width, height, channels, pixels, colours: colours.size };
+}
+
+// Pixels in the top band (where the level text, the money counter and the progress bar sit) that stand out from
+// their row's sky: the sky is a smooth vertical gradient, so each row's median colour is the sky's.
+function interfacePixels(picture, bandTop, bandBottom) {
+  let count = 0;
+  const { width, channels, pixels } = picture;
+  for (let y = Math.floor(picture.height * bandTop); y < Math.floor(picture.height * bandBottom); y++) {
+    const row = [[], [], []];
+    for (let x = 0; x < width; x++)
+      for (let c = 0; c < 3; c++) row[c].push(pixels[(y * width + x) * channels + c]);
+    const median = row.map((values) => values.sort((a, b) => a - b)[values.length >> 1]);
+    for (let x = 0; x < width; x++) {
+      let difference = 0;
+      for (let c = 0; c < 3; c++) difference += Math.abs(pixels[(y * width + x) * channels + c] - median[c]);
+      if (difference > 60) count++;
+    }
+  }
+  return count;
 }
 
 async function main() {
@@ -178,6 +201,7 @@ async function main() {
     const send = await connect(await startBrowser(profile));
     await send("Runtime.enable");
     await send("Page.enable");
+    await send("Log.enable");
     await send("Emulation.setDeviceMetricsOverride", { ...VIEW, deviceScaleFactor: 1, mobile: false });
     const navigated = Date.now();
     await send("Page.navigate", { url: page });
@@ -187,6 +211,9 @@ async function main() {
     await waitFor(() => labelShown(0, "LEVEL 1"), 60000, '"LEVEL 1"');
     check(true, '"LEVEL 1" shown');
     await sleep(1500);
+    const start = decodePng(Buffer.from((await send("Page.captureScreenshot", { format: "png" })).data, "base64"));
+    const drawn = interfacePixels(start, 0.0, 0.2);
+    check(drawn >= 500, `the interface is drawn over the sky (${drawn} pixels of the top band stand out)`);
 
     // Tap to play, then steer: a drag to the left and back to the right, held down while the level runs.
     const cx = VIEW.width / 2, cy = VIEW.height * 0.7;
