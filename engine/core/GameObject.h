@@ -19,7 +19,7 @@ public:
     // Made in the active scene (or under parent); T is the kind of transform (Transform or RectTransform).
     template <class T = Transform> static GameObject& Create(std::string name, Transform* parent = nullptr)
     {
-        return CreateWithTransform(std::move(name), parent, std::make_unique<T>());
+        return CreateWithTransform(std::move(name), parent, MakeComponent<T>());
     }
     static GameObject& CreateWithTransform(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
     ~GameObject() override;
@@ -63,6 +63,7 @@ private:
 
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
+    uint64_t _serial = 0; // order of making
     bool _asset = false;
     bool _building = false;
     Scene* _scene = nullptr;
@@ -73,7 +74,7 @@ private:
 template <class T> T& GameObject::AddComponent()
 {
     static_assert(!std::is_base_of_v<Transform, T>, "the transform is made with the object");
-    return static_cast<T&>(AddComponentInstance(std::make_unique<T>()));
+    return static_cast<T&>(AddComponentInstance(MakeComponent<T>()));
 }
 
 template <class T> T* GameObject::GetComponent() const

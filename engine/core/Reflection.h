@@ -240,7 +240,7 @@ template <class T> TypeInfo& ComponentRegistry::Register(std::string name)
     info->name = name;
     info->type = typeid(T);
     info->isTransform = std::is_base_of_v<Transform, T>;
-    info->make = [] { return std::unique_ptr<Component>(new T()); };
+    info->make = [] { return std::unique_ptr<Component>(MakeComponent<T>()); };
     info->self = [](Component& component) -> void* { return static_cast<T*>(&component); };
     info->is = [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; };
     if constexpr (Reflected<T>) {

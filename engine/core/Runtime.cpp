@@ -140,6 +140,8 @@ GameObject& Runtime::NewGameObject(std::string name, Transform* parent, std::uni
         object->_transform->_parent = parent;
         parent->_children.push_back(object->_transform);
     }
+    object->_serial = ++_nextSerial;
+    object->_transform->_serial = ++_nextSerial;
     GameObject& result = *object;
     _objects.push_back(std::move(object));
     result.RefreshActiveState();
@@ -148,6 +150,7 @@ GameObject& Runtime::NewGameObject(std::string name, Transform* parent, std::uni
 
 void Runtime::OnComponentAdded(Component& component)
 {
+    component._serial = ++_nextSerial;
     if (component.GetGameObject().ActiveInHierarchy())
         ActivateComponent(component);
 }
@@ -166,6 +169,7 @@ void Runtime::ActivateComponent(Component& component)
     }
     if (component.IsEnabled() && !component._enableCalled) {
         component._enableCalled = true;
+        TrackPasses(component);
         Call(component, "OnEnable", [&] { component.OnEnable(); });
     }
 }
@@ -175,7 +179,47 @@ void Runtime::DeactivateComponent(Component& component)
     if (!component._enableCalled)
         return;
     component._enableCalled = false;
+    UntrackPasses(component);
     Call(component, "OnDisable", [&] { component.OnDisable(); });
+}
+
+void Runtime::TrackPasses(Component& component)
+{
+    const PassEntry entry{component._gameObject->_serial, component._serial, &component};
+    for (int pass = 0; pass < PASS_COUNT; ++pass) {
+        if (!(component._framePasses & (1 << pass)))
+            continue;
+        PassList& list = _passLists[pass];
+        if (list.entries.empty() || list.entries.back() < entry) {
+            list.entries.push_back(entry);
+            continue;
+        }
+        auto at = std::lower_bound(list.entries.begin(), list.entries.end(), entry);
+        if (at != list.entries.end() && !(entry < *at)) {
+            at->component = &component; // an emptied slot of this same component
+            continue;
+        }
+        const auto index = static_cast<size_t>(at - list.entries.begin());
+        list.entries.insert(at, entry);
+        // A pass that is running keeps its place: the entry it is calling moved up by one.
+        if (list.cursor != PassList::IDLE && index <= list.cursor)
+            ++list.cursor;
+    }
+}
+
+void Runtime::UntrackPasses(Component& component)
+{
+    const PassEntry entry{component._gameObject->_serial, component._serial, &component};
+    for (int pass = 0; pass < PASS_COUNT; ++pass) {
+        if (!(component._framePasses & (1 << pass)))
+            continue;
+        PassList& list = _passLists[pass];
+        auto at = std::lower_bound(list.entries.begin(), list.entries.end(), entry);
+        if (at != list.entries.end() && at->component == &component) {
+            at->component = nullptr;
+            list.holes = true;
+        }
+    }
 }
 
 void Runtime::BeginBuilding(GameObject& root)
@@ -254,6 +298,7 @@ void Runtime::DestroyObjectImmediate(GameObject& root)
         object->_activeInHierarchy = false;
         object->MarkDestroyed();
     }
+    _hasDeadObjects = true;
     if (Transform* parent = root.GetTransform().Parent())
         std::erase(parent->_children, &root.GetTransform());
     root.GetTransform()._parent = nullptr;
@@ -274,9 +319,12 @@ void Runtime::DestroyComponentImmediate(Component& component)
 
 void Runtime::CollectGarbage()
 {
-    // Most frames free nothing: finding that out takes no allocation (a stable partition takes a heap buffer).
-    auto firstDead = std::find_if(_objects.begin(), _objects.end(),
-                                  [](const std::unique_ptr<GameObject>& object) { return !object->IsAlive(); });
+    // Most frames free nothing, and know it without a walk.
+    auto firstDead = _objects.end();
+    if (_hasDeadObjects)
+        firstDead = std::find_if(_objects.begin(), _objects.end(),
+                                 [](const std::unique_ptr<GameObject>& object) { return !object->IsAlive(); });
+    _hasDeadObjects = false;
     if (firstDead != _objects.end()) {
         // The living keep their order; the dead are freed once the list no longer holds them.
         std::vector<std::unique_ptr<GameObject>> freed;
@@ -317,19 +365,21 @@ void Runtime::DestroyAll()
 
 // ---- the frame ----
 
-template <class F> void Runtime::ForEachRunning(F&& call)
+// A component enabled during the pass is called in it when it comes later in the order, as a walk over every
+// object would; one that is not started yet waits for its Start.
+template <class F> void Runtime::ForEachRunning(PassList& list, F&& call)
 {
-    const size_t count = _objects.size();
-    for (size_t i = 0; i < count; ++i) {
-        GameObject* object = _objects[i].get();
-        if (!object->ActiveInHierarchy() || !object->IsAlive())
-            continue;
-        const size_t components = object->_components.size();
-        for (size_t c = 0; c < components && c < object->_components.size(); ++c) {
-            Component& component = *object->_components[c];
-            if (component._started && component._enableCalled && component.IsAlive() && object->ActiveInHierarchy())
-                call(component);
-        }
+    assert(list.cursor == PassList::IDLE && "a pass does not run inside itself");
+    for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
+        Component* component = list.entries[list.cursor].component;
+        if (component && component->_started && component->_enableCalled && component->IsAlive() &&
+            component->_gameObject->ActiveInHierarchy())
+            call(*component);
+    }
+    list.cursor = PassList::IDLE;
+    if (list.holes) {
+        std::erase_if(list.entries, [](const PassEntry& entry) { return !entry.component; });
+        list.holes = false;
     }
 }
 
@@ -384,7 +434,8 @@ void Runtime::FixedStep()
 {
     Time::_inFixedStep = true;
     Time::_fixedTime += Time::_fixedDeltaTime;
-    ForEachRunning([this](Component& component) { Call(component, "FixedUpdate", [&] { component.FixedUpdate(); }); });
+    ForEachRunning(_passLists[0],
+                   [this](Component& component) { Call(component, "FixedUpdate", [&] { component.FixedUpdate(); }); });
     for (size_t i = 0; i < _systems.size(); ++i)
         _systems[i]->OnPhysicsStep();
     Time::_inFixedStep = false;
@@ -413,13 +464,14 @@ void Runtime::RunFrame(double unscaledDeltaTime)
         FixedStep();
     }
 
-    ForEachRunning([this](Component& component) { Call(component, "Update", [&] { component.Update(); }); });
+    ForEachRunning(_passLists[1], [this](Component& component) { Call(component, "Update", [&] { component.Update(); }); });
     _routines->ResumeFrameWaits();
     for (size_t i = 0; i < _systems.size(); ++i)
         _systems[i]->OnTweens();
     for (size_t i = 0; i < _systems.size(); ++i)
         _systems[i]->OnAnimation();
-    ForEachRunning([this](Component& component) { Call(component, "LateUpdate", [&] { component.LateUpdate(); }); });
+    ForEachRunning(_passLists[2],
+                   [this](Component& component) { Call(component, "LateUpdate", [&] { component.LateUpdate(); }); });
     for (size_t i = 0; i < _systems.size(); ++i)
         _systems[i]->OnRender();
 

@@ -107,9 +107,33 @@ private:
     friend class GameObject;
     friend class Behaviour;
 
+    // The enabled components whose type has one pass's callback, in the order of the objects' making and then of
+    // adding. Leaving a pass empties a slot (keeping the search order); slots are compacted between passes.
+    struct PassEntry
+    {
+        uint64_t objectSerial = 0;
+        uint64_t componentSerial = 0;
+        Component* component = nullptr;
+        bool operator<(const PassEntry& other) const
+        {
+            return objectSerial != other.objectSerial ? objectSerial < other.objectSerial
+                                                      : componentSerial < other.componentSerial;
+        }
+    };
+    struct PassList
+    {
+        static constexpr size_t IDLE = static_cast<size_t>(-1);
+        std::vector<PassEntry> entries;
+        size_t cursor = IDLE; // the entry being called, while the pass runs
+        bool holes = false;
+    };
+    static constexpr int PASS_COUNT = 3;
+
     void StartPass();
     void FixedStep();
-    template <class F> void ForEachRunning(F&& call);
+    template <class F> void ForEachRunning(PassList& list, F&& call);
+    void TrackPasses(Component& component);
+    void UntrackPasses(Component& component);
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
     void DestroyObjectImmediate(GameObject& object);
@@ -127,6 +151,9 @@ private:
     std::vector<Ref<Object>> _pendingDestroy;
     std::vector<std::unique_ptr<GameObject>> _deadObjects;
     bool _hasDeadComponents = false;
+    bool _hasDeadObjects = false;
+    PassList _passLists[PASS_COUNT]; // FixedUpdate, Update, LateUpdate
+    uint64_t _nextSerial = 0;
     std::unique_ptr<RoutineScheduler> _routines;
     std::vector<std::unique_ptr<FrameSystem>> _systems;
     std::unordered_map<std::type_index, FrameSystem*> _systemIndex;

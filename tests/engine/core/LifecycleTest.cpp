@@ -30,11 +30,15 @@ public:
         Note("Update");
         if (destroyInUpdate)
             Object::Destroy(destroyInUpdate.Get());
+        for (Ref<Recorder>& other : switchInUpdate)
+            if (other)
+                other->SetEnabled(!other->IsEnabled());
     }
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
     Ref<GameObject> destroyInUpdate;
+    std::vector<Ref<Recorder>> switchInUpdate;
 
 private:
     void Note(const char* callback)
@@ -123,6 +127,34 @@ TEST_F(LifecycleTest, DestroyDuringUpdateTakesEffectAtEndOfFrameChildrenFirst)
                              "c.OnDisable", "v.OnDisable", "c.OnDestroy", "v.OnDestroy"}));
     context.Frame();
     EXPECT_EQ(Take(), (Lines{"k.Update", "k.LateUpdate"}));
+}
+
+// Callbacks follow the making of the objects, then the adding of components, whatever order they were switched on
+// in; one switched on during a pass is called in it only when it comes later than the caller.
+TEST_F(LifecycleTest, PassesKeepObjectOrderWhileComponentsSwitchDuringThem)
+{
+    GameObject& first = GameObject::Create("First");
+    Recorder& a = Add(first, "a");
+    GameObject& second = GameObject::Create("Second");
+    Recorder& b = Add(second, "b");
+    GameObject& third = GameObject::Create("Third");
+    Recorder& c = Add(third, "c");
+    Recorder& late = Add(first, "a2");
+    context.Frame();
+    Take();
+    a.SetEnabled(false);
+    c.SetEnabled(false);
+    late.SetEnabled(false);
+    late.SetEnabled(true);
+    b.switchInUpdate = {&a, &c};
+    context.Frame();
+    EXPECT_EQ(Take(), (Lines{"a.OnDisable", "c.OnDisable", "a2.OnDisable", "a2.OnEnable", "a2.Update", "b.Update",
+                             "a.OnEnable", "c.OnEnable", "c.Update", "a.LateUpdate", "a2.LateUpdate", "b.LateUpdate",
+                             "c.LateUpdate"}));
+    b.switchInUpdate = {&c};
+    context.Frame();
+    EXPECT_EQ(Take(), (Lines{"a.Update", "a2.Update", "b.Update", "c.OnDisable", "a.LateUpdate", "a2.LateUpdate",
+                             "b.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DisabledComponentWakesButDoesNotStartUntilEnabled)
