@@ -9,8 +9,9 @@
 #include "game/content/TapBar.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManagerController.h"
-#include "game/maker/MyPoliciesPopUp.h"
-#include "game/maker/RateUsPopUp.h"
+#include "game/flow/SceneUI.h"
+#include "game/maker/MyPoliciesManager.h"
+#include "game/maker/RateUsManager.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/Power.h"
 #include "game/widgets/ActionToPlay.h"
@@ -22,11 +23,11 @@ namespace app {
 
 namespace {
 
-// The centre of the first interactable button whose path starts with `window` (a window object's path).
-std::optional<glm::vec2> ButtonUnder(const std::string& window)
+// The centre of the first interactable button of a window.
+std::optional<glm::vec2> ButtonUnder(const engine::Component& window)
 {
-    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
-        if (!button->IsInteractable() || !button->GetGameObject().Path().starts_with(window))
+    for (engine::Button* button : window.GetComponentsInChildren<engine::Button>()) {
+        if (!button->IsInteractable())
             continue;
         auto* rect = dynamic_cast<engine::RectTransform*>(&button->GetTransform());
         if (!rect)
@@ -38,55 +39,74 @@ std::optional<glm::vec2> ButtonUnder(const std::string& window)
 }
 
 // A window is shown while its canvas is on.
-bool WindowShown(const std::string& window)
+bool WindowShown(const engine::Component& window)
 {
-    for (engine::Canvas* canvas : engine::FindObjectsOfType<engine::Canvas>())
-        if (canvas->IsActiveAndEnabled() && canvas->GetGameObject().Path() == window)
-            return true;
-    return false;
+    const auto* canvas = window.GetComponent<engine::Canvas>();
+    return canvas && canvas->IsActiveAndEnabled();
 }
 
-// The centre of a button's rectangle on screen while it takes presses.
-std::optional<glm::vec2> CentreOf(const UI::MyButton& button)
+// The centre of an active component's rectangle on screen.
+std::optional<glm::vec2> CentreOf(const engine::Component& component)
 {
-    auto* rect = dynamic_cast<engine::RectTransform*>(&button.GetTransform());
-    if (!button.IsActiveAndEnabled() || !button.Interactable() || !rect)
+    auto* rect = dynamic_cast<engine::RectTransform*>(&component.GetTransform());
+    if (!component.IsActiveAndEnabled() || !rect)
         return std::nullopt;
     if (std::optional<engine::Rect> screen = rect->ScreenRect())
         return screen->Center();
     return std::nullopt;
 }
 
-// The maker's pop-ups sit above the game: accept the policies notice, close the rate-us prompt.
-std::optional<glm::vec2> PopUpTarget()
+// ... of a button while it takes presses.
+std::optional<glm::vec2> CentreOf(const UI::MyButton& button)
 {
-    for (auto* notice : engine::FindObjectsOfType<Brackenfly::Scripts::PolicesPopUp::MyPoliciesPopUp>())
-        if (std::optional<glm::vec2> accept = CentreOf(notice->AcceptButton()))
-            return accept;
-    for (auto* prompt : engine::FindObjectsOfType<Brackenfly::Scripts::RateUsPopUp::RateUsPopUp>())
-        if (std::optional<glm::vec2> close = CentreOf(prompt->CloseButton()))
-            return close;
-    return std::nullopt;
+    return button.Interactable() ? CentreOf(static_cast<const engine::Component&>(button)) : std::nullopt;
 }
 
 } // namespace
 
-std::optional<glm::vec2> Autoplay::ChooseTarget() const
+// The objects the bot presses on live as long as the game: they are looked up once (again only when gone, and
+// then at most once a press interval, so a scene without them costs no walk a frame).
+void Autoplay::FindSights()
 {
+    if ((_policies && _rateUs && _sceneUi) || engine::Time::FrameCount() < _nextSightSearch)
+        return;
+    _nextSightSearch = engine::Time::FrameCount() + PRESS_INTERVAL;
+    if (!_policies)
+        _policies = engine::FindObjectOfType<Brackenfly::Scripts::PolicesPopUp::MyPoliciesManager>();
+    if (!_rateUs)
+        _rateUs = engine::FindObjectOfType<Brackenfly::Scripts::RateUsPopUp::RateUsManager>();
+    if (!_sceneUi)
+        _sceneUi = engine::FindObjectOfType<UI::SceneUI>();
+}
+
+// The maker's pop-ups sit above the game: accept the policies notice, close the rate-us prompt.
+std::optional<glm::vec2> Autoplay::PopUpTarget() const
+{
+    if (_policies)
+        if (auto* notice = _policies->CurrentPopUp())
+            if (std::optional<glm::vec2> accept = CentreOf(notice->AcceptButton()))
+                return accept;
+    if (_rateUs)
+        if (auto* prompt = _rateUs->CurrentPopUp())
+            if (std::optional<glm::vec2> close = CentreOf(prompt->CloseButton()))
+                return close;
+    return std::nullopt;
+}
+
+std::optional<glm::vec2> Autoplay::ChooseTarget()
+{
+    FindSights();
     if (std::optional<glm::vec2> popUp = PopUpTarget())
         return popUp;
-    for (const char* window : {"SceneUI/VictoryWindow", "SceneUI/LosingWindow"})
-        if (WindowShown(window))
-            return ButtonUnder(window);
+    if (!_sceneUi)
+        return std::nullopt;
+    const engine::Component* windows[] = {&_sceneUi->GetVictoryWindow(), &_sceneUi->GetLosingWindow()};
+    for (const engine::Component* window : windows)
+        if (WindowShown(*window))
+            return ButtonUnder(*window);
     if (!_level || _level->LevelStarted())
         return std::nullopt;
-    for (auto* prompt : engine::FindObjectsOfType<UI::ActionToPlay>()) {
-        auto* rect = dynamic_cast<engine::RectTransform*>(&prompt->GetTransform());
-        if (rect)
-            if (std::optional<engine::Rect> screen = rect->ScreenRect())
-                return screen->Center();
-    }
-    return std::nullopt;
+    return CentreOf(_sceneUi->GetGameWindow().GetActionToPlay());
 }
 
 // The level on screen; the controller is looked up once, the level read from it each frame.

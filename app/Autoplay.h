@@ -14,6 +14,15 @@ namespace Infrastructure {
 class Level;
 class LevelManagerController;
 } // namespace Infrastructure
+namespace UI {
+class SceneUI;
+}
+namespace Brackenfly::Scripts::PolicesPopUp {
+class MyPoliciesManager;
+}
+namespace Brackenfly::Scripts::RateUsPopUp {
+class RateUsManager;
+}
 namespace Unit {
 class PlayerUnit;
 }
@@ -60,7 +69,9 @@ public:
     const std::optional<LevelRun>& Run() const { return _run; }
 
 private:
-    std::optional<glm::vec2> ChooseTarget() const;
+    std::optional<glm::vec2> ChooseTarget();
+    void FindSights();
+    std::optional<glm::vec2> PopUpTarget() const;
     Infrastructure::Level* CurrentLevel();
     void BeginRun(Infrastructure::Level& level);
     void Finish(bool won);
@@ -77,6 +88,10 @@ private:
     bool _down = false;
     glm::vec2 _pressed{0.0f};
     engine::Ref<Infrastructure::LevelManagerController> _controller;
+    engine::Ref<Brackenfly::Scripts::PolicesPopUp::MyPoliciesManager> _policies;
+    engine::Ref<Brackenfly::Scripts::RateUsPopUp::RateUsManager> _rateUs;
+    engine::Ref<UI::SceneUI> _sceneUi;
+    int64_t _nextSightSearch = 0;
     engine::Ref<Infrastructure::Level> _level;
     engine::Ref<Unit::PlayerUnit> _player;
     std::vector<engine::Ref<Gameplay::TapBar>> _tapBars;
