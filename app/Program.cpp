@@ -256,8 +256,8 @@ void Session::CheckState()
     if (frame % CHECKSUM_INTERVAL != 0)
         return;
     const uint64_t value = engine::StateChecksum::Of(*_runtime);
-    const std::string hex = fmt::format("{:016x}", value);
-    engine::Trace::Write("checksum", {{"value", hex}});
+    if (engine::Trace::Recording())
+        engine::Trace::Write("checksum", {{"value", fmt::format("{:016x}", value)}});
     _recorder.Checksum(frame, value);
     while (_nextExpected < _expected.size() && _expected[_nextExpected].frame < frame)
         ++_nextExpected;
@@ -269,8 +269,8 @@ void Session::CheckState()
     const std::string since = _nextExpected >= 2
                                   ? fmt::format("it matched at frame {}", _expected[_nextExpected - 2].frame)
                                   : std::string("no earlier checksum matched");
-    _failure = fmt::format("the replay no longer matches the recording at frame {} (checksum {}, recorded {:016x}); {}",
-                           frame, hex, recorded, since);
+    _failure = fmt::format("the replay no longer matches the recording at frame {} (checksum {:016x}, recorded {:016x}); {}",
+                           frame, value, recorded, since);
 }
 
 bool Session::Frame(double unscaledDeltaTime)

@@ -3,10 +3,12 @@
 // steady play (counted by the replaced global allocator below), the real-time factor (game seconds per wall
 // second) and peak resident memory. A whole-process figure, so it runs the game once instead of through
 // Google Benchmark; it prints its figures and the command that reproduces them and never asserts.
-// Usage: bench_game_frame [--levels N] [--seed N]   (TOBBLE_BENCH_QUICK=1: two levels)
+// Usage: bench_game_frame [--levels N] [--seed N]   (TOBBLE_BENCH_QUICK=1: two levels;
+// TOBBLE_BENCH_ALLOCATION_SITES=1: where the steady allocations come from)
 #include "BareMirror.h"
 #include "BenchTime.h"
 
+#include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/Program.h"
 #include "engine/core/Log.h"
@@ -21,6 +23,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cxxabi.h>
+#include <execinfo.h>
 #include <map>
 #include <new>
 #include <string>
@@ -33,9 +37,34 @@ namespace {
 // Plain counter: the game loop is single-threaded, and a thread of the loaders adding to it only adds noise.
 size_t allocations = 0;
 
+// With TOBBLE_BENCH_ALLOCATION_SITES set, frames of play keep the call stack of every 16th allocation in a fixed
+// table (taking a stack allocates nothing once backtrace is warm), named and counted at the end.
+constexpr int SITE_DEPTH = 10;
+constexpr size_t MAX_SITES = 20000;
+struct Site
+{
+    void* frames[SITE_DEPTH];
+    int depth;
+};
+Site sites[MAX_SITES];
+size_t siteCount = 0;
+bool samplingSites = false;
+bool inSample = false;
+
+void SampleSite()
+{
+    if (!samplingSites || inSample || allocations % 16 != 0 || siteCount >= MAX_SITES)
+        return;
+    inSample = true;
+    Site& site = sites[siteCount++];
+    site.depth = backtrace(site.frames, SITE_DEPTH);
+    inSample = false;
+}
+
 void* Allocate(size_t size)
 {
     ++allocations;
+    SampleSite();
     if (void* memory = std::malloc(size ? size : 1))
         return memory;
     throw std::bad_alloc();
@@ -98,6 +127,41 @@ struct LevelFrames
     std::vector<double> bareMs;
     double objects = 0.0;
 };
+// The first frame of each kept stack that is neither the allocator nor the standard library, named, by count.
+void PrintAllocationSites()
+{
+    std::map<std::string, size_t> counts;
+    for (size_t i = 0; i < siteCount; ++i) {
+        char** names = backtrace_symbols(sites[i].frames, sites[i].depth);
+        std::string chosen = "?";
+        for (int f = 2; names && f < sites[i].depth; ++f) {
+            std::string name = names[f];
+            const size_t open = name.find('('), plus = name.find('+', open);
+            if (open == std::string::npos || plus == std::string::npos || plus == open + 1)
+                continue;
+            std::string mangled = name.substr(open + 1, plus - open - 1);
+            int status = 0;
+            char* plain = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
+            std::string readable = status == 0 && plain ? plain : mangled;
+            std::free(plain);
+            if (readable.starts_with("std::") || readable.starts_with("operator new") ||
+                readable.starts_with("__gnu_cxx") || readable.find("Allocate") != std::string::npos ||
+                readable.find("SampleSite") != std::string::npos)
+                continue;
+            chosen = readable.substr(0, 150);
+            break;
+        }
+        std::free(names);
+        ++counts[chosen];
+    }
+    std::vector<std::pair<size_t, std::string>> sorted;
+    for (const auto& [name, count] : counts)
+        sorted.emplace_back(count, name);
+    std::sort(sorted.rbegin(), sorted.rend());
+    std::printf("allocation sites (every 16th allocation in play, %zu kept):\n", siteCount);
+    for (size_t i = 0; i < sorted.size() && i < 25; ++i)
+        std::printf("  %6zu  %s\n", sorted[i].first, sorted[i].second.c_str());
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -133,6 +197,14 @@ int main(int argc, char** argv)
     std::map<int, LevelFrames> byLevel;
     BareMirror bare;
     size_t steadyAllocations = 0;
+    // Frames of a level being played (started, no result yet): no loading, no window.
+    size_t playAllocations = 0;
+    size_t playFrames = 0;
+    const bool listSites = std::getenv("TOBBLE_BENCH_ALLOCATION_SITES") != nullptr;
+    if (listSites) {
+        void* warm[1];
+        backtrace(warm, 1);
+    }
     Clock::duration bareTotal{};
     const Clock::time_point start = Clock::now();
     for (bool running = true; running;) {
@@ -142,11 +214,18 @@ int main(int argc, char** argv)
         running = session.Frame(app::STANDARD_FRAME);
         const Clock::time_point after = Clock::now();
         const double ms = std::chrono::duration<double, std::milli>(after - before).count();
+        const app::Autoplay* bot = session.Bot();
+        const bool playing = bot && bot->Run() && !bot->Run()->won;
+        samplingSites = listSites && session.FramesRun() >= WARM_UP_FRAMES && playing;
         const size_t frameAllocations = allocations - allocationsBefore;
         if (session.FramesRun() <= WARM_UP_FRAMES || !running)
             continue;
         frameMs.push_back(ms);
         steadyAllocations += frameAllocations;
+        if (playing) {
+            playAllocations += frameAllocations;
+            ++playFrames;
+        }
         // The same number of fixed steps in the bare world, its bodies placed where the game's are now.
         double bareMs = 0.0;
         auto* physics =
@@ -200,11 +279,17 @@ int main(int argc, char** argv)
     const double bareSeconds = std::chrono::duration<double>(bareTotal).count();
     std::printf("whole run: game frames / bare Bullet steps %.2fx\n",
                 bareSeconds > 0 ? wallSeconds / bareSeconds : 0.0);
-    std::printf("heap allocations per steady frame %.2f (goal 0)\n",
+    std::printf("heap allocations per frame of play %.2f over %zu frames (goal 0); per frame after the first %lld, "
+                "loading and windows included, %.2f\n",
+                static_cast<double>(playAllocations) / static_cast<double>(std::max<size_t>(1, playFrames)),
+                playFrames, static_cast<long long>(WARM_UP_FRAMES),
                 static_cast<double>(steadyAllocations) / steadyFrames);
     std::printf("real-time factor %.1fx (game seconds per wall second of game frames; goal 300x)\n",
                 gameSeconds / wallSeconds);
     std::printf("peak resident memory %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    samplingSites = false;
+    if (listSites)
+        PrintAllocationSites();
     std::printf("reproduce: build/release/bench/bench_game_frame --levels %d --seed %u\n", levels, seed);
     return 0;
 }

@@ -76,6 +76,8 @@ void MixCallback(void* userData, Uint8* stream, int length)
 
 void TraceSound(std::string_view name, bool loop)
 {
+    if (!Trace::Recording())
+        return;
     nlohmann::json fields = {{"name", name}};
     if (loop)
         fields["loop"] = true;

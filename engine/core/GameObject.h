@@ -39,6 +39,9 @@ public:
     template <class T> T& AddComponent();
     template <class T> T* GetComponent() const;
     template <class T> std::vector<T*> GetComponents() const;
+    // Calls visit(T&) for each live component of type T in order, building no list. Components that visit adds
+    // are not visited; those it destroys are skipped.
+    template <class T, class F> void ForEachComponent(F&& visit) const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
@@ -91,11 +94,18 @@ template <class T> T* GameObject::GetComponent() const
 template <class T> std::vector<T*> GameObject::GetComponents() const
 {
     std::vector<T*> result;
-    for (const auto& component : _components)
-        if (component->IsAlive())
-            if (T* match = dynamic_cast<T*>(component.get()))
-                result.push_back(match);
+    ForEachComponent<T>([&](T& match) { result.push_back(&match); });
     return result;
+}
+
+template <class T, class F> void GameObject::ForEachComponent(F&& visit) const
+{
+    // By index: an added component may move the list; the dead stay in it until the end of the frame.
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Component* component = _components[i].get(); component->IsAlive())
+            if (T* match = dynamic_cast<T*>(component))
+                visit(*match);
 }
 
 template <class T>

@@ -37,6 +37,11 @@ bool Trace::IsOpen()
     return traceFile != nullptr;
 }
 
+bool Trace::Recording()
+{
+    return traceFile || captured;
+}
+
 void Trace::Write(std::string_view kind, nlohmann::json fields)
 {
     if (!traceFile && !captured)

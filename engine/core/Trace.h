@@ -16,6 +16,8 @@ public:
     static bool Open(const std::string& path, std::string* error = nullptr);
     static void Close();
     static bool IsOpen();
+    // Whether lines are written or kept; a caller whose fields cost an allocation asks first.
+    static bool Recording();
     // Writes one line when a trace is open; cheap no-op otherwise.
     static void Write(std::string_view kind, nlohmann::json fields = nlohmann::json::object());
     // Also keeps every line in memory (tests read the trace this way); null stops keeping them.

@@ -21,7 +21,8 @@ glm::vec2 CurrentScreen()
 
 void TraceActive(const Canvas& canvas, bool active)
 {
-    Trace::Write("active", {{"path", canvas.GetGameObject().Path()}, {"active", active}});
+    if (Trace::Recording())
+        Trace::Write("active", {{"path", canvas.GetGameObject().Path()}, {"active", active}});
 }
 } // namespace
 

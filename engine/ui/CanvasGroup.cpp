@@ -21,18 +21,15 @@ void CanvasGroup::SetAlpha(float alpha)
 GroupState CanvasGroup::Apply(const GameObject& object, GroupState inherited)
 {
     GroupState state = inherited;
-    // Most objects have no group: that case is answered without building a list.
-    if (!object.GetComponent<CanvasGroup>())
-        return state;
-    for (CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (!group->IsActiveAndEnabled())
-            continue;
-        if (group->_ignoreParentGroups)
+    object.ForEachComponent<CanvasGroup>([&](const CanvasGroup& group) {
+        if (!group.IsActiveAndEnabled())
+            return;
+        if (group._ignoreParentGroups)
             state = GroupState{};
-        state.alpha *= Clamp01(group->_alpha);
-        state.interactable = state.interactable && group->_interactable;
-        state.blocksRaycasts = state.blocksRaycasts && group->_blocksRaycasts;
-    }
+        state.alpha *= Clamp01(group._alpha);
+        state.interactable = state.interactable && group._interactable;
+        state.blocksRaycasts = state.blocksRaycasts && group._blocksRaycasts;
+    });
     return state;
 }
 

@@ -83,11 +83,10 @@ void CanvasSystem::CollectFrom(GameObject& object, const Canvas& canvas, GroupSt
         if (!nested->IsEnabled() || nested->OverrideSorting())
             return;
     state = CanvasGroup::Apply(object, state);
-    // An object without a graphic (most groups and layout nodes) builds no list.
-    if (object.GetComponent<Graphic>())
-        for (Graphic* graphic : object.GetComponents<Graphic>())
-            if (graphic->IsEnabled() && graphic->Rect())
-                out.push_back({graphic, state});
+    object.ForEachComponent<Graphic>([&](Graphic& graphic) {
+        if (graphic.IsEnabled() && graphic.Rect())
+            out.push_back({&graphic, state});
+    });
     for (Transform* child : object.GetTransform().Children())
         if (child->IsAlive())
             CollectFrom(child->GetGameObject(), canvas, state, out);

@@ -152,7 +152,7 @@ void Label::Reflect(Fields<Label>& fields)
 void Label::Awake()
 {
     Graphic::Awake();
-    if (!_text.empty())
+    if (!_text.empty() && Trace::Recording())
         Trace::Write("label", {{"path", GetGameObject().Path()}, {"text", _text}});
 }
 
@@ -161,7 +161,8 @@ void Label::SetText(std::string text)
     if (text == _text)
         return;
     _text = std::move(text);
-    Trace::Write("label", {{"path", GetGameObject().Path()}, {"text", _text}});
+    if (Trace::Recording())
+        Trace::Write("label", {{"path", GetGameObject().Path()}, {"text", _text}});
 }
 
 void Label::SetFontSize(float size)

@@ -18,7 +18,7 @@ void TraceActive::OnDisable()
 
 void TraceActive::Write(bool active) const
 {
-    if (GetComponent<Canvas>())
+    if (!Trace::Recording() || GetComponent<Canvas>())
         return;
     Trace::Write("active", {{"path", GetGameObject().Path()}, {"active", active}});
 }

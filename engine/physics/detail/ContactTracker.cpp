@@ -49,17 +49,17 @@ template <class F> void Notify(GameObject& target, const char* callback, F&& cal
 {
     if (!target.IsAlive() || !target.ActiveInHierarchy())
         return;
-    for (Component* component : target.Components()) {
-        if (!component->IsAlive() || !target.ActiveInHierarchy())
-            continue;
+    target.ForEachComponent<Component>([&](Component& component) {
+        if (!target.ActiveInHierarchy())
+            return;
         try {
-            call(*component);
+            call(component);
         } catch (const std::exception& error) {
-            const TypeInfo* type = ComponentRegistry::Instance().Of(*component);
+            const TypeInfo* type = ComponentRegistry::Instance().Of(component);
             Log::Error("{}.{} on {}: {}", type ? type->name : std::string("Component"), callback, target.Name(),
                        error.what());
         }
-    }
+    });
 }
 
 void SendSide(Collider& self, Rigidbody* selfBody, Collider& other, Rigidbody* otherBody, bool trigger, bool enter)
@@ -118,9 +118,10 @@ void ContactTracker::Collect(btDispatcher& dispatcher)
         std::unique(_touches.begin(), _touches.end(), [](const Touch& a, const Touch& b) { return a.key == b.key; }),
         _touches.end());
 
-    std::vector<Contact> next;
-    next.reserve(_touches.size());
-    std::vector<Report> enters;
+    std::vector<Contact>& next = _nextContacts;
+    std::vector<Report>& enters = _enters;
+    next.clear();
+    enters.clear();
     size_t old = 0;
     for (const Touch& touch : _touches) {
         while (old < _contacts.size() && _contacts[old].key < touch.key) {
@@ -140,7 +141,10 @@ void ContactTracker::Collect(btDispatcher& dispatcher)
         if (_contacts[old].entered)
             _reports.push_back({_contacts[old], false, false});
     _reports.insert(_reports.end(), std::make_move_iterator(enters.begin()), std::make_move_iterator(enters.end()));
-    _contacts = std::move(next);
+    // The lists trade places and keep their storage for the next step.
+    _contacts.swap(next);
+    next.clear();
+    enters.clear();
 }
 
 void ContactTracker::AddTouches(const btPersistentManifold& manifold, const ObjectEntry& first,

@@ -70,6 +70,9 @@ private:
     std::vector<Contact> _contacts; // sorted by key
     std::vector<Touch> _touches;    // this step's, before sorting
     std::vector<Report> _reports;
+    // Collect's working lists, kept so that a step allocates nothing.
+    std::vector<Contact> _nextContacts;
+    std::vector<Report> _enters;
     size_t _delivering = 0; // index of the report being delivered
     bool _inDelivery = false;
 };

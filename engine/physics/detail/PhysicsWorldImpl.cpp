@@ -258,16 +258,14 @@ void PhysicsWorldImpl::SyncCollider(Collider& collider)
     if (!state.dirty && !moved && !_hierarchyDirty)
         return;
     Rigidbody* body = state.body;
-    std::vector<const Transform*> chain;
     const bool refind = state.dirty || _hierarchyDirty || state.role == ColliderRole::None || !ChainIntact(collider);
+    // The chain is rewritten in place, keeping its storage.
     if (refind)
-        body = FindBody(collider, chain);
+        body = FindBody(collider, state.chain);
     const glm::vec3 scale = glm::abs(transform.LossyScale());
     const ColliderRole role =
         body ? (collider.IsTrigger() ? ColliderRole::Attached : ColliderRole::Compound) : ColliderRole::Static;
     const Pose placement = Placement(collider, body);
-    if (refind)
-        state.chain = std::move(chain);
     state.seenVersion = transform.Version();
     if (state.dirty || role != state.role || body != state.body || scale != state.shapeScale) {
         Detach(collider);
