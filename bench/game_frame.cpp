@@ -1,10 +1,14 @@
-// Whole-game headless run with the bot: the cost of each frame (median and 99th percentile) next to a bare Bullet
-// world stepping the same bodies in the same run (per level, the heaviest named), heap allocations per frame in
-// steady play (counted by the replaced global allocator below), the real-time factor (game seconds per wall
-// second) and peak resident memory. A whole-process figure, so it runs the game once instead of through
-// Google Benchmark; it prints its figures and the command that reproduces them and never asserts.
-// Usage: bench_game_frame [--levels N] [--seed N]   (TOBBLE_BENCH_QUICK=1: two levels;
-// TOBBLE_BENCH_ALLOCATION_SITES=1: where the steady allocations come from)
+// Whole-game headless runs with the bot: the cost of each frame (median and 99th percentile) next to a bare Bullet
+// world stepping the same bodies in the same run, heap allocations per frame of play (counted by the replaced
+// global allocator below), the real-time factor (game seconds per wall second) and peak resident memory.
+// Whole-process figures, so it runs the game instead of going through Google Benchmark; it prints its figures and
+// the command that reproduces them and never asserts.
+// Usage: bench_game_frame [--levels N] [--seed N]   the bot plays N levels in a row from a fresh start
+//        bench_game_frame --each-level [--seed N]   every shipped level once; the heaviest is named, then played
+//                                                    with 1x, 4x and 16x its enemies, saws and items
+//        bench_game_frame --level K [--grow N]      level index K once, its content copied N times
+// TOBBLE_BENCH_QUICK=1: two levels in a row only; TOBBLE_BENCH_ALLOCATION_SITES=1: where allocations in play come
+// from.
 #include "BareMirror.h"
 #include "BenchTime.h"
 
@@ -16,7 +20,12 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/PhysicsWorldImpl.h"
+#include "engine/core/Instantiate.h"
+#include "engine/platform/Prefs.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelManagerController.h"
 #include "game/flow/Statistics.h"
+#include "game/flow/TemplateLevelManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +36,7 @@
 #include <execinfo.h>
 #include <map>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
@@ -162,69 +172,132 @@ void PrintAllocationSites()
     for (size_t i = 0; i < sorted.size() && i < 25; ++i)
         std::printf("  %6zu  %s\n", sorted[i].first, sorted[i].second.c_str());
 }
-} // namespace
-
-int main(int argc, char** argv)
+// What one run asks for: a fresh start playing `levels` levels, or one level by index, its content copied `grow` times.
+struct RunSpec
 {
-    int levels = BenchMinTime(1.0) < 0.5 ? 2 : 20;
+    int levels = 1;
+    std::optional<int> levelIndex;
+    int grow = 1;
     uint32_t seed = 1;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string_view(argv[i]) == "--levels")
-            levels = std::max(1, std::atoi(argv[++i]));
-        else if (std::string_view(argv[i]) == "--seed")
-            seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-    }
+    bool listSites = false;
+};
+
+struct RunFigures
+{
+    std::vector<double> frameMs;
+    std::map<int, LevelFrames> byLevel;
+    size_t steadyAllocations = 0;
+    size_t playAllocations = 0;
+    size_t playFrames = 0;
+    int64_t framesRun = 0;
+    double wallSeconds = 0.0; // game frames only
+    double bareSeconds = 0.0;
+    std::optional<bool> won; // of the last level
+    int levelCount = 0;       // in the shipped list
+    // The frame that copied a level's template and the frame after it (its Start and first update), summed.
+    std::vector<double> levelBuildMs;
+};
+
+// Level copies go beside the track, each with the track under it, so the bot's own run is the same.
+constexpr float COPY_SPACING = 40.0f;
+constexpr int64_t SINGLE_LEVEL_FRAMES = 12000;
+
+void GrowLevel(Infrastructure::Level& level, int grow)
+{
+    std::vector<engine::GameObject*> originals;
+    for (engine::Transform* child : level.GetTransform().Children())
+        if (child->GetGameObject().Name() == "Content" || child->GetGameObject().Name() == "Track")
+            originals.push_back(&child->GetGameObject());
+    for (int copy = 1; copy < grow; ++copy)
+        for (engine::GameObject* original : originals) {
+            engine::GameObject& made = engine::Instantiate(*original, &level.GetTransform());
+            const float side = (copy % 2 ? 1.0f : -1.0f) * COPY_SPACING * static_cast<float>((copy + 1) / 2);
+            made.GetTransform().SetLocalPosition(original->GetTransform().LocalPosition() + glm::vec3(side, 0, 0));
+        }
+}
+
+std::optional<RunFigures> Run(const RunSpec& spec)
+{
     char dataDir[] = "/tmp/tobble-bench-XXXXXX";
     if (!mkdtemp(dataDir))
-        return 1;
+        return std::nullopt;
     app::Options options;
     options.headless = true;
     options.autoplay = true;
-    options.levels = levels;
-    options.seed = seed;
+    options.levels = spec.levels;
+    options.seed = spec.seed;
     options.dataDir = dataDir;
     options.logFile = std::string(dataDir) + "/log.txt";
+    if (spec.levelIndex) {
+        options.quiet = true;
+        // A level the bot cannot finish still ends the run.
+        options.maxFrames = SINGLE_LEVEL_FRAMES;
+    }
     app::Session session(options);
     std::string error;
     if (!session.Start(error)) {
         std::fprintf(stderr, "bench_game_frame: %s\n", error.c_str());
-        return 1;
+        return std::nullopt;
     }
+    if (spec.levelIndex)
+        engine::Prefs::SetInt("CurrentLevelNumber", *spec.levelIndex);
     // The log still goes to its file; the figures are what this prints.
     engine::Log::EnableConsole(false);
     using Clock = std::chrono::steady_clock;
-    std::vector<double> frameMs;
-    std::map<int, LevelFrames> byLevel;
+    RunFigures figures;
     BareMirror bare;
-    size_t steadyAllocations = 0;
-    // Frames of a level being played (started, no result yet): no loading, no window.
-    size_t playAllocations = 0;
-    size_t playFrames = 0;
-    const bool listSites = std::getenv("TOBBLE_BENCH_ALLOCATION_SITES") != nullptr;
-    if (listSites) {
+    Clock::duration bareTotal{};
+    engine::Ref<Infrastructure::Level> grown;
+    engine::Ref<Infrastructure::LevelManagerController> controller;
+    const Infrastructure::Level* shownLevel = nullptr;
+    double buildFrameMs = -1.0; // the copying frame's cost, until the frame after it ends
+    // A single level is measured from its first frame; a run in a row after the boot and game scenes load.
+    const int64_t warmUp = spec.levelIndex ? 0 : WARM_UP_FRAMES;
+    if (spec.listSites) {
         void* warm[1];
         backtrace(warm, 1);
     }
-    Clock::duration bareTotal{};
     const Clock::time_point start = Clock::now();
     for (bool running = true; running;) {
+        if (spec.grow > 1 && !grown)
+            if (auto* level = engine::FindObjectOfType<Infrastructure::Level>(); level && !level->LevelStarted()) {
+                GrowLevel(*level, spec.grow);
+                grown = level;
+            }
         const size_t allocationsBefore = allocations;
         const double fixedBefore = engine::Time::FixedTime();
         const Clock::time_point before = Clock::now();
         running = session.Frame(app::STANDARD_FRAME);
         const Clock::time_point after = Clock::now();
         const double ms = std::chrono::duration<double, std::milli>(after - before).count();
+        const size_t frameAllocations = allocations - allocationsBefore;
         const app::Autoplay* bot = session.Bot();
         const bool playing = bot && bot->Run() && !bot->Run()->won;
-        samplingSites = listSites && session.FramesRun() >= WARM_UP_FRAMES && playing;
-        const size_t frameAllocations = allocations - allocationsBefore;
-        if (session.FramesRun() <= WARM_UP_FRAMES || !running)
+        samplingSites = spec.listSites && session.FramesRun() >= warmUp && playing;
+        if (bot && bot->Run())
+            figures.won = bot->Run()->won;
+        if (!controller)
+            controller = engine::FindObjectOfType<Infrastructure::LevelManagerController>();
+        const Infrastructure::Level* onScreen =
+            controller && controller->Current() ? controller->Current()->CurrentLevel() : nullptr;
+        if (buildFrameMs >= 0.0) {
+            figures.levelBuildMs.push_back(buildFrameMs + ms);
+            buildFrameMs = -1.0;
+        }
+        if (onScreen && onScreen != shownLevel)
+            buildFrameMs = ms;
+        shownLevel = onScreen;
+        if (!figures.levelCount)
+            if (auto* controller = engine::FindObjectOfType<Infrastructure::LevelManagerController>())
+                if (auto* templates = dynamic_cast<Infrastructure::TemplateLevelManager*>(controller->Current()))
+                    figures.levelCount = static_cast<int>(templates->Levels().size());
+        if (session.FramesRun() <= warmUp || !running)
             continue;
-        frameMs.push_back(ms);
-        steadyAllocations += frameAllocations;
+        figures.frameMs.push_back(ms);
+        figures.steadyAllocations += frameAllocations;
         if (playing) {
-            playAllocations += frameAllocations;
-            ++playFrames;
+            figures.playAllocations += frameAllocations;
+            ++figures.playFrames;
         }
         // The same number of fixed steps in the bare world, its bodies placed where the game's are now.
         double bareMs = 0.0;
@@ -241,55 +314,170 @@ int main(int argc, char** argv)
             bareTotal += took;
             bareMs = std::chrono::duration<double, std::milli>(took).count();
         }
-        LevelFrames& level = byLevel[Infrastructure::Statistics::CurrentLevelIndex()];
+        LevelFrames& level = figures.byLevel[Infrastructure::Statistics::CurrentLevelIndex()];
         level.gameMs.push_back(ms);
         level.bareMs.push_back(bareMs);
         level.objects += physics ? physics->CollisionObjectCount() : 0;
     }
-    const Clock::duration gameTotal = Clock::now() - start - bareTotal;
-    const double wallSeconds = std::chrono::duration<double>(gameTotal).count();
-    const double gameSeconds = static_cast<double>(session.FramesRun()) * app::STANDARD_FRAME;
+    samplingSites = false;
+    figures.wallSeconds = std::chrono::duration<double>(Clock::now() - start - bareTotal).count();
+    figures.bareSeconds = std::chrono::duration<double>(bareTotal).count();
+    figures.framesRun = session.FramesRun();
+    return figures;
+}
+
+double Objects(const LevelFrames& level)
+{
+    return level.objects / static_cast<double>(std::max<size_t>(1, level.gameMs.size()));
+}
+
+double Ratio(double game, double bare)
+{
+    return bare > 0 ? game / bare : 0.0;
+}
+
+double PeakResidentMb()
+{
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const double steadyFrames = static_cast<double>(std::max<size_t>(1, frameMs.size()));
-    std::printf("game_frame: %d levels by the bot, %lld frames, headless\n", levels,
-                static_cast<long long>(session.FramesRun()));
-    std::printf("frame cost median %.4f ms, p99 %.4f ms\n", Percentile(frameMs, 0.5), Percentile(frameMs, 0.99));
-    // The heaviest level: the most collision objects on average over its frames.
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+int InARow(const RunSpec& spec)
+{
+    const std::optional<RunFigures> run = Run(spec);
+    if (!run)
+        return 1;
+    const double steadyFrames = static_cast<double>(std::max<size_t>(1, run->frameMs.size()));
+    if (spec.levelIndex)
+        std::printf("game_frame: level index %d, content x%d, by the bot, %lld frames, headless\n", *spec.levelIndex,
+                    spec.grow, static_cast<long long>(run->framesRun));
+    else
+        std::printf("game_frame: %d levels by the bot, %lld frames, headless\n", spec.levels,
+                    static_cast<long long>(run->framesRun));
+    std::printf("frame cost median %.4f ms, p99 %.4f ms\n", Percentile(run->frameMs, 0.5),
+                Percentile(run->frameMs, 0.99));
     const LevelFrames* heaviest = nullptr;
     int heaviestIndex = -1;
-    for (const auto& [index, level] : byLevel) {
-        const double frames = static_cast<double>(std::max<size_t>(1, level.gameMs.size()));
+    for (const auto& [index, level] : run->byLevel) {
         std::printf("level index %d: %zu frames, %.0f collision objects, game frame median %.4f ms p99 %.4f ms, bare "
                     "Bullet median %.4f ms p99 %.4f ms\n",
-                    index, level.gameMs.size(), level.objects / frames, Percentile(level.gameMs, 0.5),
+                    index, level.gameMs.size(), Objects(level), Percentile(level.gameMs, 0.5),
                     Percentile(level.gameMs, 0.99), Percentile(level.bareMs, 0.5), Percentile(level.bareMs, 0.99));
-        if (!heaviest || level.objects / frames > heaviest->objects / std::max<size_t>(1, heaviest->gameMs.size())) {
+        if (!heaviest || Objects(level) > Objects(*heaviest)) {
             heaviest = &level;
             heaviestIndex = index;
         }
     }
-    if (heaviest) {
-        const double bareMedian = Percentile(heaviest->bareMs, 0.5);
-        const double bareP99 = Percentile(heaviest->bareMs, 0.99);
-        std::printf("heaviest level (index %d): game frame / bare Bullet, median %.2fx, p99 %.2fx (goal 1.5x)\n",
-                    heaviestIndex, bareMedian > 0 ? Percentile(heaviest->gameMs, 0.5) / bareMedian : 0.0,
-                    bareP99 > 0 ? Percentile(heaviest->gameMs, 0.99) / bareP99 : 0.0);
-    }
-    const double bareSeconds = std::chrono::duration<double>(bareTotal).count();
-    std::printf("whole run: game frames / bare Bullet steps %.2fx\n",
-                bareSeconds > 0 ? wallSeconds / bareSeconds : 0.0);
+    if (heaviest)
+        std::printf("heaviest level reached (index %d): game frame / bare Bullet, median %.2fx, p99 %.2fx (goal 1.5x)\n",
+                    heaviestIndex, Ratio(Percentile(heaviest->gameMs, 0.5), Percentile(heaviest->bareMs, 0.5)),
+                    Ratio(Percentile(heaviest->gameMs, 0.99), Percentile(heaviest->bareMs, 0.99)));
+    std::printf("whole run: game frames / bare Bullet steps %.2fx\n", Ratio(run->wallSeconds, run->bareSeconds));
     std::printf("heap allocations per frame of play %.2f over %zu frames (goal 0); per frame after the first %lld, "
                 "loading and windows included, %.2f\n",
-                static_cast<double>(playAllocations) / static_cast<double>(std::max<size_t>(1, playFrames)),
-                playFrames, static_cast<long long>(WARM_UP_FRAMES),
-                static_cast<double>(steadyAllocations) / steadyFrames);
+                static_cast<double>(run->playAllocations) / static_cast<double>(std::max<size_t>(1, run->playFrames)),
+                run->playFrames, static_cast<long long>(WARM_UP_FRAMES),
+                static_cast<double>(run->steadyAllocations) / steadyFrames);
     std::printf("real-time factor %.1fx (game seconds per wall second of game frames; goal 300x)\n",
-                gameSeconds / wallSeconds);
-    std::printf("peak resident memory %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
-    samplingSites = false;
-    if (listSites)
+                static_cast<double>(run->framesRun) * app::STANDARD_FRAME / run->wallSeconds);
+    std::printf("level build (template copy to the end of its first frame), median %.2f ms, slowest %.2f ms, %zu "
+                "builds\n",
+                Percentile(run->levelBuildMs, 0.5), Percentile(run->levelBuildMs, 1.0), run->levelBuildMs.size());
+    std::printf("peak resident memory %.1f MB\n", PeakResidentMb());
+    if (spec.listSites)
         PrintAllocationSites();
-    std::printf("reproduce: build/release/bench/bench_game_frame --levels %d --seed %u\n", levels, seed);
+    if (spec.levelIndex)
+        std::printf("reproduce: build/release/bench/bench_game_frame --level %d --grow %d --seed %u\n",
+                    *spec.levelIndex, spec.grow, spec.seed);
+    else
+        std::printf("reproduce: build/release/bench/bench_game_frame --levels %d --seed %u\n", spec.levels,
+                    spec.seed);
     return 0;
+}
+
+int EachLevel(RunSpec spec)
+{
+    struct Row
+    {
+        int index;
+        LevelFrames frames;
+    };
+    std::vector<Row> rows;
+    std::vector<double> builds;
+    for (int index = 0, count = 1; index < count; ++index) {
+        spec.levelIndex = index;
+        const std::optional<RunFigures> run = Run(spec);
+        if (!run || run->byLevel.empty())
+            return 1;
+        count = run->levelCount;
+        const LevelFrames& frames = run->byLevel.begin()->second;
+        rows.push_back({index, frames});
+        builds.insert(builds.end(), run->levelBuildMs.begin(), run->levelBuildMs.end());
+        std::printf("level index %d: %zu frames, %.0f collision objects, game %.4f ms median %.4f ms p99, bare Bullet "
+                    "%.4f ms median, game / bare %.2fx median, %.2fx p99, %s\n",
+                    index, frames.gameMs.size(), Objects(frames), Percentile(frames.gameMs, 0.5),
+                    Percentile(frames.gameMs, 0.99), Percentile(frames.bareMs, 0.5),
+                    Ratio(Percentile(frames.gameMs, 0.5), Percentile(frames.bareMs, 0.5)),
+                    Ratio(Percentile(frames.gameMs, 0.99), Percentile(frames.bareMs, 0.99)),
+                    run->won ? (*run->won ? "won" : "lost") : "unfinished");
+    }
+    if (rows.empty())
+        return 1;
+    const Row& heaviest = *std::max_element(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return Objects(a.frames) < Objects(b.frames);
+    });
+    std::printf("level build (template copy to the end of its first frame), median %.2f ms, slowest %.2f ms\n",
+                Percentile(builds, 0.5), Percentile(builds, 1.0));
+    std::printf("heaviest shipped level: index %d, %.0f collision objects: game frame / bare Bullet, median %.2fx, "
+                "p99 %.2fx (goal 1.5x)\n",
+                heaviest.index, Objects(heaviest.frames),
+                Ratio(Percentile(heaviest.frames.gameMs, 0.5), Percentile(heaviest.frames.bareMs, 0.5)),
+                Ratio(Percentile(heaviest.frames.gameMs, 0.99), Percentile(heaviest.frames.bareMs, 0.99)));
+    double base = 0.0;
+    for (int grow : {1, 4, 16}) {
+        spec.levelIndex = heaviest.index;
+        spec.grow = grow;
+        const std::optional<RunFigures> run = Run(spec);
+        if (!run || run->byLevel.empty())
+            return 1;
+        const LevelFrames& frames = run->byLevel.begin()->second;
+        const double median = Percentile(frames.gameMs, 0.5);
+        if (grow == 1)
+            base = median;
+        std::printf("growth %2dx content: %.0f collision objects, frame median %.4f ms (%.2fx of 1x), p99 %.4f ms, "
+                    "bare Bullet median %.4f ms\n",
+                    grow, Objects(frames), median, Ratio(median, base), Percentile(frames.gameMs, 0.99),
+                    Percentile(frames.bareMs, 0.5));
+    }
+    std::printf("reproduce: build/release/bench/bench_game_frame --each-level --seed %u\n", spec.seed);
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    RunSpec spec;
+    spec.levels = BenchMinTime(1.0) < 0.5 ? 2 : 20;
+    spec.listSites = std::getenv("TOBBLE_BENCH_ALLOCATION_SITES") != nullptr;
+    bool eachLevel = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--each-level")
+            eachLevel = true;
+        else if (argument == "--levels" && i + 1 < argc)
+            spec.levels = std::max(1, std::atoi(argv[++i]));
+        else if (argument == "--level" && i + 1 < argc)
+            spec.levelIndex = std::max(0, std::atoi(argv[++i]));
+        else if (argument == "--grow" && i + 1 < argc)
+            spec.grow = std::max(1, std::atoi(argv[++i]));
+        else if (argument == "--seed" && i + 1 < argc)
+            spec.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+    }
+    if (eachLevel || spec.levelIndex)
+        spec.levels = 1;
+    if (eachLevel)
+        return EachLevel(spec);
+    return InARow(spec);
 }

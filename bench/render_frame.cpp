@@ -14,6 +14,7 @@
 #include "engine/render/CameraBrain.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Light.h"
+#include "engine/render/PassTimer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -24,7 +25,9 @@
 #include "engine/ui/RectTransform.h"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -240,6 +243,15 @@ bool OpenDisplay(Display& display, benchmark::State& state)
     return true;
 }
 
+// Ten frames first, so that shaders, buffers and the glyph atlas are made before timing.
+void WarmUp(Level& level, Display& display)
+{
+    for (int i = 0; i < 10; ++i) {
+        level.Step();
+        display.Present();
+    }
+}
+
 double Seconds(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -253,10 +265,7 @@ void BM_LevelFrameAgainstClear(benchmark::State& state)
     Display display;
     if (!OpenDisplay(display, state))
         return;
-    for (int i = 0; i < 10; ++i) {
-        level.Step();
-        display.Present();
-    }
+    WarmUp(level, display);
     double levelSeconds = 0.0;
     double clearSeconds = 0.0;
     for (auto _ : state) {
@@ -279,6 +288,35 @@ void BM_LevelFrameAgainstClear(benchmark::State& state)
     engine::GraphicsDevice::SetActive(nullptr);
 }
 BENCHMARK(BM_LevelFrameAgainstClear)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(3.0));
+
+// The level frame with each pass timed on its own (every pass waits for the GPU, so the frame itself is slower
+// here); the label names the three costliest, the counters give every pass in ms per frame.
+void BM_LevelFramePasses(benchmark::State& state)
+{
+    Level level = MakeLevel(true);
+    Display display;
+    if (!OpenDisplay(display, state))
+        return;
+    WarmUp(level, display);
+    engine::PassTimer::Reset();
+    engine::PassTimer::Enable(true);
+    for (auto _ : state) {
+        level.Step();
+        display.Present();
+    }
+    engine::PassTimer::Enable(false);
+    const auto iterations = static_cast<double>(state.iterations());
+    std::vector<std::pair<std::string_view, double>> passes = engine::PassTimer::Totals();
+    for (const auto& [pass, seconds] : passes)
+        state.counters[std::string(pass)] = seconds / iterations * 1e3;
+    std::sort(passes.begin(), passes.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::string costliest;
+    for (size_t i = 0; i < passes.size() && i < 3; ++i)
+        costliest += fmt::format("{}{} {:.2f} ms", i ? ", " : "", passes[i].first, passes[i].second / iterations * 1e3);
+    state.SetLabel("costliest: " + costliest);
+    engine::GraphicsDevice::SetActive(nullptr);
+}
+BENCHMARK(BM_LevelFramePasses)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
 
 // The same frames without a device: game logic, animation, physics, brains and particles only.
 void BM_LevelFrameHeadless(benchmark::State& state)

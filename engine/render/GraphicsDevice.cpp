@@ -1,8 +1,10 @@
 #include "engine/render/GraphicsDevice.h"
 
+
 #include "engine/core/Log.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/PassTimer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/ScreenOverlay.h"
@@ -171,14 +173,19 @@ void GraphicsDevice::DestroyTarget()
 void GraphicsDevice::DrawFrame(Renderer& renderer)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, DrawTarget());
+    PassTimer::Begin();
     _scene->Draw(renderer, _viewSize);
     if (CanvasSystem* canvases = CanvasSystem::Find()) {
         canvases->BuildDrawList(*_uiList);
+        PassTimer::Mark("interface list");
         if (_scene->HasCamera())
             _ui->DrawWorld(*_uiList, _scene->ViewProjection(), _viewSize);
+        PassTimer::Mark("world interface");
         _ui->DrawScreen(*_uiList, _viewSize);
+        PassTimer::Mark("screen interface");
     }
     Resolve();
+    PassTimer::Mark("multisample resolve");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PassTimer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shaders.h"
@@ -203,12 +204,14 @@ void SceneDrawer::Draw(Renderer& renderer, glm::ivec2 size)
     const bool shadows = light && light->Shadows() && light->ShadowStrength() > 0.0f;
     const glm::mat4 lightViewProjection = light ? FitShadow(*camera, light->Direction(), _aspect) : glm::mat4(1.0f);
     Collect(renderer, _viewProjection, lightViewProjection, _cameraPosition, shadows);
+    PassTimer::Mark("collect and cull");
 
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     _shadowsDrawn = shadows;
     if (shadows)
         DrawShadows(lightViewProjection);
+    PassTimer::Mark("shadow map");
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, size.x, size.y);
 
@@ -216,13 +219,19 @@ void SceneDrawer::Draw(Renderer& renderer, glm::ivec2 size)
     glClearColor(background.r, background.g, background.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    PassTimer::Mark("clear");
     DrawOpaque(*camera, lightViewProjection);
+    PassTimer::Mark("opaque meshes");
     // After the opaque meshes, so the sky is shaded only where nothing covers it.
     if (camera->ClearFlags() == CameraClearFlags::Skybox)
         DrawSky(*camera, _viewProjection);
+    PassTimer::Mark("sky");
     DrawParticles(renderer, *camera);
+    PassTimer::Mark("particles");
     DrawTrails(renderer, *camera);
+    PassTimer::Mark("trails");
     DrawTransparent();
+    PassTimer::Mark("transparent meshes");
     glBindVertexArray(0);
 }
 

@@ -19,7 +19,7 @@ class Renderer;
 class SceneDrawer
 {
 public:
-    static constexpr int SHADOW_MAP_SIZE = 2048;
+    static constexpr int SHADOW_MAP_SIZE = 1024;
     // Shadows are drawn this far in front of the camera.
     static constexpr float SHADOW_DISTANCE = 25.0f;
     // Round meshes smaller than this on screen (radius in pixels) are drawn coarse; shadows use the coarsest.

@@ -110,19 +110,22 @@ void main()
 
 // A full-screen triangle showing the sky gradient in the view direction.
 inline constexpr const char* SKY_VERTEX = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vRay;
 void main()
 {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    // The far point's direction from the eye, kept homogeneous: it is linear across the screen, so the corners'
+    // values interpolate to each pixel's exactly, and the fragments need no unprojection.
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vRay = (far.xyz - uCameraPosition * far.w) * sign(far.w);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* SKY_FRAGMENT = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
@@ -130,8 +133,7 @@ uniform float uExponent;
 layout(location = 0) out vec4 fragColor;
 void main()
 {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
+    vec3 direction = normalize(vRay);
     float y = clamp(direction.y, -1.0, 1.0);
     vec3 color = y >= 0.0 ? mix(uHorizon, uTop, pow(y, uExponent)) : mix(uHorizon, uBottom, pow(-y, uExponent));
     fragColor = vec4(color, 1.0);
