@@ -22,6 +22,7 @@ public:
     // After frame `frame` ran for `unscaledDeltaTime` real seconds.
     void AfterFrame(int64_t frame, double unscaledDeltaTime);
     void Checksum(int64_t frame, uint64_t value);
+    bool IsRecording() const { return _file != nullptr; }
 
 private:
     std::FILE* _file = nullptr;

@@ -253,7 +253,8 @@ double Session::FrameTimeOf(int64_t frame, double unscaledDeltaTime) const
 void Session::CheckState()
 {
     const int64_t frame = engine::Time::FrameCount();
-    if (frame % CHECKSUM_INTERVAL != 0)
+    // Only a recording, a replay or a trace reads the checksum, and taking it walks every object.
+    if (frame % CHECKSUM_INTERVAL != 0 || (!_recorder.IsRecording() && _expected.empty() && !engine::Trace::Recording()))
         return;
     const uint64_t value = engine::StateChecksum::Of(*_runtime);
     if (engine::Trace::Recording())

@@ -62,8 +62,10 @@ void CanvasSystem::SortingCanvases(std::vector<Canvas*>& screen, std::vector<Can
         else
             world.push_back(canvas);
     }
-    std::sort(screen.begin(), screen.end(), DrawnBefore);
-    std::sort(world.begin(), world.end(), DrawnBefore);
+    // The order rarely changes between calls: an insertion sort passes once over a sorted list.
+    for (std::vector<Canvas*>* list : {&screen, &world})
+        for (auto it = list->begin(); it != list->end(); ++it)
+            std::rotate(std::upper_bound(list->begin(), it, *it, DrawnBefore), it, it + 1);
 }
 
 void CanvasSystem::Collect(Canvas& canvas, std::vector<Visited>& out) const
