@@ -189,6 +189,7 @@ struct RunFigures
     size_t steadyAllocations = 0;
     size_t playAllocations = 0;
     size_t playFrames = 0;
+    size_t quietPlayFrames = 0; // frames of play that allocated nothing
     int64_t framesRun = 0;
     double wallSeconds = 0.0; // game frames only
     double bareSeconds = 0.0;
@@ -298,6 +299,7 @@ std::optional<RunFigures> Run(const RunSpec& spec)
         if (playing) {
             figures.playAllocations += frameAllocations;
             ++figures.playFrames;
+            figures.quietPlayFrames += frameAllocations == 0 ? 1 : 0;
         }
         // The same number of fixed steps in the bare world, its bodies placed where the game's are now.
         double bareMs = 0.0;
@@ -374,10 +376,12 @@ int InARow(const RunSpec& spec)
                     heaviestIndex, Ratio(Percentile(heaviest->gameMs, 0.5), Percentile(heaviest->bareMs, 0.5)),
                     Ratio(Percentile(heaviest->gameMs, 0.99), Percentile(heaviest->bareMs, 0.99)));
     std::printf("whole run: game frames / bare Bullet steps %.2fx\n", Ratio(run->wallSeconds, run->bareSeconds));
-    std::printf("heap allocations per frame of play %.2f over %zu frames (goal 0); per frame after the first %lld, "
-                "loading and windows included, %.2f\n",
+    std::printf("heap allocations per frame of play %.2f over %zu frames, %.1f%% of them with none (goal 0); per frame "
+                "after the first %lld, loading and windows included, %.2f\n",
                 static_cast<double>(run->playAllocations) / static_cast<double>(std::max<size_t>(1, run->playFrames)),
-                run->playFrames, static_cast<long long>(WARM_UP_FRAMES),
+                run->playFrames,
+                100.0 * static_cast<double>(run->quietPlayFrames) / static_cast<double>(std::max<size_t>(1, run->playFrames)),
+                static_cast<long long>(WARM_UP_FRAMES),
                 static_cast<double>(run->steadyAllocations) / steadyFrames);
     std::printf("real-time factor %.1fx (game seconds per wall second of game frames; goal 300x)\n",
                 static_cast<double>(run->framesRun) * app::STANDARD_FRAME / run->wallSeconds);

@@ -490,11 +490,14 @@ bool PrefsStore::Save()
     const std::vector<PrefChange> changes = PendingChanges();
     if (_database && !changes.empty() && !Commit(changes))
         return false;
-    nlohmann::json keys = nlohmann::json::array();
-    for (const std::string& key : _dirty) {
-        const PrefValue* value = Find(key);
-        if (value || _saved.contains(key))
-            keys.push_back(TraceEntry({key, value ? std::optional<PrefValue>(*value) : std::nullopt}));
+    if (Trace::Recording()) {
+        nlohmann::json keys = nlohmann::json::array();
+        for (const std::string& key : _dirty) {
+            const PrefValue* value = Find(key);
+            if (value || _saved.contains(key))
+                keys.push_back(TraceEntry({key, value ? std::optional<PrefValue>(*value) : std::nullopt}));
+        }
+        Trace::Write("prefs", {{"keys", std::move(keys)}});
     }
     for (const PrefChange& change : changes) {
         if (change.value)
@@ -503,7 +506,6 @@ bool PrefsStore::Save()
             _saved.erase(change.key);
     }
     _dirty.clear();
-    Trace::Write("prefs", {{"keys", std::move(keys)}});
     return true;
 }
 
