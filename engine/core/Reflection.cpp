@@ -36,6 +36,8 @@ void TypeInfo::CopyFields(Component& destination, const Component& source, const
     const void* origin = self(const_cast<Component&>(source));
     for (const FieldInfo& field : fields)
         field.copy(target, origin, context);
+    if (isTransform)
+        static_cast<Transform&>(destination).FieldsWritten();
 }
 
 void TypeInfo::ReadFields(Component& component, const Json& values, ReadContext& context) const
@@ -50,6 +52,8 @@ void TypeInfo::ReadFields(Component& component, const Json& values, ReadContext&
             context.Fail("unknown field of " + name);
         field->read(target, value, context);
     }
+    if (isTransform)
+        static_cast<Transform&>(component).FieldsWritten();
 }
 
 ComponentRegistry& ComponentRegistry::Instance()

@@ -44,9 +44,25 @@ glm::mat4 Transform::LocalMatrix() const
     return glm::scale(matrix, _localScale);
 }
 
+void Transform::RefreshWorld() const
+{
+    if (_worldVersion == _version)
+        return;
+    if (_parent) {
+        _parent->RefreshWorld();
+        _localToWorld = _parent->_localToWorld * LocalMatrix();
+        _rotation = _parent->_rotation * _localRotation;
+    } else {
+        _localToWorld = LocalMatrix();
+        _rotation = _localRotation;
+    }
+    _worldVersion = _version;
+}
+
 glm::mat4 Transform::LocalToWorld() const
 {
-    return _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    RefreshWorld();
+    return _localToWorld;
 }
 
 glm::vec3 Transform::Position() const
@@ -61,7 +77,8 @@ void Transform::SetPosition(glm::vec3 position)
 
 glm::quat Transform::Rotation() const
 {
-    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+    RefreshWorld();
+    return _rotation;
 }
 
 void Transform::SetRotation(glm::quat rotation)

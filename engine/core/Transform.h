@@ -83,17 +83,25 @@ public:
     // Rotation whose forward is `forward` and whose up is as close to `up` as possible.
     static glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = glm::vec3(0, 1, 0));
 
+    // Reflected fields were written straight into the members (loading, copying): cached world values are stale.
+    void FieldsWritten() { Touch(); }
+
 private:
     friend class GameObject;
     friend class Runtime;
     void Touch();
+    // The world matrix and rotation, computed once per version: a change here or above raises the version.
+    void RefreshWorld() const;
 
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
-    uint64_t _version = 0;
+    uint64_t _version = 1;
+    mutable uint64_t _worldVersion = 0;
+    mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::quat _rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 } // namespace engine
