@@ -64,19 +64,20 @@ std::optional<glm::vec2> CentreOf(const UI::MyButton& button)
 
 } // namespace
 
-// The objects the bot presses on live as long as the game: they are looked up once (again only when gone, and
-// then at most once a press interval, so a scene without them costs no walk a frame).
+// The objects the bot presses on live as long as the game and are looked up once. The scene interface is needed
+// to play, so it is looked for each frame until it is there; the pop-up managers, which a scene may lack, at most
+// once a press interval, so a scene without them costs no walk a frame.
 void Autoplay::FindSights()
 {
-    if ((_policies && _rateUs && _sceneUi) || engine::Time::FrameCount() < _nextSightSearch)
+    if (!_sceneUi)
+        _sceneUi = engine::FindObjectOfType<UI::SceneUI>();
+    if ((_policies && _rateUs) || engine::Time::FrameCount() < _nextSightSearch)
         return;
     _nextSightSearch = engine::Time::FrameCount() + PRESS_INTERVAL;
     if (!_policies)
         _policies = engine::FindObjectOfType<Brackenfly::Scripts::PolicesPopUp::MyPoliciesManager>();
     if (!_rateUs)
         _rateUs = engine::FindObjectOfType<Brackenfly::Scripts::RateUsPopUp::RateUsManager>();
-    if (!_sceneUi)
-        _sceneUi = engine::FindObjectOfType<UI::SceneUI>();
 }
 
 // The maker's pop-ups sit above the game: accept the policies notice, close the rate-us prompt.

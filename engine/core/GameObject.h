@@ -3,14 +3,45 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
 
 class Scene;
+
+// dynamic_cast<T*> with its answer remembered per most-derived type: a complete object of a given type holds its
+// T part (or none) at the same offset, so after the first cast of a type the answer is a table lookup. Lookups
+// walk components of every kind many times a frame, and a cast that compares type names is costly.
+template <class T> T* ComponentCast(Component* component)
+{
+    struct Answer
+    {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+        bool is = false;
+    };
+    static constexpr size_t SLOTS = 32;
+    thread_local std::array<Answer, SLOTS> answers{};
+    const std::type_info* type = &typeid(*component);
+    size_t slot = std::hash<const void*>{}(type) % SLOTS;
+    for (size_t probe = 0; probe < SLOTS; ++probe, slot = (slot + 1) % SLOTS) {
+        Answer& answer = answers[slot];
+        if (answer.type == type)
+            return answer.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(component) + answer.offset) : nullptr;
+        if (!answer.type) {
+            T* cast = dynamic_cast<T*>(component);
+            answer = {type, cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : 0, cast != nullptr};
+            return cast;
+        }
+    }
+    return dynamic_cast<T*>(component); // a full table: more kinds than slots
+}
 
 // A node of the scene: a name, an active flag, a transform and components in the order they were added.
 class GameObject : public Object
@@ -85,7 +116,7 @@ template <class T> T* GameObject::GetComponent() const
     for (const auto& component : _components) {
         if (!component->IsAlive())
             continue;
-        if (T* match = dynamic_cast<T*>(component.get()))
+        if (T* match = ComponentCast<T>(component.get()))
             return match;
     }
     return nullptr;
@@ -104,7 +135,7 @@ template <class T, class F> void GameObject::ForEachComponent(F&& visit) const
     const size_t count = _components.size();
     for (size_t i = 0; i < count; ++i)
         if (Component* component = _components[i].get(); component->IsAlive())
-            if (T* match = dynamic_cast<T*>(component))
+            if (T* match = ComponentCast<T>(component))
                 visit(*match);
 }
 
@@ -116,7 +147,7 @@ void GameObject::CollectInChildren(const GameObject& object, bool includeInactiv
     for (const auto& component : object._components) {
         if (!component->IsAlive())
             continue;
-        if (T* match = dynamic_cast<T*>(component.get())) {
+        if (T* match = ComponentCast<T>(component.get())) {
             out.push_back(match);
             if (firstOnly)
                 return;

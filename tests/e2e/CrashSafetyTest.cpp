@@ -104,7 +104,8 @@ TEST(CrashSafetyTest, KillingTheBotAtAnyMomentNeverLosesSavedProgress)
     const fs::path folder = testing_support::FreshTestFolder("crash");
     const fs::path data = folder / "data";
     std::mt19937 moments(20240611u);
-    std::uniform_int_distribution<int> delayMs(20, 600);
+    // A debug build takes about half a second to its first save; the kills fall before, around and well after it.
+    std::uniform_int_distribution<int> delayMs(20, 1200);
     std::map<std::string, int> saved;
     for (int attempt = 0; attempt < KILLS; ++attempt) {
         const fs::path trace = folder / "trace.jsonl";
