@@ -93,11 +93,22 @@ bool ParticleSystem::IsEmittingOrShowing(bool withChildren) const
 {
     if (_emitting || !_particles.empty())
         return true;
-    if (!withChildren)
+    return withChildren && AnyShowingUnder(GetGameObject());
+}
+
+// A finished system asks this every frame while its children play on: the walk builds no list.
+bool ParticleSystem::AnyShowingUnder(const GameObject& object) const
+{
+    if (!object.ActiveInHierarchy())
         return false;
-    const std::vector<ParticleSystem*> children = Children();
-    return std::any_of(children.begin(), children.end(),
-                       [](ParticleSystem* child) { return child->IsEmittingOrShowing(false); });
+    bool showing = false;
+    object.ForEachComponent<ParticleSystem>([&](const ParticleSystem& system) {
+        showing = showing || (&system != this && system.IsEmittingOrShowing(false));
+    });
+    for (const Transform* child : object.GetTransform().Children())
+        if (!showing && child->IsAlive() && child->GetGameObject().ActiveSelf())
+            showing = AnyShowingUnder(child->GetGameObject());
+    return showing;
 }
 
 Color ParticleSystem::ColorOf(const Particle& particle) const

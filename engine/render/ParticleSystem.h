@@ -109,6 +109,7 @@ public:
 
 private:
     std::vector<ParticleSystem*> Children() const;
+    bool AnyShowingUnder(const GameObject& object) const;
     void AdvanceParticles(float deltaTime);
     void AdvanceEmission(float deltaTime);
     void FireDueBursts();
