@@ -183,43 +183,44 @@ void Runtime::DeactivateComponent(Component& component)
     Call(component, "OnDisable", [&] { component.OnDisable(); });
 }
 
+template <class F> void Runtime::ForEachPassList(const Component& component, F&& visit)
+{
+    for (int pass = 0; pass < PASS_COUNT; ++pass)
+        if (component._framePasses & (1 << pass))
+            visit(_passLists[pass]);
+}
+
 void Runtime::TrackPasses(Component& component)
 {
     const PassEntry entry{component._gameObject->_serial, component._serial, &component};
-    for (int pass = 0; pass < PASS_COUNT; ++pass) {
-        if (!(component._framePasses & (1 << pass)))
-            continue;
-        PassList& list = _passLists[pass];
+    ForEachPassList(component, [&](PassList& list) {
         if (list.entries.empty() || list.entries.back() < entry) {
             list.entries.push_back(entry);
-            continue;
+            return;
         }
         auto at = std::lower_bound(list.entries.begin(), list.entries.end(), entry);
         if (at != list.entries.end() && !(entry < *at)) {
             at->component = &component; // an emptied slot of this same component
-            continue;
+            return;
         }
         const auto index = static_cast<size_t>(at - list.entries.begin());
         list.entries.insert(at, entry);
         // A pass that is running keeps its place: the entry it is calling moved up by one.
         if (list.cursor != PassList::IDLE && index <= list.cursor)
             ++list.cursor;
-    }
+    });
 }
 
 void Runtime::UntrackPasses(Component& component)
 {
     const PassEntry entry{component._gameObject->_serial, component._serial, &component};
-    for (int pass = 0; pass < PASS_COUNT; ++pass) {
-        if (!(component._framePasses & (1 << pass)))
-            continue;
-        PassList& list = _passLists[pass];
+    ForEachPassList(component, [&](PassList& list) {
         auto at = std::lower_bound(list.entries.begin(), list.entries.end(), entry);
         if (at != list.entries.end() && at->component == &component) {
             at->component = nullptr;
             list.holes = true;
         }
-    }
+    });
 }
 
 void Runtime::BeginBuilding(GameObject& root)

@@ -132,6 +132,8 @@ private:
     void StartPass();
     void FixedStep();
     template <class F> void ForEachRunning(PassList& list, F&& call);
+    // Calls visit(PassList&) for each pass the component's type takes part in.
+    template <class F> void ForEachPassList(const Component& component, F&& visit);
     void TrackPasses(Component& component);
     void UntrackPasses(Component& component);
     void ActivateComponent(Component& component);

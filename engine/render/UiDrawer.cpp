@@ -120,6 +120,22 @@ glm::vec3 Apply(const glm::mat4& matrix, glm::vec2 point)
 {
     return glm::vec3(matrix * glm::vec4(point, 0.0f, 1.0f));
 }
+
+// One line of text set along a baseline from x = 0, kerned; returns its width.
+float LayOutLine(Font& font, std::string_view text, float pixelSize, std::vector<std::pair<int, glm::vec2>>& glyphs)
+{
+    float pen = 0.0f;
+    int previous = -1;
+    for (char32_t codepoint : Codepoints(text)) {
+        const GlyphMetrics metrics = font.Glyph(codepoint, pixelSize);
+        if (previous >= 0)
+            pen += font.Kerning(previous, metrics.glyphIndex, pixelSize);
+        glyphs.emplace_back(metrics.glyphIndex, glm::vec2(pen, 0.0f));
+        pen += metrics.advance;
+        previous = metrics.glyphIndex;
+    }
+    return pen;
+}
 } // namespace
 
 UiDrawer::UiDrawer()
@@ -207,16 +223,7 @@ void UiDrawer::DrawMessage(std::string_view text, glm::ivec2 targetSize)
     Font& font = Font::Get();
     const float pixelSize = std::clamp(std::round(size.y / 32.0f), 14.0f, 48.0f);
     std::vector<std::pair<int, glm::vec2>> glyphs;
-    float pen = 0.0f;
-    int previous = -1;
-    for (char32_t codepoint : Codepoints(text)) {
-        const GlyphMetrics metrics = font.Glyph(codepoint, pixelSize);
-        if (previous >= 0)
-            pen += font.Kerning(previous, metrics.glyphIndex, pixelSize);
-        glyphs.emplace_back(metrics.glyphIndex, glm::vec2(pen, 0.0f));
-        pen += metrics.advance;
-        previous = metrics.glyphIndex;
-    }
+    const float pen = LayOutLine(font, text, pixelSize, glyphs);
     const glm::mat4 place =
         glm::translate(glm::mat4(1.0f),
                        glm::vec3(std::round((size.x - pen) * 0.5f), std::round(size.y * 0.5f - pixelSize * 0.35f), 0));
@@ -237,18 +244,7 @@ void UiDrawer::DrawNotes(const std::vector<std::string>& lines, glm::ivec2 targe
     float widest = 0.0f;
     std::vector<std::vector<std::pair<int, glm::vec2>>> rows;
     for (const std::string& line : lines) {
-        std::vector<std::pair<int, glm::vec2>>& glyphs = rows.emplace_back();
-        float pen = 0.0f;
-        int previous = -1;
-        for (char32_t codepoint : Codepoints(line)) {
-            const GlyphMetrics metrics = font.Glyph(codepoint, pixelSize);
-            if (previous >= 0)
-                pen += font.Kerning(previous, metrics.glyphIndex, pixelSize);
-            glyphs.emplace_back(metrics.glyphIndex, glm::vec2(pen, 0.0f));
-            pen += metrics.advance;
-            previous = metrics.glyphIndex;
-        }
-        widest = std::max(widest, pen);
+        widest = std::max(widest, LayOutLine(font, line, pixelSize, rows.emplace_back()));
     }
     const float boxWidth = widest + 2.0f * margin;
     const float boxHeight = lineHeight * static_cast<float>(lines.size()) + 2.0f * margin;

@@ -32,32 +32,24 @@ struct VideoFacts
     float audioPeak = 0.0f;
 };
 
-// The audio track's codec and its loudest sample.
-void ReadAudio(AVFormatContext* format, VideoFacts& facts)
+// Decodes every packet of one stream from the start, handing each decoded frame to `onFrame`; returns the number
+// of packets of the stream.
+template <class F> int DecodeStream(AVFormatContext* format, int index, const AVCodec* decoder, F&& onFrame)
 {
-    const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    if (index < 0)
-        return;
-    const AVStream* stream = format->streams[index];
-    const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
-    facts.audioCodec = decoder ? decoder->name : "";
     AVCodecContext* codec = avcodec_alloc_context3(decoder);
-    avcodec_parameters_to_context(codec, stream->codecpar);
+    avcodec_parameters_to_context(codec, format->streams[index]->codecpar);
     avcodec_open2(codec, decoder, nullptr);
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
+    int packets = 0;
     auto drain = [&] {
-        while (avcodec_receive_frame(codec, frame) == 0) {
-            if (frame->format != AV_SAMPLE_FMT_FLTP)
-                continue;
-            const auto* samples = reinterpret_cast<const float*>(frame->data[0]);
-            for (int i = 0; i < frame->nb_samples; ++i)
-                facts.audioPeak = std::max(facts.audioPeak, std::abs(samples[i]));
-        }
+        while (avcodec_receive_frame(codec, frame) == 0)
+            onFrame(*frame);
     };
     av_seek_frame(format, -1, 0, AVSEEK_FLAG_BACKWARD);
     while (av_read_frame(format, packet) >= 0) {
         if (packet->stream_index == index) {
+            ++packets;
             avcodec_send_packet(codec, packet);
             drain();
         }
@@ -68,6 +60,24 @@ void ReadAudio(AVFormatContext* format, VideoFacts& facts)
     av_frame_free(&frame);
     av_packet_free(&packet);
     avcodec_free_context(&codec);
+    return packets;
+}
+
+// The audio track's codec and its loudest sample.
+void ReadAudio(AVFormatContext* format, VideoFacts& facts)
+{
+    const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (index < 0)
+        return;
+    const AVCodec* decoder = avcodec_find_decoder(format->streams[index]->codecpar->codec_id);
+    facts.audioCodec = decoder ? decoder->name : "";
+    DecodeStream(format, index, decoder, [&](const AVFrame& frame) {
+        if (frame.format != AV_SAMPLE_FMT_FLTP)
+            return;
+        const auto* samples = reinterpret_cast<const float*>(frame.data[0]);
+        for (int i = 0; i < frame.nb_samples; ++i)
+            facts.audioPeak = std::max(facts.audioPeak, std::abs(samples[i]));
+    });
 }
 
 VideoFacts ReadVideo(const fs::path& file, int probeFrame)
@@ -85,40 +95,20 @@ VideoFacts ReadVideo(const fs::path& file, int probeFrame)
         facts.width = stream->codecpar->width;
         facts.height = stream->codecpar->height;
         facts.framesPerSecond = av_q2d(stream->avg_frame_rate);
-        AVCodecContext* codec = avcodec_alloc_context3(decoder);
-        avcodec_parameters_to_context(codec, stream->codecpar);
-        avcodec_open2(codec, decoder, nullptr);
-        AVPacket* packet = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
         int decoded = 0;
-        auto drain = [&] {
-            while (avcodec_receive_frame(codec, frame) == 0) {
-                if (decoded++ == probeFrame) {
-                    int low = 255;
-                    int high = 0;
-                    for (int y = 0; y < frame->height; y += 8)
-                        for (int x = 0; x < frame->width; x += 8) {
-                            const int luma = frame->data[0][y * frame->linesize[0] + x];
-                            low = std::min(low, luma);
-                            high = std::max(high, luma);
-                        }
-                    facts.lumaSpread = high - low;
+        facts.frames = DecodeStream(format, index, decoder, [&](const AVFrame& frame) {
+            if (decoded++ != probeFrame)
+                return;
+            int low = 255;
+            int high = 0;
+            for (int y = 0; y < frame.height; y += 8)
+                for (int x = 0; x < frame.width; x += 8) {
+                    const int luma = frame.data[0][y * frame.linesize[0] + x];
+                    low = std::min(low, luma);
+                    high = std::max(high, luma);
                 }
-            }
-        };
-        while (av_read_frame(format, packet) >= 0) {
-            if (packet->stream_index == index) {
-                ++facts.frames;
-                avcodec_send_packet(codec, packet);
-                drain();
-            }
-            av_packet_unref(packet);
-        }
-        avcodec_send_packet(codec, nullptr);
-        drain();
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
+            facts.lumaSpread = high - low;
+        });
     }
     ReadAudio(format, facts);
     avformat_close_input(&format);

@@ -5,19 +5,15 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -30,21 +26,10 @@ const char* const PROGRESS_KEYS[] = {"Level", "IntDataValue Money", "Analytics_L
 
 pid_t StartBot(const fs::path& folder, const fs::path& trace)
 {
-    std::vector<std::string> arguments = {
-        TOBBLE_BINARY, "--headless",   "--autoplay", "--assets", TOBBLE_TEST_ASSETS, "--data-dir", folder.string(),
-        "--trace",     trace.string(), "--seed",     "9"};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = -1;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? child : -1;
+    return testing_support::StartProgram({},
+                                         {"--headless", "--autoplay", "--assets", TOBBLE_TEST_ASSETS, "--data-dir",
+                                          folder.string(), "--trace", trace.string(), "--seed", "9"},
+                                         "/dev/null", "/dev/null");
 }
 
 // The last value each progress key was saved with, as the trace of one run tells (a line is written after its

@@ -2,17 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -30,31 +26,12 @@ struct BotRun
 BotRun PlayLevels(int levels, const fs::path& folder)
 {
     const fs::path log = folder / "log.txt";
-    std::vector<std::string> arguments = {TOBBLE_BINARY,
-                                          "--headless",
-                                          "--autoplay",
-                                          "--assets",
-                                          TOBBLE_TEST_ASSETS,
-                                          "--levels",
-                                          std::to_string(levels),
-                                          "--seed",
-                                          "1",
-                                          "--data-dir",
-                                          (folder / "data").string(),
-                                          "--log",
-                                          log.string()};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const std::vector<std::string> arguments = {"--headless", "--autoplay", "--assets", TOBBLE_TEST_ASSETS,
+                                                "--levels", std::to_string(levels), "--seed", "1",
+                                                "--data-dir", (folder / "data").string(), "--log", log.string()};
     BotRun run;
-    pid_t child = -1;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    const pid_t child = testing_support::StartProgram({}, arguments, "/dev/null", {});
+    if (child < 0)
         return run;
     int status = 0;
     rusage usage{};

@@ -29,13 +29,9 @@ bool CommandAvailable(const std::string& command)
     return false;
 }
 
-ProgramRun RunProgramUnder(const std::vector<std::string>& launcher, const std::vector<std::string>& arguments)
+pid_t StartProgram(const std::vector<std::string>& launcher, const std::vector<std::string>& arguments,
+                   const std::filesystem::path& output, const std::filesystem::path& errors)
 {
-    static std::atomic<int> runs{0};
-    const std::filesystem::path folder = FreshTestFolder("program-run-" + std::to_string(runs++));
-    const std::filesystem::path outputFile = folder / "stdout.txt";
-    const std::filesystem::path errorFile = folder / "stderr.txt";
-
     std::vector<std::string> words = launcher;
     words.push_back(TOBBLE_BINARY);
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -43,17 +39,28 @@ ProgramRun RunProgramUnder(const std::vector<std::string>& launcher, const std::
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = 0;
+    if (!output.empty())
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!errors.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = -1;
     const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? child : -1;
+}
 
+ProgramRun RunProgramUnder(const std::vector<std::string>& launcher, const std::vector<std::string>& arguments)
+{
+    static std::atomic<int> runs{0};
+    const std::filesystem::path folder = FreshTestFolder("program-run-" + std::to_string(runs++));
+    const std::filesystem::path outputFile = folder / "stdout.txt";
+    const std::filesystem::path errorFile = folder / "stderr.txt";
+
+    const pid_t child = StartProgram(launcher, arguments, outputFile, errorFile);
     ProgramRun run;
-    if (spawned == 0) {
+    if (child > 0) {
         int status = 0;
         waitpid(child, &status, 0);
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

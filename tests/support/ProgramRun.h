@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace testing_support {
@@ -25,6 +26,10 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments);
 // The same, with the program started by `launcher` (a command and its own arguments, found on PATH, such as
 // xvfb-run), which is handed the program's path and then `arguments`.
 ProgramRun RunProgramUnder(const std::vector<std::string>& launcher, const std::vector<std::string>& arguments);
+// Starts the program (under `launcher` when it is not empty) without waiting; its standard output and error go to
+// the files named (created or emptied), or stay this process's where a path is empty. The child's id, or -1.
+pid_t StartProgram(const std::vector<std::string>& launcher, const std::vector<std::string>& arguments,
+                   const std::filesystem::path& output, const std::filesystem::path& errors);
 // Whether a command is on PATH.
 bool CommandAvailable(const std::string& command);
 
