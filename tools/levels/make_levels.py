@@ -263,6 +263,12 @@ class Level:
                           "fields": {"_localPosition": [0, 0, self.length + 10]}})
         return {"name": "CameraRig", "prefab": "prefabs/CameraRig.json", "overrides": overrides}
 
+    def funnel(self):
+        """The funnel reports sit beside the level and watch every enemy on the track."""
+        enemies = [{"ref": f"{self.name}/Content/{entry['name']}", "component": "EnemyUnit"}
+                   for entry in self.content if entry.get("prefab") == "prefabs/Enemy.json"]
+        return {"type": "MyFunnelEventHandler", "_enemies": enemies}
+
     def document(self):
         p = self.palette
         player_fields = {"_playerUnitData": {"SideBorders": [-BORDER, BORDER]}}
@@ -271,7 +277,8 @@ class Level:
         return {
             "name": self.name,
             "components": [{"type": "Level", "_player": {"ref": f"{self.name}/Player", "component": "PlayerUnit"},
-                            "_finish": {"ref": f"{self.name}/Finisher/FinishPoint"}}],
+                            "_finish": {"ref": f"{self.name}/Finisher/FinishPoint"}},
+                           self.funnel()],
             "children": [
                 {"name": "Lighting", "components": [{
                     "type": "MyLightningSettings",
@@ -319,6 +326,8 @@ class Level:
                 position = override["fields"]["_localPosition"]
                 position[2] = position[2] - old_z + self.length
         generated = self.document()
+        template["components"] = [c for c in template["components"] if c["type"] != "MyFunnelEventHandler"]
+        template["components"].append(self.funnel())
         lighting = generated["children"][0]
         children = []
         for child in template["children"]:
