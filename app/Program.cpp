@@ -23,6 +23,7 @@
 #include "game/maker/JsonlSdkBackend.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -103,6 +104,14 @@ bool CheckWritableFile(const std::string& what, const std::string& file, std::st
 }
 
 namespace {
+// A fresh id for each launch, whatever the seed, so the analytics lines of two runs never mix.
+Brackenfly::Scripts::AnalyticsRunHeader AnalyticsRun()
+{
+    std::random_device device;
+    const std::uint64_t id = (static_cast<std::uint64_t>(device()) << 32) | device();
+    return {fmt::format("{:016x}", id)};
+}
+
 bool SameFile(const std::string& first, const std::string& second)
 {
     std::error_code error;
@@ -163,7 +172,8 @@ bool Session::Start(std::string& error)
     WatchFailures();
     engine::Application::SetPersistentDataPath(_dataDir);
     // What the maker services would send goes to <data dir>/analytics.jsonl; nothing leaves the machine.
-    Brackenfly::Scripts::JsonlSdkBackend::InstallFor(_dataDir);
+    Brackenfly::Scripts::JsonlSdkBackend::InstallFor(_dataDir, AnalyticsRun(),
+                                                     [] { return std::chrono::system_clock::now(); });
     engine::Prefs::Open(_dataDir);
     engine::Random::InitState(_seed);
     if (_options.headless) {

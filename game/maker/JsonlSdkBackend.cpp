@@ -4,6 +4,9 @@
 #include "engine/core/Time.h"
 #include "game/maker/MakerSdks.h"
 
+#include <ctime>
+#include <fmt/format.h>
+
 namespace Brackenfly::Scripts {
 
 namespace {
@@ -19,17 +22,30 @@ const char* StatusName(MyAnalytics::ProgressionStatus status)
     }
     return "start";
 }
+
+// 2027-01-03T04:05:06.789Z
+std::string UtcText(std::chrono::system_clock::time_point time)
+{
+    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+    const auto millis = static_cast<int>(((sinceEpoch % 1000) + 1000) % 1000);
+    const std::time_t seconds = static_cast<std::time_t>((sinceEpoch - millis) / 1000);
+    std::tm parts = {};
+    gmtime_r(&seconds, &parts);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", parts.tm_year + 1900, parts.tm_mon + 1,
+                       parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, millis);
+}
 } // namespace
 
-JsonlSdkBackend::JsonlSdkBackend(const std::filesystem::path& file) : _file(file, std::ios::app)
+JsonlSdkBackend::JsonlSdkBackend(const std::filesystem::path& file, AnalyticsRunHeader header, WallClock clock,
+                                 std::uintmax_t rotateBytes)
+    : _file(file, rotateBytes), _runId(std::move(header.runId)), _clock(std::move(clock))
 {
-    if (!_file)
-        engine::Log::Warning("Analytics backend: cannot write {}", engine::Log::Printable(file.string()));
+    Write("backend", "run_start", std::move(header.fields));
 }
 
-void JsonlSdkBackend::InstallFor(const std::filesystem::path& dataDir)
+void JsonlSdkBackend::InstallFor(const std::filesystem::path& dataDir, AnalyticsRunHeader header, WallClock clock)
 {
-    auto backend = std::make_shared<JsonlSdkBackend>(dataDir / FILE_NAME);
+    auto backend = std::make_shared<JsonlSdkBackend>(dataDir / FILE_NAME, std::move(header), std::move(clock));
     MakerSdks::SetGameAnalytics(backend);
     MakerSdks::SetAttribution(backend);
     MakerSdks::SetPublisher(backend);
@@ -98,14 +114,13 @@ void JsonlSdkBackend::RewardedRequested(const std::string& placement, bool shown
 
 void JsonlSdkBackend::Write(const char* sdk, const char* call, nlohmann::json fields)
 {
-    if (!_file)
-        return;
     fields["sdk"] = sdk;
     fields["call"] = call;
+    fields["run"] = _runId;
+    fields["time"] = UtcText(_clock());
     fields["frame"] = engine::Time::FrameCount();
     // Outside text may hold anything; replacement keeps every line valid JSON.
-    _file << fields.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    _file.flush();
+    _file.Append(fields.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 } // namespace Brackenfly::Scripts

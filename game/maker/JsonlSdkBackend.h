@@ -1,18 +1,32 @@
 #pragma once
 
+#include "game/maker/AnalyticsFile.h"
 #include "game/maker/IAdsSdk.h"
 #include "game/maker/IAttributionSdk.h"
 #include "game/maker/IGameAnalyticsSdk.h"
 #include "game/maker/IPublisherSdk.h"
 
+#include <chrono>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 
 namespace Brackenfly::Scripts {
 
+// What the app knows about this launch. The id is on every line, so two runs' lines can be told apart; the fields
+// go into the run's opening line ("call": "run_start").
+struct AnalyticsRunHeader
+{
+    std::string runId;
+    nlohmann::json fields = nlohmann::json::object();
+};
+
+// The wall time stamped on each line; the app reads the clock, tests hand a fixed one.
+using WallClock = std::function<std::chrono::system_clock::time_point()>;
+
 // The desktop stand-in for every outside SDK: each call becomes one JSON line appended to a file
 // (<data dir>/analytics.jsonl), so designers and tests can read what would have been sent. Nothing leaves the
-// machine. Lines carry "sdk" (analytics, attribution, publisher, ads) and "call", plus the call's arguments.
+// machine. Lines carry "sdk" (analytics, attribution, publisher, ads) and "call", plus the call's arguments, the run
+// id ("run"), the wall time ("time", UTC with milliseconds) and the frame.
 class JsonlSdkBackend final : public MyAnalytics::IGameAnalyticsSdk,
                               public MyAnalytics::IAttributionSdk,
                               public MyAnalytics::IPublisherSdk,
@@ -21,10 +35,11 @@ class JsonlSdkBackend final : public MyAnalytics::IGameAnalyticsSdk,
 public:
     static constexpr const char* FILE_NAME = "analytics.jsonl";
 
-    // Appends to the file; when it cannot be opened, logs a warning once and drops every call.
-    explicit JsonlSdkBackend(const std::filesystem::path& file);
+    // Appends to the file, starting with the run's opening line.
+    JsonlSdkBackend(const std::filesystem::path& file, AnalyticsRunHeader header, WallClock clock,
+                    std::uintmax_t rotateBytes = AnalyticsFile::DEFAULT_ROTATE_BYTES);
     // Installs one backend writing to <dataDir>/analytics.jsonl as all four SDKs.
-    static void InstallFor(const std::filesystem::path& dataDir);
+    static void InstallFor(const std::filesystem::path& dataDir, AnalyticsRunHeader header, WallClock clock);
 
     void Initialize() override;
     void RequestTrackingAuthorization() override;
@@ -42,7 +57,9 @@ public:
 private:
     void Write(const char* sdk, const char* call, nlohmann::json fields = nlohmann::json::object());
 
-    std::ofstream _file;
+    AnalyticsFile _file;
+    std::string _runId;
+    WallClock _clock;
     bool _publisherInitialized = false;
 };
 

@@ -123,6 +123,9 @@ TEST(CrashSafetyTest, KillingTheBotAtAnyMomentNeverLosesSavedProgress)
                                      data.string(), "--trace", (folder / "last.jsonl").string()});
     EXPECT_EQ(result.status, 0) << result.All();
     EXPECT_EQ(result.All().find("Prefs:"), std::string::npos) << result.All();
+    // A line a kill cut short was cut away by the next launch: what is left reads line by line.
+    for (const fs::path& sent : {data / "analytics.jsonl", data / "analytics.jsonl.1"})
+        EXPECT_NO_THROW(testing_support::ReadTrace(sent)) << sent;
     fs::remove_all(folder);
 }
 
