@@ -28,7 +28,8 @@ std::string UsageText()
     return "usage: tobble-rush [--headless] [--autoplay] [--input FILE] [--record FILE] [--levels N] [--max-frames N]\n"
            "                   [--seed N] [--data-dir DIR] [--assets DIR] [--log FILE] [--trace FILE]\n"
            "                   [--screenshot FILE --at-frame N] [--video FILE.mp4] [--fullscreen] [--window WxH]\n"
-           "       tobble-rush --check-levels [--json] [--assets DIR] [--seed N]\n";
+           "       tobble-rush --check-levels [--json] [--assets DIR] [--seed N]\n"
+           "       tobble-rush --help | --version\n";
 }
 
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error)
@@ -57,6 +58,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             options.fullscreen = true;
         } else if (option == "--help" || option == "-h") {
             options.help = true;
+        } else if (option == "--version") {
+            options.version = true;
         } else if (option == "--input" || option == "--record" || option == "--data-dir" || option == "--assets" ||
                    option == "--log" || option == "--trace" || option == "--screenshot" || option == "--video") {
             if (!value(text))

@@ -16,6 +16,8 @@ struct Options
     bool autoplay = false;
     bool fullscreen = false;
     bool help = false;
+    // Prints the game's version and exits.
+    bool version = false;
     // Plays every shipped level with the bot and prints a row a level (JSON lines with `json`).
     bool checkLevels = false;
     bool json = false;

@@ -55,10 +55,20 @@ std::string FindAssetsDir(const std::string& option, const std::string& programP
         return option;
     std::error_code error;
     const fs::path program = fs::weakly_canonical(fs::path(programPath), error);
-    const fs::path installed = program.parent_path().parent_path() / "share/tobble-rush/assets";
+    const fs::path installed = (program.parent_path() / TOBBLE_ASSETS_FROM_PROGRAM).lexically_normal();
     if (fs::is_regular_file(installed / "build.json", error))
         return installed.string();
     return engine::Assets::Root().string();
+}
+
+std::string RunningProgramPath(const char* argv0)
+{
+    // Started from PATH (a menu entry runs plain "tobble-rush"), argv[0] names no folder.
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (!error && !self.empty())
+        return self.string();
+    return argv0 ? argv0 : "";
 }
 
 bool CheckAssetsDir(const std::string& dir, std::string& error)
@@ -165,6 +175,7 @@ bool Session::Start(std::string& error)
     if (!traceFile.empty() && !engine::Trace::Open(traceFile, &error))
         return false;
     engine::Log::EnableConsole(_options.headless && !_options.quiet);
+    engine::Log::Info("Assets from {}", engine::Log::Printable(engine::Assets::Root().string()));
 
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();

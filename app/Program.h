@@ -71,8 +71,11 @@ constexpr int64_t CHECKSUM_INTERVAL = 60;
 
 // The data folder: --data-dir, else $XDG_DATA_HOME/tobble-rush, else ~/.local/share/tobble-rush.
 std::string DefaultDataDir();
-// The asset folder: --assets, else the installed assets next to the program, else the source tree's.
+// The asset folder: --assets, else the installed assets where `cmake --install` puts them relative to the program
+// (games/ and share/games/tobble-rush/ under one prefix), else the source tree's.
 std::string FindAssetsDir(const std::string& option, const std::string& programPath);
+// The running program's file (from /proc/self/exe), else argv[0] as given.
+std::string RunningProgramPath(const char* argv0);
 // False with a one-line reason naming the folder when `dir` is not an asset folder (missing, not a folder, or
 // without build.json).
 bool CheckAssetsDir(const std::string& dir, std::string& error);

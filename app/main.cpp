@@ -1,3 +1,4 @@
+#include "TobbleVersion.h"
 #include "app/BrowserRun.h"
 #include "app/FailureReport.h"
 #include "app/LevelChecker.h"
@@ -24,6 +25,10 @@ int main(int argc, char** argv)
         std::fputs(app::UsageText().c_str(), stdout);
         return 0;
     }
+    if (options->version) {
+        std::printf("tobble-rush %s\n", TOBBLE_VERSION);
+        return 0;
+    }
     if (options->headless && (!options->screenshotFile.empty() || !options->videoFile.empty())) {
         std::fprintf(stderr, "tobble-rush: %s draws a window; leave out --headless (it works without a display)\n",
                      options->screenshotFile.empty() ? "--video" : "--screenshot");
@@ -32,7 +37,7 @@ int main(int argc, char** argv)
     // A windowed player may have no terminal: the reason a run cannot go on is shown in a message box too.
     const app::MessageBoxFunction messageBox =
         options->headless ? app::MessageBoxFunction{} : app::MessageBoxFunction(app::ShowErrorMessageBox);
-    const std::string assetsDir = app::FindAssetsDir(options->assetsDir, argv[0]);
+    const std::string assetsDir = app::FindAssetsDir(options->assetsDir, app::RunningProgramPath(argv[0]));
     if (!app::CheckAssetsDir(assetsDir, error))
         return app::ReportFailure(error, messageBox);
     engine::Assets::SetRoot(assetsDir);

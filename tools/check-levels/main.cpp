@@ -19,7 +19,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "check-levels: %s\n", error.c_str());
         return 2;
     }
-    const std::string assetsDir = app::FindAssetsDir(options->assetsDir, argv[0]);
+    const std::string assetsDir = app::FindAssetsDir(options->assetsDir, app::RunningProgramPath(argv[0]));
     if (!app::CheckAssetsDir(assetsDir, error)) {
         std::fprintf(stderr, "check-levels: %s\n", error.c_str());
         return 1;
