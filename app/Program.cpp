@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "TobbleVersion.h"
 #include "app/Autoplay.h"
 #include "app/FailureReport.h"
 #include "engine/assets/Assets.h"
@@ -119,7 +120,7 @@ Brackenfly::Scripts::AnalyticsRunHeader AnalyticsRun()
 {
     std::random_device device;
     const std::uint64_t id = (static_cast<std::uint64_t>(device()) << 32) | device();
-    return {fmt::format("{:016x}", id)};
+    return {fmt::format("{:016x}", id), {{"version", TOBBLE_VERSION}}};
 }
 
 bool SameFile(const std::string& first, const std::string& second)

@@ -51,4 +51,6 @@ mkdir "$work/elsewhere"
 grep -q "Assets from $root/usr/share/games/tobble-rush" "$work/data/log.txt" ||
     fail "the installed game did not use its installed assets: $(grep -m1 'Assets from' "$work/data/log.txt")"
 grep -q '"status":"complete"' "$work/data/analytics.jsonl" || fail "the installed game did not win level 1"
+head -1 "$work/data/analytics.jsonl" | grep '"call":"run_start"' | grep -q "\"version\":\"$version\"" ||
+    fail "the analytics lines do not open with the version: $(head -1 "$work/data/analytics.jsonl")"
 echo "installed package: $(basename "$deb") ($(stat -c %s "$deb") bytes) installs, validates and wins level 1"
