@@ -156,6 +156,9 @@ bool Session::Start(std::string& error)
         error = "cannot create the data folder " + _dataDir;
         return false;
     }
+    // Before anything in the folder is opened: a second copy would overwrite the first one's progress and log.
+    if (!_lock.Take(_dataDir, error))
+        return false;
     const std::string logFile = _options.logFile.empty() ? (fs::path(_dataDir) / "log.txt").string() : _options.logFile;
     const std::string& traceFile = _options.traceFile;
     // Both are checked before either is opened, so a bad one truncates nothing.
@@ -177,6 +180,8 @@ bool Session::Start(std::string& error)
         return false;
     engine::Log::EnableConsole(_options.headless && !_options.quiet);
     engine::Log::Info("Assets from {}", engine::Log::Printable(engine::Assets::Root().string()));
+    if (!_lock.Warning().empty())
+        engine::Log::Warning("{}", _lock.Warning());
 
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
@@ -303,6 +308,7 @@ bool Session::Frame(double unscaledDeltaTime)
     const int64_t frame = engine::Time::FrameCount() + 1;
     const double duration = FrameTimeOf(frame, unscaledDeltaTime);
     _runtime->RunFrame(duration);
+    engine::Prefs::RetryFailedSave();
     ++_framesRun;
     _recorder.AfterFrame(frame, duration);
     CheckState();
@@ -315,6 +321,13 @@ bool Session::Frame(double unscaledDeltaTime)
     return !engine::Application::IsQuitRequested();
 }
 
+std::optional<std::string> Session::Finish()
+{
+    if (!_runtime || engine::Prefs::Close())
+        return std::nullopt;
+    return "progress not saved: " + engine::Prefs::Trouble();
+}
+
 int RunHeadless(Session& session)
 {
     while (session.Frame(HEADLESS_FRAME)) {
@@ -322,6 +335,8 @@ int RunHeadless(Session& session)
     engine::Log::Info("Headless run ended after {} frames", session.FramesRun());
     if (session.Failure())
         return ReportFailure(*session.Failure());
+    if (const std::optional<std::string> lost = session.Finish())
+        return ReportFailure(*lost);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DataFolderLock.h"
 #include "app/InputRecorder.h"
 #include "app/Options.h"
 #include "engine/core/Object.h"
@@ -41,6 +42,8 @@ public:
     const std::string& DataDir() const { return _dataDir; }
     // The bot of --autoplay, once started.
     Autoplay* Bot() const;
+    // Saves what is left and releases the store; the one-line reason when progress of this run could not be kept.
+    std::optional<std::string> Finish();
 
 private:
     void WatchLevelResults();
@@ -51,6 +54,7 @@ private:
 
     Options _options;
     std::string _dataDir;
+    DataFolderLock _lock;
     std::unique_ptr<engine::Runtime> _runtime;
     int64_t _framesRun = 0;
     int _levelResults = 0;

@@ -7,11 +7,13 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Prefs.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenOverlay.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +80,19 @@ engine::WindowSettings SettingsFor(const WindowRunOptions& options, const std::f
 }
 } // namespace
 
+std::vector<std::string> StoreNoticeLines(const std::string& trouble)
+{
+    if (trouble.empty())
+        return {};
+    return {"Progress is not being saved.", trouble, "The game goes on; what you win now may be lost at quit."};
+}
+
+std::string MovedAsideMessage(const std::filesystem::path& aside)
+{
+    return "Your saved progress could not be read, so a new game has started. The old save was kept as " +
+           aside.string() + ".";
+}
+
 WindowRunOptions WindowOptionsFrom(const Options& options, const std::string& dataDir)
 {
     WindowRunOptions result;
@@ -134,6 +149,7 @@ public:
             SaveScreenshot();
         if (events.recordingToggled && !_fixed)
             ToggleRecording();
+        ShowStoreNotice();
         _device.Present(_window.DrawableSize(), _window.ViewOrigin(), _paused ? PAUSED_MESSAGE : "");
         if (_video.IsOpen() && !_fixed)
             engine::GraphicsDevice::DrawRecordingMark(_window.DrawableSize());
@@ -143,6 +159,17 @@ public:
     }
 
 private:
+    // Set again only when the trouble changes, so a frame allocates nothing for it; a new Runtime clears the
+    // overlay, and then it is set again.
+    void ShowStoreNotice()
+    {
+        const std::string& trouble = engine::Prefs::Trouble();
+        if (trouble == _shownTrouble && trouble.empty() != engine::ScreenOverlay::HasNotice())
+            return;
+        _shownTrouble = trouble;
+        engine::ScreenOverlay::SetNotice(StoreNoticeLines(trouble));
+    }
+
     // Out of focus, or on Escape, the game stops (its time scale untouched) and falls silent; a click on the
     // window or Escape again resumes it.
     void HandlePause(const engine::WindowEvents& events)
@@ -282,6 +309,7 @@ private:
     std::filesystem::path _videoPath;
     int64_t _samplesMixed = 0;
     std::vector<float> _frameSound;
+    std::string _shownTrouble;
 };
 
 std::unique_ptr<WindowedRun> WindowedRun::Open(const WindowRunOptions& options, FrameFunction frame, std::string& error)
@@ -315,6 +343,13 @@ std::unique_ptr<WindowedRun> WindowedRun::Open(const WindowRunOptions& options, 
     // Screenshot runs are silent; a video run's sound goes into the video.
     if (!IsFixedRun(options))
         engine::Audio::OpenDevice();
+    // Told once, to the player (not to a screenshot or video run), before the first frame.
+    if (!IsFixedRun(options)) {
+        if (const std::optional<std::filesystem::path> aside = engine::Prefs::TakeMovedAsideNote(dataDir)) {
+            engine::Log::Warning("Told the player: {}", MovedAsideMessage(*aside));
+            engine::Window::ShowWarningMessage(run->_options.title, MovedAsideMessage(*aside));
+        }
+    }
     return run;
 }
 

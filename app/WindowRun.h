@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class GraphicsDevice;
@@ -63,6 +64,12 @@ private:
     std::unique_ptr<engine::GraphicsDevice> _device;
     std::unique_ptr<WindowLoop> _loop;
 };
+
+// The lines a played window shows about the save: why progress is not being kept (Prefs::Trouble), empty when
+// it is.
+std::vector<std::string> StoreNoticeLines(const std::string& trouble);
+// What the player is told, once, when a save that could not be read was moved to `aside`.
+std::string MovedAsideMessage(const std::filesystem::path& aside);
 
 // Opens the window and runs `frame(unscaledDeltaTime)` once per displayed frame until it returns false, the
 // window is closed, or the screenshot is written. F9 starts and stops a recording into <data dir>/videos; while

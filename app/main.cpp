@@ -53,5 +53,7 @@ int main(int argc, char** argv)
                          [&session](double unscaledDeltaTime) { return session.Frame(unscaledDeltaTime); });
     if (session.Failure())
         return app::ReportFailure(*session.Failure(), messageBox);
+    if (const std::optional<std::string> lost = session.Finish())
+        return app::ReportFailure(*lost, messageBox);
     return status;
 }

@@ -8,13 +8,16 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -43,8 +46,8 @@ constexpr const char* EXPECTED_JOURNAL = "delete";
 constexpr const char* JOURNAL_MODE = "PRAGMA journal_mode=WAL";
 constexpr const char* EXPECTED_JOURNAL = "wal";
 #endif
-// A writer in another process waits this long for the file before the Save reports a failure.
-constexpr int BUSY_TIMEOUT_MS = 250;
+// Open, before the first frame, may wait this long for a file another process holds; a Save never waits.
+constexpr int OPEN_BUSY_TIMEOUT_MS = 250;
 
 // One change to commit: a value to write, or none for a delete.
 struct PrefChange
@@ -58,11 +61,12 @@ struct DatabaseError
 {
     int code = SQLITE_OK;
     std::string message;
-    // Busy or out of memory: the file itself may be fine, so it is left where it is.
-    bool Transient() const
+    // Only a broken file is moved aside; a full disk, an I/O, permission, read-only or busy error says nothing
+    // about the file, which may hold the player's whole progress.
+    bool Corrupt() const
     {
         const int primary = code & 0xFF;
-        return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
+        return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
     }
 };
 
@@ -77,7 +81,9 @@ public:
         sqlite3_close_v2(_db);
     }
 
-    // Opens the file, checks it and loads every value into `values` (and their keys into `stored`).
+    // Opens the file, checks it and loads every value into `values` (and their keys into `stored`), then readies
+    // it for writing. When only that last step fails (and not for corruption) the connection is still handed
+    // back, with `error` set and Writable() false: the next Commit tries again.
     static std::unique_ptr<PrefsDatabase> Open(const std::filesystem::path& file, PrefMap& values, KeySet& stored,
                                                DatabaseError& error)
     {
@@ -85,16 +91,54 @@ public:
         // Rows are kept only when the whole file reads: a file that fails halfway leaves nothing behind.
         PrefMap loaded;
         KeySet loadedKeys;
-        if (!database->Connect(file, error) || !database->Load(loaded, loadedKeys, error))
+        if (!database->Connect(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error) ||
+            !database->Load(loaded, loadedKeys, error))
+            return nullptr;
+        database->_writable = database->PrepareWrites(error);
+        if (!database->_writable && error.Corrupt())
             return nullptr;
         database->KeepLogOnClose(false);
+        // From here on no call waits for another process: a busy file fails the Save, which is tried again.
+        sqlite3_busy_timeout(database->_db, 0);
         values.merge(loaded);
         stored.merge(loadedKeys);
         return database;
     }
 
+    // Reads every value without writing anything: what the player sees of a file the store cannot write. In a
+    // folder where even the write-ahead log's index cannot be made, the file alone is read, as it stood at its
+    // last checkpoint.
+    static bool ReadOnly(const std::filesystem::path& file, PrefMap& values, KeySet& stored)
+    {
+        const std::pair<std::string, int> names[] = {
+            {file.string(), SQLITE_OPEN_READONLY},
+            {"file:" + UriPath(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}};
+        for (const auto& [name, flags] : names) {
+            PrefsDatabase database;
+            DatabaseError error;
+            PrefMap loaded;
+            KeySet loadedKeys;
+            if (database.Connect(name, flags, error) &&
+                database.Load(loaded, loadedKeys, error)) {
+                values.merge(loaded);
+                stored.merge(loadedKeys);
+                return true;
+            }
+            // Only a folder that cannot hold the index reads the file alone: one another program holds may be
+            // half written.
+            const int primary = error.code & 0xFF;
+            if (primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY)
+                return false;
+        }
+        return false;
+    }
+
+    bool Writable() const { return _writable; }
+
     bool Commit(const std::vector<PrefChange>& changes, DatabaseError& error)
     {
+        if (!_writable && !(_writable = PrepareWrites(error)))
+            return false;
         if (!Execute("BEGIN IMMEDIATE", error))
             return false;
         for (const PrefChange& change : changes) {
@@ -145,18 +189,32 @@ private:
         return code == SQLITE_OK || code == SQLITE_DONE || Fail(error, code);
     }
 
-    bool Connect(const std::filesystem::path& file, DatabaseError& error)
+    // The path as a file: URI names it; every byte that could end or change the path is escaped.
+    static std::string UriPath(const std::filesystem::path& file)
     {
-        const int code = sqlite3_open_v2(file.c_str(), &_db,
-                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        std::string uri;
+        std::error_code ignored;
+        for (const char c : std::filesystem::absolute(file, ignored).string()) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (std::isalnum(byte) || c == '/' || c == '-' || c == '_' || c == '.')
+                uri += c;
+            else
+                uri += fmt::format("%{:02X}", byte);
+        }
+        return uri;
+    }
+
+    // Opens and checks the file; reads only, so a file that fails is moved aside exactly as it was found.
+    bool Connect(const std::string& name, int flags, DatabaseError& error)
+    {
+        const int code = sqlite3_open_v2(name.c_str(), &_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
         if (code != SQLITE_OK)
             return Fail(error, code);
         sqlite3_extended_result_codes(_db, 1);
         // Until the file has passed every check, closing must not delete its log: a failed file is moved aside
         // with its log as found.
         KeepLogOnClose(true);
-        sqlite3_busy_timeout(_db, BUSY_TIMEOUT_MS);
-        // Everything that reads comes first, so a file that fails is moved aside exactly as it was found.
+        sqlite3_busy_timeout(_db, OPEN_BUSY_TIMEOUT_MS);
         std::string check;
         if (!QueryText("PRAGMA quick_check", check, error) || !CheckTable(error))
             return false;
@@ -164,13 +222,24 @@ private:
             error = {SQLITE_CORRUPT, "integrity check: " + check};
             return false;
         }
+        return true;
+    }
+
+    // Everything that may write to the file before the first Save.
+    bool PrepareWrites(DatabaseError& error)
+    {
+        if (_upsert && _delete)
+            return true;
         // The kind CHECK builds a temporary index for every row written; in memory a Save is several times faster.
         std::string mode;
         if (!QueryText(JOURNAL_MODE, mode, error) || !Execute("PRAGMA synchronous=NORMAL", error) ||
             !Execute("PRAGMA temp_store=MEMORY", error))
             return false;
-        if (mode != EXPECTED_JOURNAL)
-            Log::Warning("Prefs: {} cannot use write-ahead logging (journal mode {})", file.string(), mode);
+        if (mode != EXPECTED_JOURNAL && !_journalWarned) {
+            _journalWarned = true;
+            Log::Warning("Prefs: {} cannot use write-ahead logging (journal mode {})", sqlite3_db_filename(_db, "main"),
+                         mode);
+        }
         if (!Execute(CREATE_TABLE, error))
             return false;
         return Prepare(UPSERT, &_upsert, error) && Prepare(DELETE_KEY, &_delete, error);
@@ -193,17 +262,31 @@ private:
         sqlite3_stmt* statement = nullptr;
         const int code = sqlite3_prepare_v2(_db, SELECT_ALL, -1, &statement, nullptr);
         sqlite3_finalize(statement);
-        return code == SQLITE_OK || Fail(error, code);
+        if (code == SQLITE_OK)
+            return true;
+        Fail(error, code);
+        // Only a table without our columns is a file of another shape; a busy or unreadable schema is not.
+        if ((code & 0xFF) == SQLITE_ERROR)
+            error = {SQLITE_NOTADB, "not a store: " + error.message};
+        return false;
     }
 
     bool Prepare(const char* sql, sqlite3_stmt** statement, DatabaseError& error)
     {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
         const int code = sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
         return code == SQLITE_OK || Fail(error, code);
     }
 
     bool Load(PrefMap& values, KeySet& stored, DatabaseError& error)
     {
+        std::string found;
+        if (!QueryText("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", found, error))
+            return false;
+        // A new file has no table until it is readied for writing.
+        if (found.empty())
+            return true;
         sqlite3_stmt* statement = nullptr;
         int code = sqlite3_prepare_v2(_db, SELECT_ALL, -1, &statement, nullptr);
         if (code != SQLITE_OK)
@@ -273,6 +356,8 @@ private:
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
+    bool _writable = false;
+    bool _journalWarned = false;
 };
 
 std::string UtcStamp()
@@ -292,19 +377,31 @@ bool Exists(const std::filesystem::path& path)
     return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
-const char* const SIDE_FILES[] = {"", "-wal", "-shm", "-journal"};
+// The log files go first and the store last: a log left behind would be read into the fresh store.
+const char* const SIDE_FILES[] = {"-wal", "-shm", "-journal", ""};
 
-// Moves the file and its side files to one free "<file>.corrupt-<stamp>" name; returns that name.
-std::filesystem::path MoveAside(const std::filesystem::path& file)
+// Moves the file and its side files to one free "<file>.corrupt-<stamp>" name and returns that name; when one
+// cannot be moved, puts back those that were and says why.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& reason)
 {
     const std::string base = file.string() + ".corrupt-" + UtcStamp();
     std::string aside = base;
     for (int attempt = 2; Exists(aside) || Exists(aside + "-wal"); ++attempt)
         aside = base + "-" + std::to_string(attempt);
+    std::vector<const char*> moved;
     for (const char* suffix : SIDE_FILES) {
+        if (!Exists(file.string() + suffix))
+            continue;
         std::error_code error;
-        if (Exists(file.string() + suffix))
-            std::filesystem::rename(file.string() + suffix, aside + suffix, error);
+        std::filesystem::rename(file.string() + suffix, aside + suffix, error);
+        if (!error) {
+            moved.push_back(suffix);
+            continue;
+        }
+        reason = error.message();
+        for (const char* back : moved)
+            std::filesystem::rename(aside + back, file.string() + back, error);
+        return std::nullopt;
     }
     return aside;
 }
@@ -355,11 +452,13 @@ class PrefsStore
 public:
     bool Open(const std::filesystem::path& dataDir);
     bool IsPersistent() const { return _database != nullptr; }
-    void Close()
+    bool FileWanted() const { return _fileWanted; }
+    bool Close()
     {
         if (!_dirty.empty())
             Save();
         _database.reset();
+        return !HasUnsavedChanges();
     }
 
     const PrefValue* Find(std::string_view key) const
@@ -390,61 +489,120 @@ public:
         _values.clear();
     }
     bool Save();
+    void RetryFailedSave()
+    {
+        if (!_failing || !_database || --_retryCountdown > 0)
+            return;
+        _retryCountdown = Prefs::RETRY_INTERVAL;
+        Save();
+    }
+    bool HasUnsavedChanges() const { return _fileWanted && !PendingChanges().empty(); }
+    const std::string& Trouble() const { return _trouble; }
 
 private:
     std::vector<PrefChange> PendingChanges() const;
     bool Commit(const std::vector<PrefChange>& changes);
     bool StartAfresh(const std::string& reason);
+    bool CannotUse(const std::string& reason);
+    void SaveFailed(const DatabaseError& error);
+    void LeaveNote(const std::filesystem::path& aside) const;
 
     PrefMap _values;
     KeySet _dirty;
     // The keys the last Save left in the file (or, in memory only, would have).
     KeySet _saved;
+    std::filesystem::path _dataDir;
     std::filesystem::path _file;
     std::unique_ptr<PrefsDatabase> _database;
+    // Open was asked for a file: writes that do not reach it are unsaved progress.
+    bool _fileWanted = false;
+    // The last Save (or readying the file at Open) failed; it is tried again.
+    bool _failing = false;
+    int _retryCountdown = Prefs::RETRY_INTERVAL;
+    std::string _trouble;
 };
 
 bool PrefsStore::Open(const std::filesystem::path& dataDir)
 {
+    _fileWanted = true;
+    _dataDir = dataDir;
+    _file = dataDir / Prefs::FILE_NAME;
     std::error_code folderError;
     std::filesystem::create_directories(dataDir, folderError);
-    _file = dataDir / Prefs::FILE_NAME;
-    if (folderError) {
-        Log::Error("Prefs: cannot create the data folder {} ({}); progress will not be kept", dataDir.string(),
-                   folderError.message());
-        return false;
-    }
+    if (folderError)
+        return CannotUse(fmt::format("cannot create the data folder {} ({})", dataDir.string(), folderError.message()));
     DatabaseError error;
     _database = PrefsDatabase::Open(_file, _values, _saved, error);
     if (_database && _database->IsReadOnly()) {
-        Log::Error("Prefs: {} is read-only; its values are loaded but changes will not be kept", _file.string());
         _database.reset();
-        return false;
+        return CannotUse(fmt::format("{} is read-only", _file.string()));
     }
-    if (_database)
+    if (_database) {
+        if (!_database->Writable())
+            SaveFailed(error);
         return true;
-    if (error.Transient() || !Exists(_file)) {
-        Log::Error("Prefs: cannot open {} ({}); progress will not be kept", _file.string(), error.message);
-        return false;
     }
-    return StartAfresh(error.message);
+    if (error.Corrupt())
+        return StartAfresh(error.message);
+    // The file is left as it is; what it holds is still shown, though nothing more can be kept in it this run.
+    const bool read = Exists(_file) && PrefsDatabase::ReadOnly(_file, _values, _saved);
+    return CannotUse(fmt::format("cannot open {} ({}){}", _file.string(), error.message,
+                                 read ? "; its values are loaded" : ""));
 }
 
-// Moves the unusable file aside and opens an empty one in its place.
+// The store plays on in memory only: the file may hold progress a later run can still use, so nothing is
+// written to it, not even what this run changes.
+bool PrefsStore::CannotUse(const std::string& reason)
+{
+    _database.reset();
+    Log::Error("Prefs: {}; progress will not be kept", reason);
+    _trouble = reason;
+    return false;
+}
+
+void PrefsStore::SaveFailed(const DatabaseError& error)
+{
+    // One line for a run of failures, not one a frame.
+    if (!_failing)
+        Log::Error("Prefs: saving to {} failed ({}); the changes are kept and saved again later", _file.string(),
+                   error.message);
+    _failing = true;
+    _retryCountdown = Prefs::RETRY_INTERVAL;
+    _trouble = fmt::format("saving to {} failed ({})", _file.string(), error.message);
+}
+
+// Tells the next windowed run which file the old progress went to.
+void PrefsStore::LeaveNote(const std::filesystem::path& aside) const
+{
+    const std::filesystem::path note = _dataDir / Prefs::NOTE_FILE;
+    std::FILE* stream = std::fopen(note.c_str(), "w");
+    const bool written = stream && std::fputs(aside.c_str(), stream) >= 0;
+    const bool closed = stream && std::fclose(stream) == 0;
+    if (!written || !closed)
+        Log::Warning("Prefs: cannot write the note {}", note.string());
+}
+
+// Moves the broken file aside and opens an empty one in its place.
 bool PrefsStore::StartAfresh(const std::string& reason)
 {
     _database.reset();
-    const std::filesystem::path aside = MoveAside(_file);
+    std::string moveError;
+    const std::optional<std::filesystem::path> aside = MoveAside(_file, moveError);
+    if (!aside)
+        return CannotUse(fmt::format("{} could not be read ({}) and could not be moved aside ({})", _file.string(),
+                                     reason, moveError));
     Log::Error("Prefs: {} could not be read ({}); moved it to {} and started a fresh store", _file.string(), reason,
-               aside.string());
+               aside->string());
+    LeaveNote(*aside);
     _saved.clear();
     PrefMap none;
     DatabaseError error;
     _database = PrefsDatabase::Open(_file, none, _saved, error);
     if (!_database)
-        Log::Error("Prefs: cannot start a fresh store at {} ({}); progress will not be kept", _file.string(),
-                   error.message);
-    return _database != nullptr;
+        return CannotUse(fmt::format("cannot start a fresh store at {} ({})", _file.string(), error.message));
+    if (!_database->Writable())
+        SaveFailed(error);
+    return true;
 }
 
 std::vector<PrefChange> PrefsStore::PendingChanges() const
@@ -464,10 +622,8 @@ bool PrefsStore::Commit(const std::vector<PrefChange>& changes)
     DatabaseError error;
     if (_database->Commit(changes, error))
         return true;
-    const int primary = error.code & 0xFF;
-    if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) {
-        Log::Error("Prefs: saving to {} failed ({}); the changes are kept for the next save", _file.string(),
-                   error.message);
+    if (!error.Corrupt()) {
+        SaveFailed(error);
         return false;
     }
     // The file broke under us: start a new one holding everything in memory.
@@ -481,15 +637,24 @@ bool PrefsStore::Commit(const std::vector<PrefChange>& changes)
             _saved.insert(change.key);
         return true;
     }
-    Log::Error("Prefs: saving to {} failed ({})", _file.string(), error.message);
+    SaveFailed(error);
     return false;
 }
 
 bool PrefsStore::Save()
 {
     const std::vector<PrefChange> changes = PendingChanges();
-    if (_database && !changes.empty() && !Commit(changes))
+    // A file that could not be opened takes nothing; the changes stay unsaved.
+    if (_fileWanted && !_database)
+        return changes.empty();
+    // After a failure an empty Save still tries the file, so the player learns when it works again.
+    if (_database && (!changes.empty() || _failing) && !Commit(changes))
         return false;
+    if (_failing) {
+        _failing = false;
+        _trouble.clear();
+        Log::Info("Prefs: saved to {} again", _file.string());
+    }
     if (Trace::Recording()) {
         nlohmann::json keys = nlohmann::json::array();
         for (const std::string& key : _dirty) {
@@ -515,9 +680,10 @@ std::unique_ptr<PrefsStore>& Store()
     return store;
 }
 
-// A store opened on a file is the program's; only memory-only stores start empty with each Runtime.
+// A store opened on a file (even one it could not use) is the program's; only memory-only stores start empty with
+// each Runtime.
 const int RESET_TOKEN = StaticState::Register([] {
-    if (!Store()->IsPersistent())
+    if (!Store()->FileWanted())
         Store() = std::make_unique<PrefsStore>();
 });
 
@@ -534,12 +700,13 @@ bool Prefs::Open(const std::filesystem::path& dataDir)
     return opened;
 }
 
-void Prefs::Close()
+bool Prefs::Close()
 {
     const bool persistent = Store()->IsPersistent();
-    Store()->Close();
+    const bool kept = Store()->Close();
     if (persistent)
         BrowserStorage::Flush();
+    return kept;
 }
 
 bool Prefs::IsPersistent()
@@ -607,6 +774,43 @@ bool Prefs::Save()
     if (saved && Store()->IsPersistent())
         BrowserStorage::Flush();
     return saved;
+}
+
+void Prefs::RetryFailedSave()
+{
+    Store()->RetryFailedSave();
+}
+
+bool Prefs::HasUnsavedChanges()
+{
+    return Store()->HasUnsavedChanges();
+}
+
+const std::string& Prefs::Trouble()
+{
+    return Store()->Trouble();
+}
+
+std::optional<std::filesystem::path> Prefs::TakeMovedAsideNote(const std::filesystem::path& dataDir)
+{
+    const std::filesystem::path note = dataDir / NOTE_FILE;
+    std::FILE* stream = std::fopen(note.c_str(), "r");
+    if (!stream)
+        return std::nullopt;
+    std::string text;
+    char buffer[512];
+    size_t read = 0;
+    // A note is one path; a longer one is not ours and is read no further.
+    while (text.size() < 8192 && (read = std::fread(buffer, 1, sizeof buffer, stream)) > 0)
+        text.append(buffer, read);
+    std::fclose(stream);
+    std::error_code error;
+    std::filesystem::remove(note, error);
+    if (error)
+        Log::Warning("Prefs: cannot remove the note {} ({})", note.string(), error.message());
+    if (text.empty())
+        return std::nullopt;
+    return std::filesystem::path(text);
 }
 
 void Prefs::ResetForTests()

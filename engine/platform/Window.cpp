@@ -171,6 +171,11 @@ bool Window::ShowErrorMessage(const std::string& title, const std::string& text)
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
 }
 
+bool Window::ShowWarningMessage(const std::string& title, const std::string& text)
+{
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 bool Window::DisplayAvailable()
 {
 #ifdef __EMSCRIPTEN__

@@ -73,6 +73,8 @@ public:
     // A modal error box with one OK button, shown without a window of ours (SDL's simple message box); false
     // when it cannot be shown, e.g. without a display.
     static bool ShowErrorMessage(const std::string& title, const std::string& text);
+    // The same box for something the player should know while the game goes on.
+    static bool ShowWarningMessage(const std::string& title, const std::string& text);
 
     // Reads every pending event; pointer events go to Input unless presses are held back.
     WindowEvents PollEvents();

@@ -5,19 +5,47 @@
 namespace engine {
 
 namespace {
-std::vector<std::string> lines;
-const int RESET_TOKEN = StaticState::Register([] { lines.clear(); });
+std::vector<std::string> toolLines;
+std::vector<std::string> notice;
+std::vector<std::string> shown;
+
+void Compose()
+{
+    shown = notice;
+    shown.insert(shown.end(), toolLines.begin(), toolLines.end());
+}
+
+const int RESET_TOKEN = StaticState::Register([] {
+    toolLines.clear();
+    notice.clear();
+    shown.clear();
+});
 } // namespace
 
 void ScreenOverlay::SetLines(std::vector<std::string> newLines)
 {
     (void)RESET_TOKEN;
-    lines = std::move(newLines);
+    toolLines = std::move(newLines);
+    Compose();
+}
+
+void ScreenOverlay::SetNotice(std::vector<std::string> lines)
+{
+    (void)RESET_TOKEN;
+    if (lines == notice)
+        return;
+    notice = std::move(lines);
+    Compose();
+}
+
+bool ScreenOverlay::HasNotice()
+{
+    return !notice.empty();
 }
 
 const std::vector<std::string>& ScreenOverlay::Lines()
 {
-    return lines;
+    return shown;
 }
 
 } // namespace engine

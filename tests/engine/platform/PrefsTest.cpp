@@ -1,3 +1,4 @@
+#include "support/FaultyDisk.h"
 #include "support/SceneTestContext.h"
 
 #include "engine/platform/Prefs.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -341,6 +344,8 @@ TEST_F(PrefsTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts)
         EXPECT_TRUE(line.starts_with("error: Prefs: " + file.string() + " could not be read")) << line;
         EXPECT_TRUE(line.ends_with("moved it to " + aside[0].string() + " and started a fresh store")) << line;
         EXPECT_FALSE(Prefs::HasKey("Level"));
+        EXPECT_EQ(Prefs::TakeMovedAsideNote(dir), aside[0]) << "the next windowed run names the file";
+        EXPECT_EQ(Prefs::TakeMovedAsideNote(dir), std::nullopt) << "and says so once";
 
         Prefs::SetInt("Level", 9);
         ASSERT_TRUE(Prefs::Save());
@@ -370,6 +375,182 @@ TEST_F(PrefsTest, RowsThatDoNotFitTheirKindAreSkipped)
     EXPECT_EQ(Prefs::GetFloat("whole float"), 2.0f);
     EXPECT_TRUE(context.LogContains("warning: Prefs: skipped the stored key 'huge'"));
     EXPECT_TRUE(AsideFiles().empty());
+}
+
+// File modes bind everyone but root: a test that rests on them runs as an ordinary user, the owner of `dir`.
+class AsPlayer
+{
+public:
+    explicit AsPlayer(const fs::path& dir) : _wasRoot(geteuid() == 0)
+    {
+        if (!_wasRoot)
+            return;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir))
+            (void)lchown(entry.path().c_str(), PLAYER, PLAYER);
+        (void)lchown(dir.c_str(), PLAYER, PLAYER);
+        EXPECT_EQ(seteuid(PLAYER), 0);
+    }
+    ~AsPlayer()
+    {
+        if (_wasRoot) {
+            EXPECT_EQ(seteuid(0), 0);
+        }
+    }
+    AsPlayer(const AsPlayer&) = delete;
+    AsPlayer& operator=(const AsPlayer&) = delete;
+
+private:
+    static constexpr uid_t PLAYER = 65534;
+    bool _wasRoot;
+};
+
+// A healthy store holding a player's progress, closed as the game leaves it.
+void SaveProgress(const fs::path& dir)
+{
+    ASSERT_TRUE(Prefs::Open(dir));
+    Prefs::SetInt("Level", 7);
+    Prefs::SetString("IntDataValue Money", "250");
+    ASSERT_TRUE(Prefs::Close());
+    Prefs::ResetForTests();
+}
+
+TEST_F(PrefsTest, AFileThatCannotBeUsedNowIsLeftAsItIsAndTheProgressIsNotLost)
+{
+    // Another program holding the whole file, as an exclusive-mode connection does.
+    sqlite3* holder = nullptr;
+    std::optional<testing_support::FaultyDisk> disk;
+    struct Case
+    {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> undo;
+        // The Level this run sees: what could be read.
+        int levelRead;
+        // The store keeps its file and saves once the trouble is gone, in the same run.
+        bool savesLater;
+    };
+    const Case cases[] = {
+        {"a full disk", [&] { disk.emplace().FailWrites(SQLITE_FULL); }, [&] { disk->FailWrites(SQLITE_OK); }, 7,
+         true},
+        {"an I/O error", [&] { disk.emplace().FailReads(SQLITE_IOERR_READ); }, [&] { disk->FailReads(SQLITE_OK); }, 0,
+         false},
+        {"a read-only folder", [&] { fs::permissions(dir, fs::perms(0555)); },
+         [&] { fs::permissions(dir, fs::perms(0755)); }, 7, false},
+        {"a read-only file", [&] { fs::permissions(file, fs::perms(0444)); },
+         [&] { fs::permissions(file, fs::perms(0644)); }, 7, false},
+        {"a file it may not read", [&] { fs::permissions(file, fs::perms(0)); },
+         [&] { fs::permissions(file, fs::perms(0644)); }, 0, false},
+        {"a file another program holds",
+         [&] {
+             ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+         },
+         [&] {
+             sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+             sqlite3_close(holder);
+             holder = nullptr;
+         },
+         0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prefs::ResetForTests();
+        fs::remove_all(dir);
+        SaveProgress(dir);
+        const std::string original = ReadBytes(file);
+        {
+            AsPlayer player(dir);
+            c.make();
+            Prefs::Open(dir);
+            EXPECT_EQ(Prefs::GetInt("Level"), c.levelRead);
+            Prefs::SetInt("Level", 8);
+            EXPECT_FALSE(Prefs::Save());
+            EXPECT_TRUE(Prefs::HasUnsavedChanges());
+            EXPECT_NE(Prefs::Trouble().find(file.string()), std::string::npos) << Prefs::Trouble();
+            c.undo();
+            EXPECT_EQ(Prefs::Save(), c.savesLater);
+            EXPECT_EQ(Prefs::Close(), c.savesLater);
+            EXPECT_EQ(Prefs::HasUnsavedChanges(), !c.savesLater);
+            EXPECT_EQ(Prefs::Trouble().empty(), c.savesLater) << Prefs::Trouble();
+            Prefs::ResetForTests();
+            disk.reset();
+        }
+        EXPECT_TRUE(AsideFiles().empty());
+        EXPECT_FALSE(fs::exists(dir / Prefs::NOTE_FILE));
+        if (!c.savesLater) {
+            EXPECT_TRUE(ReadBytes(file) == original) << "the file was changed";
+        }
+        ASSERT_TRUE(Prefs::Open(dir));
+        EXPECT_EQ(Prefs::GetInt("Level"), c.savesLater ? 8 : 7);
+        EXPECT_EQ(Prefs::GetString("IntDataValue Money"), "250");
+    }
+}
+
+TEST_F(PrefsTest, ADanglingLinkIsLeftInPlace)
+{
+    fs::create_directories(dir);
+    const fs::path target = dir / "gone" / "prefs.sqlite3";
+    fs::create_symlink(target, file);
+
+    EXPECT_FALSE(Prefs::Open(dir));
+    Prefs::SetInt("Level", 2);
+    EXPECT_FALSE(Prefs::Close());
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file)));
+    EXPECT_EQ(fs::read_symlink(file), target);
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_NE(Prefs::Trouble().find(file.string()), std::string::npos) << Prefs::Trouble();
+}
+
+TEST_F(PrefsTest, ABrokenFileThatCannotBeMovedIsNotClaimedMoved)
+{
+    fs::create_directories(dir);
+    WriteBytes(file, std::string(4096, 'G'));
+    {
+        AsPlayer player(dir);
+        fs::permissions(dir, fs::perms(0555));
+        EXPECT_FALSE(Prefs::Open(dir));
+        fs::permissions(dir, fs::perms(0755));
+    }
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_EQ(ReadBytes(file), std::string(4096, 'G'));
+    EXPECT_FALSE(context.LogContains("moved it to"));
+    EXPECT_TRUE(context.LogContains("and could not be moved aside")) << context.LogLines().back();
+    EXPECT_NE(Prefs::Trouble().find("could not be moved aside"), std::string::npos) << Prefs::Trouble();
+}
+
+TEST_F(PrefsTest, ASaveNeverWaitsForAFileAnotherProgramIsWriting)
+{
+    SaveProgress(dir);
+    ASSERT_TRUE(Prefs::Open(dir));
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const size_t logBefore = context.LogLines().size();
+    const size_t tracedBefore = context.TraceOf("prefs").size();
+
+    Prefs::SetInt("Level", 8);
+    EXPECT_FALSE(Prefs::Save());
+    Prefs::SetString("IntDataValue Money", "300");
+    EXPECT_FALSE(Prefs::Save()) << "the changes wait for a later save, whole";
+    EXPECT_EQ(context.LogLines().size(), logBefore + 1) << "one line for the failing saves";
+    EXPECT_TRUE(Prefs::HasUnsavedChanges());
+    EXPECT_FALSE(Prefs::Trouble().empty());
+    for (int call = 1; call < Prefs::RETRY_INTERVAL; ++call)
+        Prefs::RetryFailedSave();
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    EXPECT_EQ(ReadRows(file)["Level"], "int:7");
+
+    Prefs::RetryFailedSave();
+    EXPECT_EQ(ReadRows(file), (std::map<std::string, std::string>{{"IntDataValue Money", "string:300"},
+                                                                  {"Level", "int:8"}}));
+    EXPECT_FALSE(Prefs::HasUnsavedChanges());
+    EXPECT_TRUE(Prefs::Trouble().empty());
+    EXPECT_TRUE(context.LogContains("info: Prefs: saved to " + file.string() + " again"));
+    const std::vector<nlohmann::json> traced = context.TraceOf("prefs");
+    ASSERT_EQ(traced.size(), tracedBefore + 1) << "one trace entry, for the save that reached the file";
+    EXPECT_EQ(traced.back()["keys"].size(), 2u);
 }
 
 } // namespace

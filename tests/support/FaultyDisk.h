@@ -1,0 +1,21 @@
+#pragma once
+
+namespace testing_support {
+
+// Puts a disk that fails under SQLite: while one lives it is the default VFS, and each file read or write (and
+// sync, truncate) answers the code it was told, e.g. SQLITE_FULL or SQLITE_IOERR_READ; SQLITE_OK lets them through.
+class FaultyDisk
+{
+public:
+    FaultyDisk();
+    ~FaultyDisk();
+    FaultyDisk(const FaultyDisk&) = delete;
+    FaultyDisk& operator=(const FaultyDisk&) = delete;
+
+    void FailWrites(int code);
+    void FailReads(int code);
+    // Writes the disk refused since it was made.
+    int RefusedWrites() const;
+};
+
+} // namespace testing_support
