@@ -48,7 +48,8 @@ void BaseFinisher::Finish()
 engine::Routine BaseFinisher::DelayedPlayerWin()
 {
     co_await engine::WaitForSeconds{_playerWinDelay};
-    if (_player)
+    // A player who died during the wait does not celebrate.
+    if (_player && _player->IsAlive())
         _player->OnFinish();
 }
 

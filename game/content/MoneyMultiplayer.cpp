@@ -13,6 +13,8 @@ void MoneyMultiplayer::Awake()
 
 void MoneyMultiplayer::SetMultiply(Unit::BossSpine&)
 {
+    if (_closed)
+        return;
     OnSetMultiplyEvent.Invoke(_multiplyValue);
 }
 

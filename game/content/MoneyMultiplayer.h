@@ -28,9 +28,12 @@ public:
 
     void SetMultiply(Unit::BossSpine& spine);
     float MultiplyValue() const { return _multiplyValue; }
+    // The flight is over: the zone stays on show but no longer announces its factor.
+    void Close() { _closed = true; }
 
 private:
     float _multiplyValue = 0.0f;
+    bool _closed = false;
     engine::Ref<Common::CollisionChecker> _checker;
     std::unique_ptr<Common::CollisionEvents<Unit::BossSpine>> _collisionEvents;
 };

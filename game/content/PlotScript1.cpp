@@ -1,10 +1,8 @@
 #include "game/content/PlotScript1.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
 #include "game/content/CameraController.h"
 #include "game/content/IGameWindow.h"
-#include "game/content/MoneyMultiplyView.h"
 #include "game/content/Serane.h"
 #include "game/content/TapBar.h"
 #include "game/units/AnimationEventHandler.h"
@@ -66,9 +64,6 @@ void PlotScript1::DisablingParticle()
 void PlotScript1::OnBossAtRest()
 {
     SetPlayerVisible(false);
-    if (MoneyMultiplyView* view = MoneyMultiplyView::Instance())
-        view->HideMultiplyText();
-    engine::Time::SetTimeScale(1.0);
     StartCoroutine(DelayedDropRopes());
     _player->DisableSaws();
     _cameraController->EnableSeraneCamera();
@@ -103,7 +98,7 @@ engine::Routine PlotScript1::DelayedDropRopes()
 engine::Routine PlotScript1::DelayedPlayerWin()
 {
     co_await engine::WaitForSeconds{_playerWinDelay};
-    if (_player)
+    if (PlayerCanFinish())
         _player->OnFinish();
 }
 

@@ -9,10 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/content/BossPlotScript.h"
-#include "game/services/CollisionChecker.h"
-#include "game/services/CollisionEvents.h"
 
-#include <memory>
 #include <vector>
 
 namespace Unit {

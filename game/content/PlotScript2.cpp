@@ -1,10 +1,8 @@
 #include "game/content/PlotScript2.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
 #include "game/content/CameraController.h"
 #include "game/content/IGameWindow.h"
-#include "game/content/MoneyMultiplyView.h"
 #include "game/content/PowerUnit.h"
 #include "game/content/TapBar.h"
 #include "game/units/AnimationEventHandler.h"
@@ -87,9 +85,6 @@ void PlotScript2::OnContestWon()
 
 void PlotScript2::OnBossAtRest()
 {
-    if (MoneyMultiplyView* view = MoneyMultiplyView::Instance())
-        view->HideMultiplyText();
-    engine::Time::SetTimeScale(1.0);
     _cameraController->EnableFinalCamera();
     StartCoroutine(DelayedPlayerWin());
     MoveCompanionTo(*_powerWinPoint);
@@ -98,9 +93,10 @@ void PlotScript2::OnBossAtRest()
 engine::Routine PlotScript2::DelayedPlayerWin()
 {
     co_await engine::WaitForSeconds{_playerWinDelay};
+    if (!PlayerCanFinish())
+        co_return;
     _powerUnit->Win();
-    if (_player)
-        _player->OnFinish();
+    _player->OnFinish();
 }
 
 } // namespace Gameplay

@@ -8,10 +8,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/content/BossPlotScript.h"
-#include "game/services/CollisionChecker.h"
-#include "game/services/CollisionEvents.h"
-
-#include <memory>
 
 namespace Unit {
 class BossUnit;

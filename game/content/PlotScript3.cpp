@@ -103,9 +103,11 @@ void PlotScript3::Finish()
 engine::Routine PlotScript3::DelayedPlayerWin()
 {
     co_await engine::WaitForSeconds{_playerWinDelay};
+    // A player who died during the wait does not celebrate.
+    if (!_player || !_player->IsAlive())
+        co_return;
     _finishHornySaw->Play();
-    if (_player)
-        _player->OnFinish();
+    _player->OnFinish();
 }
 
 } // namespace Gameplay

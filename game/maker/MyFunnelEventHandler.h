@@ -37,6 +37,8 @@ public:
     void SendBossDieEvent();
     void SendFunnelEvent(const std::string& stepName);
 
+    const std::vector<engine::Ref<Unit::BaseUnit>>& Enemies() const { return _enemies; }
+
 private:
     ILevelStartSource* LevelSource() const;
     void UnsubscribeFromLevel();

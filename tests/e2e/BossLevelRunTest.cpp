@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -88,6 +90,11 @@ TEST_F(BossLevelRunTest, TappingWinsTheContestAndTheFlightRunsFastThenNormal)
     EXPECT_FLOAT_EQ(float(TimeScales()[0]), 1.6f);
     EXPECT_EQ(TimeScales()[1], 1.0);
     EXPECT_EQ(engine::Time::TimeScale(), 1.0);
+    // The funnel beside the level reports the boss's death once.
+    const auto& log = context.LogLines();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) { return line.ends_with("Analytics - Funnel: Boss Die"); }),
+              1);
     ExpectNoErrors();
 }
 

@@ -1,5 +1,7 @@
 #include "../units/UnitTestScene.h"
 
+#include "support/Fields.h"
+
 #include "engine/core/Time.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/VirtualCamera.h"
@@ -10,7 +12,9 @@
 #include "game/content/TapBar.h"
 #include "game/units/AnimationEventHandler.h"
 #include "game/units/BossUnit.h"
+#include "game/units/BossSpine.h"
 #include "game/units/Bubble.h"
+#include "game/units/EnemyRagdoll.h"
 #include "game/units/EnemyAttackBehavior.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/Power.h"
@@ -251,6 +255,37 @@ TEST_F(BossFinisherTest, TheTimeScaleReturnsTo1HoweverTheFlightIsCutShort)
         context.Frame();
         EXPECT_EQ(engine::Time::TimeScale(), 1.0);
     }
+}
+
+TEST_F(BossFinisherTest, AFlightThatNeverRestsEndsAtItsCapAndTheZonesStayQuietAfterwards)
+{
+    RunToTheBoss(10);
+    testing_support::SetFields(*boss->GetComponentInChildren<Unit::EnemyRagdoll>(true), {{"_movingSensevity", -1.0}});
+    EventTimes rests(boss->OnStopMovingEvent);
+    EventTimes wins(player->OnWinEvent);
+    QuickTaps(6);
+    ASSERT_TRUE(finisher->IsBossFlying());
+    const double thrown = engine::Time::CurrentTime();
+    RunUntil([this] { return !finisher->IsBossFlying(); });
+    const double ended = engine::Time::CurrentTime();
+    EXPECT_EQ(rests.Count(), 0u) << "the spine never rested";
+    EXPECT_NEAR(ended - thrown, 12.0, 1.6 / 60.0) << "twelve seconds of game time";
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0);
+    EXPECT_EQ(brain->LiveCamera(), Shot("FinalCamera"));
+
+    // The spine still moves over the ruler, but the closed zones bring no factor back.
+    const size_t shown = shownFactors.size();
+    Unit::BossSpine& spine = *boss->GetComponentInChildren<Unit::BossSpine>(true);
+    for (Gameplay::MoneyMultiplayer* zone : Find("Finisher/FinishRuler")->GetComponentsInChildren<Gameplay::MoneyMultiplayer>())
+        zone->SetMultiply(spine);
+    EXPECT_EQ(shownFactors.size(), shown);
+    context.RunSeconds(0.5);
+    EXPECT_EQ(text->GetTransform().LocalScale().x, 0.0f);
+
+    RunUntil([&] { return wins.Count() > 0; }, 60 * 4);
+    ASSERT_EQ(wins.Count(), 1u) << "the player finishes after the capped flight";
+    EXPECT_NEAR(wins.First() - ended, 2.0, 1.0 / 30.0);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0);
 }
 
 } // namespace
