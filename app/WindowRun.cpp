@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -28,6 +29,8 @@ constexpr double FIXED_FRAME = 1.0 / 60.0;
 constexpr int VIDEO_FRAMES_PER_SECOND = 60;
 // The portrait size advertising networks ask for.
 constexpr glm::ivec2 VIDEO_SIZE{1080, 1920};
+// About 15 seconds of a played window.
+constexpr int MOVED_ASIDE_FRAMES = 900;
 constexpr const char* PAUSED_MESSAGE = "Paused \xE2\x80\x94 click or press Esc to resume";
 
 int Fail(const std::string& reason)
@@ -80,17 +83,42 @@ engine::WindowSettings SettingsFor(const WindowRunOptions& options, const std::f
 }
 } // namespace
 
-std::vector<std::string> StoreNoticeLines(const std::string& trouble)
+// The notes' corner fits about this many characters across the narrowest portrait view.
+constexpr size_t NOTICE_WIDTH = 44;
+
+// Appends `text` in lines of at most NOTICE_WIDTH bytes, broken after a space or a slash where there is one.
+void AppendWrapped(std::string_view text, std::vector<std::string>& lines)
 {
-    if (trouble.empty())
-        return {};
-    return {"Progress is not being saved.", trouble, "The game goes on; what you win now may be lost at quit."};
+    while (text.size() > NOTICE_WIDTH) {
+        size_t cut = text.substr(0, NOTICE_WIDTH).find_last_of(" /");
+        cut = cut == std::string_view::npos || cut == 0 ? NOTICE_WIDTH : cut + 1;
+        // Never inside a character of several bytes.
+        while (cut > 1 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+        lines.emplace_back(text.substr(0, cut));
+        text.remove_prefix(cut);
+    }
+    if (!text.empty())
+        lines.emplace_back(text);
 }
 
 std::string MovedAsideMessage(const std::filesystem::path& aside)
 {
     return "Your saved progress could not be read, so a new game has started. The old save was kept as " +
            aside.string() + ".";
+}
+
+std::vector<std::string> StoreNoticeLines(const std::string& trouble, const std::filesystem::path& movedAside)
+{
+    std::vector<std::string> lines;
+    if (!trouble.empty()) {
+        lines.emplace_back("Progress is not being saved:");
+        AppendWrapped(trouble, lines);
+        AppendWrapped("The game goes on, but what you win now may be lost when you quit.", lines);
+    }
+    if (!movedAside.empty())
+        AppendWrapped(MovedAsideMessage(movedAside), lines);
+    return lines;
 }
 
 WindowRunOptions WindowOptionsFrom(const Options& options, const std::string& dataDir)
@@ -158,16 +186,27 @@ public:
         return std::nullopt;
     }
 
+    // Where no message box can be shown, the window says it for the first seconds instead.
+    void ShowMovedAside(const std::filesystem::path& aside)
+    {
+        _movedAside = aside;
+        _movedAsideFramesLeft = MOVED_ASIDE_FRAMES;
+    }
+
 private:
-    // Set again only when the trouble changes, so a frame allocates nothing for it; a new Runtime clears the
+    // Set again only when what it says changes, so a frame allocates nothing for it; a new Runtime clears the
     // overlay, and then it is set again.
     void ShowStoreNotice()
     {
         const std::string& trouble = engine::Prefs::Trouble();
-        if (trouble == _shownTrouble && trouble.empty() != engine::ScreenOverlay::HasNotice())
+        if (_movedAsideFramesLeft > 0 && --_movedAsideFramesLeft == 0)
+            _movedAside.clear();
+        const bool wanted = !trouble.empty() || !_movedAside.empty();
+        if (trouble == _shownTrouble && _movedAside == _shownAside && wanted == engine::ScreenOverlay::HasNotice())
             return;
         _shownTrouble = trouble;
-        engine::ScreenOverlay::SetNotice(StoreNoticeLines(trouble));
+        _shownAside = _movedAside;
+        engine::ScreenOverlay::SetNotice(StoreNoticeLines(trouble, _movedAside));
     }
 
     // Out of focus, or on Escape, the game stops (its time scale untouched) and falls silent; a click on the
@@ -310,6 +349,9 @@ private:
     int64_t _samplesMixed = 0;
     std::vector<float> _frameSound;
     std::string _shownTrouble;
+    std::filesystem::path _movedAside;
+    std::filesystem::path _shownAside;
+    int _movedAsideFramesLeft = 0;
 };
 
 std::unique_ptr<WindowedRun> WindowedRun::Open(const WindowRunOptions& options, FrameFunction frame, std::string& error)
@@ -347,7 +389,8 @@ std::unique_ptr<WindowedRun> WindowedRun::Open(const WindowRunOptions& options, 
     if (!IsFixedRun(options)) {
         if (const std::optional<std::filesystem::path> aside = engine::Prefs::TakeMovedAsideNote(dataDir)) {
             engine::Log::Warning("Told the player: {}", MovedAsideMessage(*aside));
-            engine::Window::ShowWarningMessage(run->_options.title, MovedAsideMessage(*aside));
+            if (!engine::Window::ShowWarningMessage(run->_options.title, MovedAsideMessage(*aside)))
+                run->_loop->ShowMovedAside(*aside);
         }
     }
     return run;

@@ -65,11 +65,11 @@ private:
     std::unique_ptr<WindowLoop> _loop;
 };
 
-// The lines a played window shows about the save: why progress is not being kept (Prefs::Trouble), empty when
-// it is.
-std::vector<std::string> StoreNoticeLines(const std::string& trouble);
 // What the player is told, once, when a save that could not be read was moved to `aside`.
 std::string MovedAsideMessage(const std::filesystem::path& aside);
+// The lines a played window shows about the save: why progress is not being kept (Prefs::Trouble), and where an
+// unreadable save went (when `movedAside` is not empty); none when all is well.
+std::vector<std::string> StoreNoticeLines(const std::string& trouble, const std::filesystem::path& movedAside);
 
 // Opens the window and runs `frame(unscaledDeltaTime)` once per displayed frame until it returns false, the
 // window is closed, or the screenshot is written. F9 starts and stops a recording into <data dir>/videos; while

@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ScreenOverlay.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -304,6 +305,36 @@ TEST_F(RenderOutputTest, TheWindowShowsTheViewLetterboxedAndThePauseMessageOverI
         for (int y = 300; y < 340; ++y)
             white += PixelAt(paused, {x, y}).Brightness() > 600 ? 1 : 0;
     EXPECT_GT(white, 50) << "no message text";
+}
+
+TEST_F(RenderOutputTest, TheNoticeAboutTheSaveIsInTheWindowsTopCornerAndNeverInTheView)
+{
+    std::string reason;
+    auto gl = render_test::GlTestWindow::Open({800, 640}, reason);
+    if (!gl)
+        GTEST_SKIP() << "no OpenGL 3.3 window: " << reason;
+    MakeStage();
+    MakeCamera({0, 3, -6}, {0, 0.5f, 0}).SetClearFlags(engine::CameraClearFlags::SolidColor);
+    context.Frame();
+    const glm::ivec2 drawable = gl->window->DrawableSize();
+    gl->device->Present(drawable, gl->window->ViewOrigin());
+    const ImageRgba plain = gl->device->ReadWindow(drawable);
+    const ImageRgba view = gl->device->ReadView();
+
+    engine::ScreenOverlay::SetNotice(app::StoreNoticeLines("saving to /d/prefs.sqlite3 failed (disk is full)", {}));
+    gl->device->Present(drawable, gl->window->ViewOrigin());
+    const ImageRgba noticed = gl->device->ReadWindow(drawable);
+    engine::ScreenOverlay::SetNotice({});
+
+    int changedTop = 0;
+    int changedBottom = 0;
+    for (int y = 0; y < noticed.height; ++y)
+        for (int x = 0; x < noticed.width; ++x)
+            if (std::abs(noticed.At(x, y)[0] - plain.At(x, y)[0]) > 40)
+                ++(y < noticed.height / 2 ? changedTop : changedBottom);
+    EXPECT_GT(changedTop, 500) << "no notice in the top corner";
+    EXPECT_EQ(changedBottom, 0);
+    EXPECT_EQ(MeanDifference(view, gl->device->ReadView()), 0.0) << "the notice reached the view";
 }
 
 TEST_F(RenderOutputTest, TheRimLightBrightensTheEdgeAndFogTakesTheDistance)
