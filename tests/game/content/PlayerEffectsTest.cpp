@@ -3,11 +3,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/ui/Label.h"
 #include "game/content/LevelTextColorizer.h"
 #include "game/content/PlayerAura.h"
 #include "game/content/PlayerHighlighter.h"
 #include "game/panels/EnemyPowerView.h"
+#include "game/units/AnimationEventHandler.h"
+#include "game/units/PlayerUnit.h"
 #include "game/units/Power.h"
 
 #include <fmt/format.h>
@@ -158,33 +161,89 @@ TEST_F(PlayerEffectsTest, TheComparisonReadsWithoutColourAsASignBesideThePower)
 
 TEST_F(PlayerEffectsTest, ALossFlashesTheRimLightOnOwnMaterialsAndASecondLossRestartsIt)
 {
-    std::vector<engine::GameObject*> roots = Build(R"([{"name": "Player", "components": [{"type": "Power"},
-        {"type": "PlayerHighlighter", "_power": {"ref": "Player", "component": "Power"},
-         "_highlightingRenderers": [{"ref": "Player/Body", "component": "MeshRenderer"}]}],
-        "children": [{"name": "Body", "components": [{"type": "MeshRenderer", "_color": [0.2, 0.5, 0.9]}]}]},
+    // Two flashing players: the first loses power twice, the second once at the moment of the first's second loss.
+    // A restarted flash must run exactly like a fresh one.
+    auto player = [](const std::string& name) {
+        return R"({"name": ")" + name + R"(", "components": [{"type": "Power"},
+        {"type": "PlayerHighlighter", "_power": {"ref": ")" +
+               name + R"(", "component": "Power"},
+         "_highlightingRenderers": [{"ref": ")" +
+               name + R"(/Body", "component": "MeshRenderer"}]}],
+        "children": [{"name": "Body", "components": [{"type": "MeshRenderer", "_color": [0.2, 0.5, 0.9]}]}]})";
+    };
+    std::vector<engine::GameObject*> roots = Build("[" + player("Restarted") + ", " + player("Fresh") + R"(,
         {"name": "Bystander", "components": [{"type": "MeshRenderer", "_color": [0.2, 0.5, 0.9]}]}])");
-    Unit::Power& power = *roots[0]->GetComponent<Unit::Power>();
-    engine::MeshRenderer& body =
-        *roots[0]->GetTransform().Find("Body")->GetGameObject().GetComponent<engine::MeshRenderer>();
-    engine::MeshRenderer& bystander = *roots[1]->GetComponent<engine::MeshRenderer>();
-    auto rim = [&body] { return body.SharedMaterial()->GetFloat(engine::Material::RIM_INTENSITY); };
-    power.SetDefaultPowerValue(10.0f);
+    auto powerOf = [&](size_t i) -> Unit::Power& { return *roots[i]->GetComponent<Unit::Power>(); };
+    auto rimOf = [&](size_t i) {
+        return roots[i]
+            ->GetTransform()
+            .Find("Body")
+            ->GetGameObject()
+            .GetComponent<engine::MeshRenderer>()
+            ->SharedMaterial()
+            ->GetFloat(engine::Material::RIM_INTENSITY);
+    };
+    engine::MeshRenderer& bystander = *roots[2]->GetComponent<engine::MeshRenderer>();
+    powerOf(0).SetDefaultPowerValue(10.0f);
+    powerOf(1).SetDefaultPowerValue(10.0f);
     context.Frame();
 
-    power.RemovePowerValue(1.0f);
+    powerOf(0).RemovePowerValue(1.0f);
     context.RunSeconds(0.2);
-    EXPECT_NEAR(rim(), 0.1f, 0.01f);
+    EXPECT_NEAR(rimOf(0), 0.1f, 0.01f);
     EXPECT_EQ(bystander.SharedMaterial()->GetFloat(engine::Material::RIM_INTENSITY), 0.0f)
         << "a renderer sharing the material stays dark";
-    power.RemovePowerValue(1.0f);
-    EXPECT_EQ(rim(), 0.0f) << "the second flash starts again from 0";
-    context.Frame();
-    EXPECT_GT(rim(), 0.0f);
-    context.RunSeconds(0.7);
-    EXPECT_EQ(rim(), 0.0f);
-    power.AddPowerValue(5.0f);
+    context.RunSeconds(0.05); // on the way down
+    powerOf(0).RemovePowerValue(1.0f);
+    powerOf(1).RemovePowerValue(1.0f);
+    EXPECT_EQ(rimOf(0), 0.0f) << "the second flash starts again from 0";
+
+    // 0 -> 0.1 -> 0 in 0.4 s, then held at 0; the first flash leaves nothing behind.
+    const struct
+    {
+        int frame;
+        float rim;
+    } marks[] = {{12, 0.1f}, {24, 0.0f}, {36, 0.0f}, {48, 0.0f}};
+    int frame = 0;
+    for (const auto& mark : marks) {
+        for (; frame < mark.frame; ++frame) {
+            context.Frame();
+            ASSERT_EQ(rimOf(0), rimOf(1)) << "frame " << frame + 1 << " after the restart";
+        }
+        EXPECT_NEAR(rimOf(1), mark.rim, 0.005f) << "frame " << frame << " after the loss";
+    }
+    powerOf(0).AddPowerValue(5.0f);
     context.RunSeconds(0.1);
-    EXPECT_EQ(rim(), 0.0f) << "gains do not flash";
+    EXPECT_EQ(rimOf(0), 0.0f) << "gains do not flash";
+}
+
+TEST_F(PlayerEffectsTest, TheWeaponTrailsShowOnlyFromTheStartOfASwingToItsEnd)
+{
+    engine::GameObject& player = *Build(R"([{"name": "Player", "prefab": "prefabs/Player.json"}])")[0];
+    const std::vector<engine::TrailRenderer*> trails = player.GetComponentsInChildren<engine::TrailRenderer>(true);
+    ASSERT_EQ(trails.size(), 2u);
+    context.Frame();
+    Animators::AnimationEventHandler& relay =
+        *player.GetComponent<Unit::PlayerUnit>()->BaseUnitData().AnimationEventHandler;
+    const struct
+    {
+        void (Animators::AnimationEventHandler::*event)();
+        const char* name;
+        float time;
+    } steps[] = {
+        {nullptr, "first frame", 0.0f},
+        {&Animators::AnimationEventHandler::OnStartAttack, "swing starts", 0.1f},
+        {&Animators::AnimationEventHandler::OnPunch, "a punch lands", 0.1f},
+        {&Animators::AnimationEventHandler::OnFinishAttack, "swing ends", 0.0f},
+        {&Animators::AnimationEventHandler::OnStartAttack, "next swing", 0.1f},
+        {&Animators::AnimationEventHandler::OnPunchBoss, "punch on the boss", 0.0f},
+    };
+    for (const auto& step : steps) {
+        if (step.event)
+            (relay.*step.event)();
+        for (const engine::TrailRenderer* trail : trails)
+            EXPECT_FLOAT_EQ(trail->Time(), step.time) << step.name;
+    }
 }
 
 TEST_F(PlayerEffectsTest, ALevelSetsItsFogColourAndItsSkyOnlyWhenItHasOne)

@@ -40,10 +40,10 @@ protected:
     }
 
     // Frames until the contest ends, at most `limit`.
-    int FramesToEnd(int limit)
+    int FramesToEnd(int limit, double frameLength = testing_support::SceneTestContext::FRAME)
     {
         for (int frame = 1; frame <= limit; ++frame) {
-            context.Frame();
+            context.Frame(frameLength);
             if (!bar->IsStartTapping())
                 return frame;
         }
@@ -66,6 +66,8 @@ TEST_F(TapBarTest, StartingShowsTheBarAtOneFifthWithTheHandAtTheTapPoint)
     EXPECT_FLOAT_EQ(bar->CurrentBarValue(), 0.2f) << "the first step does not drain";
     EXPECT_FLOAT_EQ(fill->FillAmount(), 0.2f);
     EXPECT_TRUE(UI::HandUI::Instance()->HandSequence().IsPlaying());
+    // 50 presses of 1.1 s between the 0.65 s appearance and the 0.5 s farewell.
+    EXPECT_NEAR(UI::HandUI::Instance()->HandSequence().Duration(), 56.15f, 1e-3f);
     context.RunSeconds(0.2);
     EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
     EXPECT_EQ(UI::HandUI::Instance()->GetTransform().Position(), tapPoint->Position());
@@ -73,11 +75,25 @@ TEST_F(TapBarTest, StartingShowsTheBarAtOneFifthWithTheHandAtTheTapPoint)
 
 TEST_F(TapBarTest, WithoutTapsTheBarEmptiesInAboutTwoHundredFrames)
 {
-    Make();
-    bar->StartTap();
-    const int frames = FramesToEnd(400);
-    EXPECT_GE(frames, 199);
-    EXPECT_LE(frames, 201);
+    // The drain is per frame, whatever the frame's length: 3.3 s at 60 frames a second, 6.7 s at 30.
+    const struct
+    {
+        double frameLength;
+        double seconds;
+    } cases[] = {{1.0 / 30.0, 6.7}, {1.0 / 60.0, 3.3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frameLength);
+        Make();
+        bar->StartTap();
+        const double start = engine::Time::CurrentTime();
+        const int frames = FramesToEnd(400, c.frameLength);
+        EXPECT_GE(frames, 199);
+        EXPECT_LE(frames, 201);
+        EXPECT_NEAR(engine::Time::CurrentTime() - start, c.seconds, 0.05);
+        EXPECT_EQ(lost->Value(), 1);
+        if (c.frameLength != 1.0 / 60.0)
+            engine::Object::DestroyImmediate(&bar->GetGameObject());
+    }
     EXPECT_EQ(lost->Value(), 1);
     EXPECT_EQ(won->Value(), 0);
     EXPECT_FALSE(UI::HandUI::Instance()->HandSequence().IsActive()) << "the hand stops with the contest";
@@ -96,6 +112,12 @@ TEST_F(TapBarTest, SixQuickTapsWin)
     EXPECT_FALSE(bar->IsStartTapping());
     EXPECT_EQ(won->Value(), 1);
     EXPECT_EQ(lost->Value(), 0);
+    EXPECT_FALSE(UI::HandUI::Instance()->HandSequence().IsActive()) << "the hand stops with the contest";
+    context.RunSeconds(0.1);
+    EXPECT_GT(group->Alpha(), 0.0f) << "the panel fades out over 0.2 s";
+    EXPECT_LT(group->Alpha(), 1.0f);
+    context.RunSeconds(0.15);
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.0f);
 }
 
 TEST_F(TapBarTest, TwoPressesInOneFrameCountOnce)

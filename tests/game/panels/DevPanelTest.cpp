@@ -113,6 +113,10 @@ TEST_F(DevPanelTest, HiddenWindowsComeBackOnlyOnATapInTheTopRightCorner)
     const Case cases[] = {{{900.0f, 1800.0f}, true}, {{800.0f, 1800.0f}, false}, {{900.0f, 1700.0f}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tap.x);
+        // Opened first, so the button's closing of the panel is seen.
+        engine::FindObjectOfType<UI::DevPanelButton>()->ClickButton();
+        context.Frame();
+        ASSERT_TRUE(Window()->IsShown());
         InPanel<UI::HideAllUIButton>().ClickButton();
         context.Frame();
         EXPECT_FALSE(flow->windowsOn);

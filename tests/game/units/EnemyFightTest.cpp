@@ -16,6 +16,9 @@
 #include "game/units/WinBehavior.h"
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+#include <cmath>
 
 #include <string>
 #include <utility>
@@ -183,9 +186,89 @@ TEST_F(EnemyFightTest, AFallenEnemyIsThrownAwayFromThePlayerAndSwitchedOffThreeS
     EXPECT_TRUE(enemy.EnemyUnitData().EnemyRagdoll->IsCheckingMoving());
     context.RunSeconds(0.2);
     EXPECT_GT(enemy.EnemyUnitData().EnemyRagdoll->Spine()->Position().z, 1.2f) << "thrown down the track";
-    EXPECT_TRUE(enemy.GetGameObject().ActiveSelf());
-    context.RunSeconds(2.85);
+    context.RunSeconds(2.7);
+    EXPECT_TRUE(enemy.GetGameObject().ActiveSelf()) << "still there just before 3 s";
+    context.RunSeconds(0.15);
     EXPECT_FALSE(enemy.GetGameObject().ActiveSelf());
+}
+
+TEST_F(EnemyFightTest, TheRagdollIsPushedAwayFromThePlayerAndALittleUp)
+{
+    // The player stands at the origin. Straight ahead at z = 1 the direction would equal the one used without a
+    // player, so the enemies stand elsewhere.
+    const struct
+    {
+        glm::vec3 at;
+        glm::vec3 push;
+    } cases[] = {
+        {{3.0f, 0.0f, 4.0f}, glm::normalize(glm::vec3(3.0f, 0.5f, 4.0f))},
+        {{-2.0f, 0.0f, 6.0f}, glm::normalize(glm::vec3(-2.0f, 0.5f, 6.0f))},
+        {{0.0f, 0.0f, -3.0f}, glm::normalize(glm::vec3(0.0f, 0.5f, -3.0f))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("enemy at ({}, {})", c.at.x, c.at.z));
+        enemies.clear();
+        Make(10, {{4, c.at}});
+        const glm::vec3 from = player->BaseUnitData().Root->Position();
+        ASSERT_LT(glm::length(glm::vec2(from.x, from.z)), 1e-3f);
+        Enemy().SetPlayer(*player);
+        const glm::vec3 push = Enemy().BehaviourHandler()->GetBehavior<Behavior::EnemyDeathBehavior>().PushDirection();
+        EXPECT_NEAR(glm::distance(push, c.push), 0.0f, 1e-3f);
+        for (engine::GameObject* root : context.Runtime().ActiveScene().GetRootGameObjects())
+            engine::Object::DestroyImmediate(root);
+    }
+}
+
+TEST_F(EnemyFightTest, TheChaseStepsAFractionOfTheWholeOffsetToThePlayer)
+{
+    // From rest, one frame takes the steering vector to offset * delta time * SmoothMovingRatio (10): not
+    // normalised, so an enemy twice as far runs twice as fast.
+    const struct
+    {
+        glm::vec3 at;
+        double frame;
+    } cases[] = {{{1.5f, 0.0f, 6.0f}, 1.0 / 60.0}, {{1.5f, 0.0f, 12.0f}, 1.0 / 60.0}, {{1.5f, 0.0f, 9.0f}, 1.0 / 30.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("enemy at ({}, {}), frame {}", c.at.x, c.at.z, c.frame));
+        enemies.clear();
+        Make(5, {{2, c.at}});
+        Unit::EnemyUnit& enemy = Enemy();
+        ASSERT_FLOAT_EQ(enemy.BaseUnitData().SmoothMovingRatio, 10.0f);
+        ASSERT_EQ(enemy.BaseUnitData().MovingDirection, glm::vec3(0.0f));
+        enemy.SetPlayer(*player);
+        context.Frame(c.frame);
+        const glm::vec3 offset = player->BaseUnitData().Root->Position() - enemy.BaseUnitData().Root->Position();
+        const glm::vec3 expected = offset * static_cast<float>(c.frame * 10.0);
+        EXPECT_NEAR(glm::distance(enemy.BaseUnitData().MovingDirection, expected), 0.0f, 0.01f)
+            << "steering " << enemy.BaseUnitData().MovingDirection.x << ", " << enemy.BaseUnitData().MovingDirection.z;
+        for (engine::GameObject* root : context.Runtime().ActiveScene().GetRootGameObjects())
+            engine::Object::DestroyImmediate(root);
+    }
+}
+
+TEST_F(EnemyFightTest, AnAttackingEnemyTurnsToThePlayerByTheFrameTimeEachFrame)
+{
+    // Facing -z at (3, 0, 3) with the player at the origin: the player lies 45 degrees to the enemy's right, and each
+    // frame turns it by the frame's fraction of what is left.
+    Make(5, {{12, glm::vec3(3.0f, 0.0f, 3.0f)}});
+    Unit::EnemyUnit& enemy = Enemy();
+    enemy.SetPlayer(*player);
+    fightZone->StartFight(enemy);
+    ASSERT_TRUE(enemy.BehaviourHandler()->IsCurrent<Behavior::EnemyAttackBehavior>());
+    auto heading = [&] {
+        const glm::vec3 forward = enemy.BaseUnitData().Root->Forward();
+        return glm::degrees(std::atan2(forward.x, forward.z));
+    };
+    const float start = heading();
+    ASSERT_NEAR(std::abs(start), 180.0f, 0.01f);
+    const float target = -135.0f;
+    float expected = 180.0f;
+    // Frames before its punch lands.
+    for (int frame = 1; frame <= 20; ++frame) {
+        context.Frame();
+        expected += (target + 360.0f - expected) / 60.0f;
+        ASSERT_NEAR(heading() < 0 ? heading() + 360.0f : heading(), expected, 0.05f) << "frame " << frame;
+    }
 }
 
 TEST_F(EnemyFightTest, ASeenPlayerIsChasedUntilItGetsPastThenTheEnemyStaysIdle)
