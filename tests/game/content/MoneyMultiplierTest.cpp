@@ -104,6 +104,12 @@ TEST_F(MoneyMultiplierTest, EachFactorPopsFromNothingAndTheHideWaitsThenShrinks)
         else
             EXPECT_GT(TextScale(), 0.0f) << step.factor;
     }
+    // Out-back: past full size halfway (1 + 2.70158 * -0.125 + 1.70158 * 0.25 at t = 0.5), then settling at 1.
+    Gameplay::MoneyMultiplayer::OnSetMultiplyEvent.Invoke(4.0f);
+    context.RunSeconds(0.1);
+    EXPECT_NEAR(TextScale(), 1.0877f, 0.002f) << "overshoots halfway";
+    context.RunSeconds(0.15);
+    EXPECT_FLOAT_EQ(TextScale(), 1.0f);
     view->HideMultiplyText();
     context.RunSeconds(0.28);
     EXPECT_FLOAT_EQ(TextScale(), 1.0f) << "waits 0.3 s";

@@ -85,6 +85,33 @@ TEST_F(MultiplierBonusPanelTest, ThePointerAngleReadsInTheSignedRange)
     EXPECT_EQ(changes, (std::vector<float>{5, 3, 2, 5}));
 }
 
+TEST_F(MultiplierBonusPanelTest, OverlappingRangesRaiseOneEventPerChangeForTheLaterRange)
+{
+    // (-60, 10) with factor 2 overlaps (-10, 60) with factor 3.
+    Make(R"("_moveType": "LocalRotate", "_moveRangePointer": [-60, 60], "_multiplierBonusDatas": [
+        {"_multiplyScoreValue": 2, "_minMaxOffset": [-60, 10]}, {"_multiplyScoreValue": 3, "_minMaxOffset": [-10, 60]}])");
+    const struct
+    {
+        float degrees;
+        int range;
+        std::vector<float> changes;
+    } steps[] = {
+        {0, 1, {3}},        // in both: the later range, one event
+        {5, 1, {3}},        // still in both: no change, no event
+        {-30, 0, {3, 2}},   // only the first
+        {-5, 1, {3, 2, 3}}, // back into the overlap
+        {40, 1, {3, 2, 3}}, // only the second, which is current already
+        {90, 1, {3, 2, 3}}, // outside both
+    };
+    for (const auto& step : steps) {
+        PointAt(step.degrees);
+        panel->CheckCurrentMultiply();
+        panel->CheckCurrentMultiply();
+        EXPECT_EQ(panel->CurrentRangeIndex(), step.range) << step.degrees;
+        EXPECT_EQ(changes, step.changes) << step.degrees;
+    }
+}
+
 TEST_F(MultiplierBonusPanelTest, StoppingReportsTheLastRangeEnteredOnce)
 {
     MakeThree();

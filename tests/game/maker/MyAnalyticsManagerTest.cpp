@@ -5,6 +5,8 @@
 #include "game/maker/LevelLengthTimer.h"
 #include "game/maker/MyAnalyticsManager.h"
 
+#include <fmt/format.h>
+
 using Brackenfly::Scripts::MyAnalytics::LevelLengthTimer;
 using Brackenfly::Scripts::MyAnalytics::MyAnalyticsManager;
 using engine::Prefs;
@@ -23,6 +25,40 @@ protected:
     }
 
     std::shared_ptr<maker_test::RecordingSdk> sdk;
+
+    struct StoredCounters
+    {
+        int sessions;
+        int starts;
+        int incremental;
+        const char* previous;
+    };
+
+    // A launch over `stored` (nothing stored when sessions is 0): the counters carry on from the store.
+    void LaunchOver(const StoredCounters& stored)
+    {
+        if (stored.sessions > 0) {
+            Prefs::SetInt(MyAnalyticsManager::SESSION_COUNTER_KEY, stored.sessions);
+            Prefs::SetInt(MyAnalyticsManager::TOTAL_LEVEL_START_COUNTER_KEY, stored.starts);
+            Prefs::SetInt(MyAnalyticsManager::LEVEL_INCREMENTAL_NUMBER_KEY, stored.incremental);
+            Prefs::SetString(MyAnalyticsManager::LEVEL_PREVIOUS_NUMBER_KEY, stored.previous);
+        }
+        MakeManager();
+        EXPECT_EQ(Prefs::GetInt(MyAnalyticsManager::SESSION_COUNTER_KEY), stored.sessions + 1);
+        context.Frame();
+        context.Frame();
+        EXPECT_EQ(sdk->Has("event session_first {}"), stored.sessions == 0) << "only on the first launch";
+        EXPECT_TRUE(sdk->Has("event session_start {}"));
+
+        // The stored previous name started again is no new level; another name is.
+        MyAnalyticsManager::LevelStart(stored.previous, "default", "easy");
+        EXPECT_EQ(MyAnalyticsManager::LevelIncrementalNumber(), stored.incremental);
+        MyAnalyticsManager::LevelStart("9", "default", "easy");
+        EXPECT_EQ(MyAnalyticsManager::LevelIncrementalNumber(), stored.incremental + 1);
+        EXPECT_EQ(Prefs::GetInt(MyAnalyticsManager::TOTAL_LEVEL_START_COUNTER_KEY), stored.starts + 2);
+        EXPECT_EQ(Prefs::GetInt(MyAnalyticsManager::LEVEL_INCREMENTAL_NUMBER_KEY), stored.incremental + 1);
+        EXPECT_TRUE(sdk->Has(fmt::format("progression start Level {}", stored.incremental + 1)));
+    }
 };
 
 TEST_F(MyAnalyticsManagerTest, AFreshInstallsFirstLevelStartNamesLevelOneAndStoresItsIndex)
@@ -92,10 +128,32 @@ TEST_F(MyAnalyticsManagerTest, LevelCompletedIsSentFromTheSecondDistinctLevelOn)
     MakeManager();
     MyAnalyticsManager::LevelStart("0", "default", "easy");
     MyAnalyticsManager::LevelWin(0);
-    EXPECT_FALSE(sdk->Has(R"(event level_completed {"level_id":1})"));
+    EXPECT_FALSE(sdk->HasStarting("event level_completed")) << "no level_completed of any id for the first";
     MyAnalyticsManager::LevelStart("1", "default", "easy");
     MyAnalyticsManager::LevelWin(0);
     EXPECT_TRUE(sdk->Has(R"(event level_completed {"level_id":2})"));
+}
+
+TEST_F(MyAnalyticsManagerTest, WinsAndFailuresCarryTheirScoresAndStartsNone)
+{
+    MakeManager();
+    MyAnalyticsManager::LevelStart("0", "default", "easy");
+    MyAnalyticsManager::LevelWin(12);
+    MyAnalyticsManager::LevelStart("1", "default", "easy");
+    MyAnalyticsManager::LevelFailed(40, 7);
+    EXPECT_EQ(sdk->scores, (std::vector<std::optional<int>>{std::nullopt, 12, std::nullopt, 7}));
+    EXPECT_TRUE(context.LogLines().back().find(" score: 7 ") != std::string::npos) << context.LogLines().back();
+    EXPECT_TRUE(context.LogLines().back().find(" progress: 40") != std::string::npos) << context.LogLines().back();
+}
+
+TEST_F(MyAnalyticsManagerTest, AFirstLaunchSendsSessionFirst)
+{
+    LaunchOver({0, 0, 0, ""});
+}
+
+TEST_F(MyAnalyticsManagerTest, ALaterLaunchCarriesTheStoredCountersOn)
+{
+    LaunchOver({4, 7, 3, "2"});
 }
 
 TEST_F(MyAnalyticsManagerTest, ALevelWon37Point9SecondsAfterLoadingLasted37)

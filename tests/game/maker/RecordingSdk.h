@@ -24,10 +24,11 @@ public:
     void Initialize() override { calls.push_back("initialize"); }
     void RequestTrackingAuthorization() override {}
     void ProgressionEvent(Brackenfly::Scripts::MyAnalytics::ProgressionStatus status, const std::string& progression,
-                          std::optional<int>) override
+                          std::optional<int> score) override
     {
         static const char* names[] = {"start", "complete", "fail"};
         calls.push_back(std::string("progression ") + names[static_cast<int>(status)] + " " + progression);
+        scores.push_back(score);
     }
     void DesignEvent(const std::string& eventId, std::optional<float> value) override
     {
@@ -49,7 +50,18 @@ public:
         return false;
     }
 
+    // Whether some call starts with `prefix`.
+    bool HasStarting(const std::string& prefix) const
+    {
+        for (const std::string& recorded : calls)
+            if (recorded.starts_with(prefix))
+                return true;
+        return false;
+    }
+
     std::vector<std::string> calls;
+    // The score of each progression call, in order.
+    std::vector<std::optional<int>> scores;
 };
 
 } // namespace maker_test

@@ -86,10 +86,16 @@ TEST_F(ResourceHandlerTest, SubtractingPaysOnlyWhatTheBalanceHolds)
 
 TEST_F(ResourceHandlerTest, AddingAnnouncesBeforeAndAfterAndSavesOnlyWhenAsked)
 {
+    ResourceHandler::OnValueAdded += [this](ResourceType type, int, glm::vec3) {
+        events.push_back("balance " + std::to_string(ResourceHandler::GetResourceCount(type)));
+    };
     ResourceHandler::AddResource(ResourceType::Money, 3, false);
-    EXPECT_EQ(events, (std::vector<std::string>{"added 3", "changed 3"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"added 3", "balance 0", "changed 3"}))
+        << "the gain is announced while the balance is still the old one";
+    events.clear();
     EXPECT_FALSE(engine::Prefs::HasKey("IntDataValue Money"));
     ResourceHandler::AddResource(ResourceType::Money, 2, true);
+    EXPECT_EQ(events, (std::vector<std::string>{"added 2", "balance 3", "changed 5"}));
     EXPECT_EQ(engine::Prefs::GetInt("IntDataValue Money"), 5);
     EXPECT_FALSE(engine::Prefs::HasKey("IntDataValue Resource2")) << "only the counter that changed is written";
 }

@@ -129,6 +129,35 @@ TEST_F(ResourceViewTest, AGainOfTwentyFiveFliesInAsThreeCoinsAddingEightEightAnd
     EXPECT_EQ(Element()->CurrentResourceCount(), 50);
 }
 
+TEST_F(ResourceViewTest, TwoGainsInQuickSuccessionFlyIndependentlyAndAddUp)
+{
+    BuildCounter(true);
+    ResourceHandler::AddResource(ResourceType::Money, 25, true);
+    context.Frames(2);
+    ResourceHandler::AddResource(ResourceType::Money, 20, true);
+    context.Frames(2);
+    EXPECT_EQ(ActiveCoins(), 5) << "three coins for 25 and two for 20, all in the air";
+    context.RunSeconds(1.5);
+    EXPECT_EQ(Element()->CurrentResourceCount(), 45);
+    EXPECT_EQ(CountTexts().back(), "45");
+    EXPECT_EQ(ActiveCoins(), 0);
+}
+
+TEST_F(ResourceViewTest, AGainWhileTheCounterIsSwitchedOffIsSavedButNotShownWhenItComesBack)
+{
+    BuildCounter(true);
+    GameObject& counter = canvas->GetTransform().Find("Counter")->GetGameObject();
+    counter.SetActive(false);
+    ResourceHandler::AddResource(ResourceType::Money, 12, true);
+    context.RunSeconds(1.0);
+    counter.SetActive(true);
+    context.RunSeconds(1.0);
+    EXPECT_EQ(Prefs::GetInt("IntDataValue Money"), 12);
+    EXPECT_EQ(ResourceHandler::GetResourceCount(ResourceType::Money), 12);
+    EXPECT_EQ(Element()->CurrentResourceCount(), 0) << "it heard nothing while switched off";
+    EXPECT_EQ(ActiveCoins(), 0);
+}
+
 TEST_F(ResourceViewTest, AGainOfZeroShowsAHiddenCounterWithoutCoinsOrChange)
 {
     BuildCounter(true, true);

@@ -2,10 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/tween/Tweens.h"
 #include "game/services/WowExtensions.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -104,6 +106,67 @@ TEST_F(WowExtensionsTest, SoftLookAtDropsTheRollAndHorizontalLookAtStaysLevel)
     EXPECT_NEAR(self.Forward().y, 0.0f, 1e-5f);
     WowExtensions::HorizontalLookAt(self, glm::vec3(0, 4, 0));
     EXPECT_NEAR(self.Forward().z, 1.0f, 1e-5f) << "straight above is the neutral rotation";
+}
+
+TEST_F(WowExtensionsTest, SoftLookAtsTurnByANormalisedLinearStepOfTheFrameTime)
+{
+    // From the neutral rotation, t = 1/60 s * 6 = 0.1. The normalised linear mix of the two rotations turns 8.33
+    // degrees of a quarter turn (a spherical one would turn 9) and 4.42 of an eighth (not 4.5). A speed of 120
+    // clamps t to 1 and arrives.
+    const float quarter = 8.3324f;
+    const float eighth = 4.4166f;
+    const struct
+    {
+        bool horizontal;
+        glm::vec3 target;
+        float speed;
+        glm::vec3 forward;
+    } cases[] = {
+        {true, {5, 3, 0}, 6.0f, {std::sin(glm::radians(quarter)), 0, std::cos(glm::radians(quarter))}},
+        {true, {5, 3, 0}, 120.0f, {1, 0, 0}},
+        {false, {0, 4, 4}, 6.0f, {0, std::sin(glm::radians(eighth)), std::cos(glm::radians(eighth))}},
+        {false, {0, 4, 4}, 120.0f, {0, std::sqrt(0.5f), std::sqrt(0.5f)}},
+    };
+    Transform& self = At("Self", {0, 0, 0});
+    context.Frame();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.horizontal ? "horizontal" : "full") << " at speed " << c.speed);
+        self.SetRotation(glm::quat(1, 0, 0, 0));
+        if (c.horizontal)
+            WowExtensions::HorizontalSoftLookAt(self, c.target, c.speed);
+        else
+            WowExtensions::SoftLookAt(self, c.target, c.speed);
+        EXPECT_NEAR(glm::distance(self.Forward(), c.forward), 0.0f, 1e-4f)
+            << self.Forward().x << ", " << self.Forward().y << ", " << self.Forward().z;
+    }
+}
+
+TEST_F(WowExtensionsTest, ARandomPositionDrawsItsXOffsetBeforeItsZOffset)
+{
+    Random::InitState(9);
+    const float dx = Random::Range(-1.0f, 1.0f);
+    const float dz = Random::Range(-50.0f, 50.0f);
+    Random::InitState(9);
+    const glm::vec3 position = WowExtensions::GenerateRandomPosition({10, 3, -4}, 2.0f, 100.0f);
+    EXPECT_EQ(position, glm::vec3(10 + dx, 3, -4 + dz));
+}
+
+TEST_F(WowExtensionsTest, DestroyingChildrenKillsTheirTweensWithoutCompletingThem)
+{
+    for (const bool immediate : {true, false}) {
+        SCOPED_TRACE(immediate);
+        Transform& parent = At("Parent", {0, 0, 0});
+        int completed = 0;
+        for (const char* name : {"A", "B"})
+            Tweens::Move(GameObject::Create(name, &parent).GetTransform(), glm::vec3(0, 0, 5), 0.5f)
+                .OnComplete([&completed] { ++completed; });
+        context.Frame();
+        WowExtensions::DestroyChildren(parent, immediate);
+        context.RunSeconds(1.0);
+        EXPECT_EQ(completed, 0);
+        EXPECT_EQ(parent.ChildCount(), 0u);
+        Object::DestroyImmediate(&parent.GetGameObject());
+    }
 }
 
 TEST_F(WowExtensionsTest, DeferredDestroyChildrenKeepsTheChildrenUntilTheFrameEnds)
