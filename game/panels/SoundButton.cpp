@@ -5,28 +5,19 @@
 
 namespace UI {
 
-void SoundButton::Start()
+bool SoundButton::IsOn() const
 {
-    ChangeImage();
+    return Infrastructure::Settings::SoundEnabled();
 }
 
-void SoundButton::ClickButton()
+void SoundButton::SetOn(bool on)
 {
-    if (!Interactable())
-        return;
-    MyButton::ClickButton();
-    const bool enabled = !Infrastructure::Settings::SoundEnabled();
-    Infrastructure::Settings::SetSoundEnabled(enabled);
-    // A tick says the sound is back.
-    if (enabled)
-        Infrastructure::MySound::Play(Infrastructure::MySoundTypes::TapBar);
-    ChangeImage();
+    Infrastructure::Settings::SetSoundEnabled(on);
 }
 
-void SoundButton::ChangeImage()
+void SoundButton::SwitchedOn()
 {
-    if (engine::Image* image = _targetImage.Get())
-        image->SetSprite(Infrastructure::Settings::SoundEnabled() ? _onImage : _offImage);
+    Infrastructure::MySound::Play(Infrastructure::MySoundTypes::TapBar);
 }
 
 } // namespace UI

@@ -5,27 +5,19 @@
 
 namespace UI {
 
-void VibroButton::Start()
+bool VibroButton::IsOn() const
 {
-    ChangeImage();
+    return Infrastructure::Settings::VibrationEnabled();
 }
 
-void VibroButton::ClickButton()
+void VibroButton::SetOn(bool on)
 {
-    if (!Interactable())
-        return;
-    // The base tick is asked for while vibration is still in its old state.
-    MyButton::ClickButton();
-    const bool enabled = !Infrastructure::Settings::VibrationEnabled();
-    Infrastructure::Settings::SetVibrationEnabled(enabled);
-    if (enabled)
-        Infrastructure::MyVibration::Haptic(Infrastructure::MyHapticTypes::LightImpact);
-    ChangeImage();
+    Infrastructure::Settings::SetVibrationEnabled(on);
 }
 
-void VibroButton::ChangeImage()
+void VibroButton::SwitchedOn()
 {
-    _targetImage->SetSprite(Infrastructure::Settings::VibrationEnabled() ? _onImage : _offImage);
+    Infrastructure::MyVibration::Haptic(Infrastructure::MyHapticTypes::LightImpact);
 }
 
 } // namespace UI
