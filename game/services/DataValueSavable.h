@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/platform/Prefs.h"
 
 #include <string>
 #include <utility>
@@ -46,6 +47,31 @@ protected:
 
 private:
     std::string _saveKey;
+};
+
+// A saved value kept under one store key, the format's prefix + the save key. The format reads the value from that
+// key (its default when missing) and writes it back.
+template <class T, class Format> class StoredDataValueSavable : public DataValueSavable<T>
+{
+public:
+    using DataValueSavable<T>::DataValueSavable;
+
+    void Load() override
+    {
+        DataValueSavable<T>::Load();
+        this->SetValue(Format::Read(StoreKey()));
+    }
+
+    void Save() override
+    {
+        DataValueSavable<T>::Save();
+        Format::Write(StoreKey(), this->Value());
+    }
+
+    bool HasSaving() const override { return engine::Prefs::HasKey(StoreKey()); }
+
+private:
+    std::string StoreKey() const { return Format::PREFIX + this->SaveKey(); }
 };
 
 } // namespace Infrastructure

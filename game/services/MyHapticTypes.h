@@ -1,8 +1,6 @@
 #pragma once
 
-#include "engine/core/Reflection.h"
-
-#include <utility>
+#include "game/services/SequentialEnumNames.h"
 
 namespace Infrastructure {
 
@@ -26,12 +24,9 @@ namespace engine {
 
 template <> struct EnumNames<Infrastructure::MyHapticTypes>
 {
-    using Type = Infrastructure::MyHapticTypes;
-    static constexpr std::pair<const char*, Type> names[] = {
-        {"LightImpact", Type::LightImpact}, {"MediumImpact", Type::MediumImpact}, {"HeavyImpact", Type::HeavyImpact},
-        {"RigidImpact", Type::RigidImpact}, {"SoftImpact", Type::SoftImpact},     {"Selection", Type::Selection},
-        {"Failure", Type::Failure},         {"Success", Type::Success},           {"Warning", Type::Warning},
-    };
+    static constexpr auto names = Infrastructure::SequentialEnumNames<Infrastructure::MyHapticTypes>(
+        {"LightImpact", "MediumImpact", "HeavyImpact", "RigidImpact", "SoftImpact", "Selection", "Failure", "Success",
+         "Warning"});
 };
 
 } // namespace engine

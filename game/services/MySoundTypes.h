@@ -1,8 +1,6 @@
 #pragma once
 
-#include "engine/core/Reflection.h"
-
-#include <utility>
+#include "game/services/SequentialEnumNames.h"
 
 namespace Infrastructure {
 
@@ -25,11 +23,8 @@ namespace engine {
 
 template <> struct EnumNames<Infrastructure::MySoundTypes>
 {
-    using Type = Infrastructure::MySoundTypes;
-    static constexpr std::pair<const char*, Type> names[] = {
-        {"Coin", Type::Coin},       {"Item", Type::Item},     {"Punch", Type::Punch}, {"SawCut", Type::SawCut},
-        {"Ragdoll", Type::Ragdoll}, {"TapBar", Type::TapBar}, {"Win", Type::Win},     {"Lose", Type::Lose},
-    };
+    static constexpr auto names = Infrastructure::SequentialEnumNames<Infrastructure::MySoundTypes>(
+        {"Coin", "Item", "Punch", "SawCut", "Ragdoll", "TapBar", "Win", "Lose"});
 };
 
 } // namespace engine
