@@ -1,5 +1,8 @@
 #include "support/FlowTestScene.h"
 
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/tween/PathFollower.h"
 #include "game/content/Chain.h"
 #include "game/content/Rope.h"
 #include "game/content/SawObstacle.h"
@@ -109,6 +112,41 @@ TEST_F(ObstaclesTest, AChainMakesItsTeethOneByOneAndTheyTravelItsPath)
         }
         engine::Object::DestroyImmediate(roots[0]);
     }
+}
+
+TEST_F(ObstaclesTest, TheTeethFormATrainSpacedBySpeedTimesDelayAlongThePath)
+{
+    const std::vector<engine::GameObject*> roots =
+        Build(R"([{"name": "SawChain", "prefab": "prefabs/obstacles/SawChain.json"}])");
+    auto* chain = roots[0]->GetComponent<Gameplay::Chain>();
+    context.RunSeconds(0.6);
+    ASSERT_EQ(chain->Sawteeth().size(), 6u) << "teeth at 0, 0.1, ... 0.5 s";
+    const float speed = chain->Sawteeth()[0]->PathFollower()->Speed();
+    ASSERT_FLOAT_EQ(speed, 4.5f);
+    // One frame's travel of slack: a wait of 0.1 s ends on the first frame at or past it.
+    const float slack = speed / 60.0f + 1e-3f;
+    EXPECT_NEAR(chain->Sawteeth()[0]->PathFollower()->Distance(), speed * 0.6f, slack) << "travelling from the start";
+    for (size_t i = 1; i < chain->Sawteeth().size(); ++i) {
+        const float ahead = chain->Sawteeth()[i - 1]->PathFollower()->Distance();
+        const float behind = chain->Sawteeth()[i]->PathFollower()->Distance();
+        EXPECT_NEAR(ahead - behind, speed * 0.1f, slack) << "tooth " << i;
+    }
+}
+
+TEST_F(ObstaclesTest, TheDropPushesEachLinkWithAContinuousForceNotAnImpulse)
+{
+    const std::vector<engine::GameObject*> roots =
+        Build(R"([{"name": "Rope", "prefab": "prefabs/obstacles/Rope.json"}])");
+    auto* rope = roots[0]->GetComponent<Gameplay::Rope>();
+    context.Frame();
+    rope->DropRope();
+    context.FixedStep();
+    // A force of 50 for one physics step; an impulse of 50 would be 1 / step (50 times) larger.
+    float momentum = 0.0f;
+    for (const engine::Ref<engine::Rigidbody>& link : rope->RopeParts())
+        momentum += link->Mass() * link->Velocity().z;
+    const float expected = 50.0f * static_cast<float>(engine::Time::FixedDeltaTime()) * rope->RopeParts().size();
+    EXPECT_NEAR(momentum, expected, 0.25f * expected);
 }
 
 TEST_F(ObstaclesTest, ARopeHangsStillUntilDroppedThenEveryLinkFallsPushedForward)
