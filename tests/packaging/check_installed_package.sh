@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package of a release build tree, unpacks it into a throw-away root and checks it as a player's
-# machine would see it: the menu entry and the AppStream file validate, the entry's program and icon are there, the
-# version agrees everywhere, and the installed game, started through PATH from another folder, finds its installed
-# assets and wins the first level headless.
+# Builds the Debian package of a release build tree, checks it with lintian (no error, no warning), unpacks it into
+# a throw-away root and checks it as a player's machine would see it: the menu entry and the AppStream file validate,
+# the entry's program and icon are there, the version agrees everywhere, and the installed game, started through
+# PATH from another folder, finds its installed assets and wins the first level headless.
 # Usage: check_installed_package.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
@@ -15,6 +15,8 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1
 deb=$work/out/tobble-rush_${version}_amd64.deb
 [ -f "$deb" ] || fail "no $(basename "$deb") in $(ls "$work/out")"
 depends=$(dpkg-deb -f "$deb" Depends)
+# Lintian refuses to run as root unless told that it may.
+lintian --fail-on error,warning --allow-root "$deb" || fail "lintian found errors or warnings"
 for needed in libsdl2-2.0-0 libbullet libgl1 fonts-dejavu-core libc6; do
     [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
