@@ -31,8 +31,9 @@ void Collector::OnDestroy()
 
 void Collector::CollectItem(ICollectableItem& item)
 {
-    // Two contacts reported after one step must not collect an item twice: a collected item is switched off.
-    if (auto* component = dynamic_cast<engine::Component*>(&item); component && !component->IsActiveAndEnabled())
+    // Two contacts reported after one step must not collect an item twice: a collected item's object is switched off.
+    if (auto* component = dynamic_cast<engine::Component*>(&item);
+        component && !component->GetGameObject().ActiveInHierarchy())
         return;
     item.Collect(*this);
     OnItemCollectEvent.Invoke();

@@ -129,6 +129,9 @@ engine::Routine EnemyUnit::DeactivateLater()
 
 void EnemyUnit::ShowWinBubble()
 {
+    // A fallen enemy's ragdoll lies on the track: a bubble over it would float over nothing.
+    if (!IsAlive())
+        return;
     if (Bubble* bubble = _enemyUnitData.Bubble.Get())
         bubble->EnableBubble(true, WIN_BUBBLE_TEXT, WIN_BUBBLE_DELAY);
 }

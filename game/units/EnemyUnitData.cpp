@@ -11,7 +11,8 @@ void EnemyUnitData::Reflect(engine::Fields<EnemyUnitData>& f)
     f.Field("DeathPushForce", &EnemyUnitData::DeathPushForce)
         .Field("EnemyRagdoll", &EnemyUnitData::EnemyRagdoll)
         .Field("BodyCollider", &EnemyUnitData::BodyCollider)
-        .Field("Bubble", &EnemyUnitData::Bubble);
+        .Field("Bubble", &EnemyUnitData::Bubble)
+        .Field("PlayerUnit", &EnemyUnitData::PlayerUnit);
 }
 
 } // namespace Unit

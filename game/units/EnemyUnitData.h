@@ -23,7 +23,7 @@ struct EnemyUnitData
     // The unit's main collider, switched off at death.
     engine::Ref<engine::Collider> BodyCollider;
     engine::Ref<Unit::Bubble> Bubble;
-    // Runtime only: empty until the first meeting.
+    // Empty until the first meeting, unless the level names the player already.
     engine::Ref<Unit::PlayerUnit> PlayerUnit;
 };
 

@@ -130,6 +130,22 @@ TEST_F(CollectorTest, EveryCollectRaisesOnItemCollectEventOnceAfterTheItemsEffec
     EXPECT_EQ(order[3], "collected");
 }
 
+TEST_F(CollectorTest, AnItemIsPassedOverOnlyOnceItsObjectIsSwitchedOff)
+{
+    BuildWith({Item("Off", {0.2f, 0.9f, 0.0f}, R"({"type": "CoinItem", "_coinValue": 2})"),
+               Item("Disabled", {-0.2f, 0.9f, 0.0f}, R"({"type": "CoinItem", "_coinValue": 5})")});
+    Root("Off").SetActive(false);
+    Root("Disabled").GetComponent<CollectMechanics::CoinItem>()->SetEnabled(false);
+    int collects = 0;
+    CollectMechanics::Collector::OnItemCollectEvent += [&] { ++collects; };
+    auto* collector = CollectorTransform().GetComponent<CollectMechanics::Collector>();
+    collector->CollectItem(*Root("Off").GetComponent<CollectMechanics::CoinItem>());
+    context.Frames(3);
+    EXPECT_EQ(Prefs::GetInt("IntDataValue Money"), 5) << "a switched-off component is still there to collect";
+    EXPECT_EQ(collects, 1);
+    EXPECT_FALSE(Root("Disabled").ActiveSelf());
+}
+
 TEST_F(CollectorTest, TwelveCollectsAtOnceGrowTheEffectPoolInsteadOfFailing)
 {
     std::vector<std::string> coins;

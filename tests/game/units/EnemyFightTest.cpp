@@ -164,6 +164,35 @@ TEST_F(EnemyFightTest, AStrongerEnemyKillsThePlayerAndEveryEnemyThatMetItWins)
     EXPECT_EQ(fightZone->PendingPunchCount(), 0u);
 }
 
+TEST_F(EnemyFightTest, AnEnemyAlreadyDeadPopsNoBubbleWhenThePlayerDies)
+{
+    Make(5, {{2, FAR_AWAY}, {12, FAR_AWAY + glm::vec3(2, 0, 0)}});
+    Enemy(0).SetPlayer(*player);
+    Enemy(1).SetPlayer(*player);
+    fightZone->StartFight(Enemy(0));
+    PlayerRelay().OnPunch();
+    ASSERT_FALSE(Enemy(0).IsAlive());
+    fightZone->StartFight(Enemy(1));
+    EnemyRelay(1).OnPunch();
+    ASSERT_FALSE(player->IsAlive());
+    context.RunSeconds(1.2);
+    EXPECT_EQ(BubbleOf(1).Text()->Text(), "LOSER");
+    EXPECT_EQ(BubbleOf(0).Text()->Text(), "") << "its ragdoll lies on the track";
+    EXPECT_EQ(BubbleOf(0).GetTransform().Children()[0]->LocalScale().x, 0.0f);
+}
+
+TEST_F(EnemyFightTest, AnAssetMayNameThePlayerAnEnemyHasMet)
+{
+    const std::vector<engine::GameObject*> roots = Build(std::string("[") + FLOOR +
+                                                         R"(, {"name": "Player", "prefab": "prefabs/Player.json"},
+        {"name": "Enemy", "prefab": "prefabs/Enemy.json", "transform": {"position": [0, 0, 60]},
+         "overrides": [{"path": "", "component": "EnemyUnit", "fields": {"_enemyUnitData":
+             {"PlayerUnit": {"ref": "Player", "component": "PlayerUnit"}}}}]}])");
+    auto* enemy = roots[2]->GetComponent<Unit::EnemyUnit>();
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->EnemyUnitData().PlayerUnit.Get(), roots[1]->GetComponent<Unit::PlayerUnit>());
+}
+
 TEST_F(EnemyFightTest, LeavingTheFightBeforeThePunchSparesThePlayer)
 {
     Make(5, {{12, FAR_AWAY}});
