@@ -50,17 +50,32 @@ float Random::Value()
     return static_cast<float>(NextBits() >> (32u - VALUE_BITS)) / VALUE_STEPS;
 }
 
+namespace {
+// min plus a uniform draw in [0, span), for a span of 1 to 2^32.
+int DrawFrom(int min, uint64_t span)
+{
+    // Draws past the last whole multiple of the span are redrawn, so every value is equally likely.
+    const uint64_t limit = (uint64_t{1} << 32) / span * span;
+    uint64_t draw = Random::NextBits();
+    while (draw >= limit)
+        draw = Random::NextBits();
+    return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(draw % span));
+}
+} // namespace
+
 int Random::Range(int min, int max)
 {
     if (max <= min)
         return min;
-    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - static_cast<int64_t>(min));
-    // Draws past the last whole multiple of the span are redrawn, so every value is equally likely.
-    const uint64_t limit = (uint64_t{1} << 32) / span * span;
-    uint64_t draw = NextBits();
-    while (draw >= limit)
-        draw = NextBits();
-    return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(draw % span));
+    return DrawFrom(min, static_cast<uint64_t>(static_cast<int64_t>(max) - static_cast<int64_t>(min)));
+}
+
+int Random::RangeInclusive(int min, int max)
+{
+    // Equal bounds still take a draw, as a one-value span does.
+    if (max < min)
+        return min;
+    return DrawFrom(min, static_cast<uint64_t>(static_cast<int64_t>(max) - static_cast<int64_t>(min)) + 1);
 }
 
 float Random::Range(float min, float max)

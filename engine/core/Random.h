@@ -20,6 +20,8 @@ public:
     static float Value();
     // Uniform in [min, max): the upper bound is never returned; min when max <= min.
     static int Range(int min, int max);
+    // Uniform in [min, max], both ends included, over the whole int range too; min when max < min.
+    static int RangeInclusive(int min, int max);
     // Uniform in [min, max], both ends included (the bounds may come in either order).
     static float Range(float min, float max);
 

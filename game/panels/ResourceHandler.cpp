@@ -1,9 +1,13 @@
 #include "game/panels/ResourceHandler.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/platform/Prefs.h"
 #include "game/services/IntDataValueSavable.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -40,11 +44,24 @@ std::map<Enums::ResourceType, std::unique_ptr<Counter>>& Resources()
     return resources;
 }
 
+// A stored balance below zero (an older build's overflow, or an edited store) counts as nothing.
+std::unique_ptr<Counter> LoadCounter(Enums::ResourceType type)
+{
+    auto counter = std::make_unique<Counter>(Enums::ResourceTypeName(type));
+    counter->Load();
+    if (const int stored = counter->Value(); stored < 0) {
+        engine::Log::Warning("Resources: the stored {} balance {} is below zero and counts as 0",
+                             Enums::ResourceTypeName(type), stored);
+        counter->SetValue(0);
+    }
+    return counter;
+}
+
 Counter& Ensure(Enums::ResourceType type)
 {
     std::unique_ptr<Counter>& counter = Resources()[type];
     if (!counter)
-        counter = std::make_unique<Counter>(Enums::ResourceTypeName(type));
+        counter = LoadCounter(type);
     return *counter;
 }
 
@@ -56,7 +73,7 @@ void ResourceHandler::AddResource(ResourceType type, int addedValue, bool autoSa
         throw std::out_of_range("ArgumentOutOfRange_BadAddedValue");
     Counter& counter = Ensure(type);
     OnValueAdded.Invoke(type, addedValue, screenPosition);
-    counter.SetValue(counter.Value() + addedValue);
+    counter.SetValue(SaturatedSum(counter.Value(), addedValue));
     OnValueChanged.Invoke(type, counter.Value());
     if (autoSave)
         SaveData(type);
@@ -81,6 +98,13 @@ bool ResourceHandler::TrySubtractResource(ResourceType type, int subtractValue, 
 int ResourceHandler::GetResourceCount(ResourceType type)
 {
     return Ensure(type).Value();
+}
+
+int ResourceHandler::SaturatedSum(int value, int added)
+{
+    const std::int64_t sum = static_cast<std::int64_t>(value) + added;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void ResourceHandler::SaveData()
@@ -114,8 +138,7 @@ void ResourceHandler::ResetAllData()
 
 void ResourceHandler::LoadData(ResourceType type)
 {
-    auto fresh = std::make_unique<Counter>(Enums::ResourceTypeName(type));
-    fresh->Load();
+    std::unique_ptr<Counter> fresh = LoadCounter(type);
     std::unique_ptr<Counter>& entry = Resources()[type];
     if (!entry)
         entry = std::move(fresh);

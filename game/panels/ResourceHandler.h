@@ -27,12 +27,15 @@ public:
     // The counter has its new value.
     static engine::StaticEvent<ResourceType, int> OnValueChanged;
 
-    // Throws std::out_of_range "ArgumentOutOfRange_BadAddedValue" for a negative amount, changing nothing.
+    // Throws std::out_of_range "ArgumentOutOfRange_BadAddedValue" for a negative amount, changing nothing. A sum
+    // past the largest int stays at it.
     static void AddResource(ResourceType type, int addedValue, bool autoSave, glm::vec3 screenPosition = glm::vec3(0));
     // False, changing nothing, when the counter holds less. Throws std::out_of_range
     // "ArgumentOutOfRange_BadSubtractedValue" for a negative amount.
     static bool TrySubtractResource(ResourceType type, int subtractValue, bool autoSave);
     static int GetResourceCount(ResourceType type);
+    // value + added, worked out in 64 bits and kept within the int range: a balance stops at the largest int.
+    static int SaturatedSum(int value, int added);
 
     // Writes every counter created so far to the store and commits it.
     static void SaveData();

@@ -30,7 +30,9 @@ void ResourceView::Reflect(engine::Fields<ResourceView>& f)
 std::vector<int> ResourceView::FlightShares(int value, int minAddedValueAtOneTime, int maxSpawnCount)
 {
     const int perCoin = std::max(1, minAddedValueAtOneTime);
-    const int count = std::min(static_cast<int>(std::ceil(static_cast<double>(value) / perCoin)), maxSpawnCount);
+    // A cap below one still flies one coin: the number must end at the balance.
+    const int count =
+        std::min(static_cast<int>(std::ceil(static_cast<double>(value) / perCoin)), std::max(1, maxSpawnCount));
     if (count <= 0)
         return {};
     const int share = value / count;

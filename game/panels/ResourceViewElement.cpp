@@ -57,7 +57,7 @@ void ResourceViewElement::ScaleIcon()
 
 void ResourceViewElement::AddResource(int value)
 {
-    _currentResourceCount += value;
+    _currentResourceCount = ResourceHandler::SaturatedSum(_currentResourceCount, value);
     ScaleIcon();
     RefreshText();
 }

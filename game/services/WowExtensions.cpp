@@ -11,7 +11,7 @@ namespace Extensions {
 
 int WowExtensions::RandomValue(glm::ivec2 r, bool includeMax)
 {
-    return engine::Random::Range(r.x, includeMax ? r.y + 1 : r.y);
+    return includeMax ? engine::Random::RangeInclusive(r.x, r.y) : engine::Random::Range(r.x, r.y);
 }
 
 float WowExtensions::RandomValue(glm::vec2 r)

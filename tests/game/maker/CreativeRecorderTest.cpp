@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Prefs.h"
 #include "engine/render/ScreenOverlay.h"
 #include "game/flow/GameTypes.h"
 #include "game/maker/CreativeRecorder.h"
@@ -120,6 +121,20 @@ TEST_F(CreativeRecorderTest, TheGrantKeyAddsTheAmountThroughTheResourceHandler)
     Press("m");
     EXPECT_EQ(added, (std::vector<int>{1000, 1000}));
     EXPECT_EQ(ResourceHandler::GetResourceCount(ResourceType::Money), 2000);
+}
+
+TEST_F(CreativeRecorderTest, TheGrantKeyStopsAtTheLargestBalance)
+{
+    constexpr int LARGEST = 2147483647;
+    // Exactly enough room, one short, and none.
+    for (int stored : {LARGEST - 1000, LARGEST - 999, LARGEST}) {
+        engine::Prefs::SetInt("IntDataValue Money", stored);
+        ResourceHandler::LoadAllData();
+        toolObject->SetActive(true);
+        context.Frame();
+        Press("M");
+        EXPECT_EQ(ResourceHandler::GetResourceCount(ResourceType::Money), LARGEST) << stored;
+    }
 }
 
 TEST_F(CreativeRecorderTest, TheHideKeyTogglesEveryWindowAndSwitchingOffShowsThemAgain)

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -98,6 +100,42 @@ TEST_F(ResourceHandlerTest, AddingAnnouncesBeforeAndAfterAndSavesOnlyWhenAsked)
     EXPECT_EQ(events, (std::vector<std::string>{"added 2", "balance 3", "changed 5"}));
     EXPECT_EQ(engine::Prefs::GetInt("IntDataValue Money"), 5);
     EXPECT_FALSE(engine::Prefs::HasKey("IntDataValue Resource2")) << "only the counter that changed is written";
+}
+
+TEST_F(ResourceHandlerTest, AGainStopsAtTheLargestBalanceAndAStoredNegativeOneCountsAsNothing)
+{
+    constexpr int LARGEST = std::numeric_limits<int>::max();
+    auto warnings = [this] {
+        return std::count_if(context.LogLines().begin(), context.LogLines().end(),
+                             [](const std::string& line) { return line.find("below zero") != std::string::npos; });
+    };
+    // A counter made on first use reads the store the same way.
+    engine::Prefs::SetInt("IntDataValue Money", -7);
+    EXPECT_EQ(ResourceHandler::GetResourceCount(ResourceType::Money), 0);
+    EXPECT_EQ(warnings(), 1);
+    const struct
+    {
+        int stored;
+        int added;
+        int balance;
+    } cases[] = {
+        {5, 3, 8},
+        {LARGEST - 40, 40, LARGEST},
+        {LARGEST - 40, 47, LARGEST},
+        {LARGEST, LARGEST, LARGEST},
+        {-20, 3, 3},
+        {std::numeric_limits<int>::min(), 0, 0},
+    };
+    for (const auto& c : cases) {
+        engine::Prefs::SetInt("IntDataValue Money", c.stored);
+        const auto warnedBefore = warnings();
+        ResourceHandler::LoadAllData();
+        EXPECT_EQ(warnings() - warnedBefore, c.stored < 0 ? 1 : 0) << c.stored;
+        events.clear();
+        ResourceHandler::AddResource(ResourceType::Money, c.added, true);
+        EXPECT_EQ(engine::Prefs::GetInt("IntDataValue Money"), c.balance) << c.stored << " + " << c.added;
+        EXPECT_EQ(events.back(), "changed " + std::to_string(c.balance)) << c.stored << " + " << c.added;
+    }
 }
 
 TEST_F(ResourceHandlerTest, LoadingDropsAnUnsavedChangeAndAnnouncesTheStoredValue)

@@ -32,6 +32,13 @@ TEST(ResourceViewFlightShares, CoinsCarryEqualSharesAndTheLastTakesTheRest)
         EXPECT_EQ(ResourceView::FlightShares(c.value, 10, 15), c.shares) << c.value;
 }
 
+TEST(ResourceViewFlightShares, ACoinCapBelowOneStillCarriesTheWholeGain)
+{
+    for (int cap : {0, -3})
+        for (int value : {1, 25, 200})
+            EXPECT_EQ(ResourceView::FlightShares(value, 10, cap), std::vector<int>{value}) << value << " cap " << cap;
+}
+
 // A counter on a screen canvas showing money only, with its placeholder element laid out in the scene.
 class ResourceViewTest : public flow_test::FlowTest
 {
@@ -170,6 +177,16 @@ TEST_F(ResourceViewTest, AGainOfZeroShowsAHiddenCounterWithoutCoinsOrChange)
     EXPECT_TRUE(Element()->GetGameObject().ActiveSelf());
     EXPECT_EQ(ActiveCoins(), 0);
     EXPECT_EQ(Element()->CurrentResourceCount(), 0);
+}
+
+TEST_F(ResourceViewTest, TheNumberStopsAtTheLargestBalanceAsTheStoredOneDoes)
+{
+    Prefs::SetInt("IntDataValue Money", 2147483647 - 5);
+    BuildCounter(true);
+    ResourceHandler::AddResource(ResourceType::Money, 25, true);
+    context.RunSeconds(1.5);
+    EXPECT_EQ(Element()->CurrentResourceCount(), 2147483647);
+    EXPECT_EQ(CountTexts().back(), "2147483647");
 }
 
 TEST_F(ResourceViewTest, WithoutFlightTheNumberJumpsOneFrameLater)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -80,6 +81,25 @@ TEST_F(WowExtensionsTest, IntegerRangesHonourIncludeMax)
         sawTwoIncluded = sawTwoIncluded || WowExtensions::RandomValue(glm::ivec2(0, 2), true) == 2;
     }
     EXPECT_TRUE(sawTwoIncluded);
+}
+
+TEST_F(WowExtensionsTest, AnIncludedMaximumAtTheTopOfTheIntRangeCanBeDrawn)
+{
+    constexpr int TOP = std::numeric_limits<int>::max();
+    constexpr int BOTTOM = std::numeric_limits<int>::min();
+    bool sawTop = false;
+    bool sawBelowTop = false;
+    bool sawAboveBottom = false;
+    for (int i = 0; i < 64; ++i) {
+        const int value = WowExtensions::RandomValue(glm::ivec2(TOP - 1, TOP), true);
+        EXPECT_GE(value, TOP - 1);
+        sawTop = sawTop || value == TOP;
+        sawBelowTop = sawBelowTop || value == TOP - 1;
+        EXPECT_EQ(WowExtensions::RandomValue(glm::ivec2(TOP, TOP), true), TOP);
+        sawAboveBottom = sawAboveBottom || WowExtensions::RandomValue(glm::ivec2(BOTTOM, TOP), true) != BOTTOM;
+    }
+    EXPECT_TRUE(sawTop && sawBelowTop);
+    EXPECT_TRUE(sawAboveBottom) << "the whole int range is drawn from";
 }
 
 TEST_F(WowExtensionsTest, ARandomElementOfAnEmptyListIsEmptyAndDrawsNothing)
