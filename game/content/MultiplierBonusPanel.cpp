@@ -27,6 +27,9 @@ void MultiplierBonusPanel::Start()
 
 void MultiplierBonusPanel::StartMovePointer()
 {
+    // Stopping is final, also when it comes before the first frame.
+    if (_stopped)
+        return;
     const float min = _moveRangePointer.x;
     const float max = _moveRangePointer.y;
     engine::Transform& pointer = *_pointer;

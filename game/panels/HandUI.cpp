@@ -160,15 +160,17 @@ void HandUI::PauseSequence()
 
 void HandUI::RestartSequence()
 {
+    _handFadeOut.Kill();
+    _tapFadeOut.Kill();
     _handSequence.Restart(false);
 }
 
 void HandUI::FadeOut(std::function<void()> onTapFaded)
 {
-    engine::Tweens::Fade(*_tutorialHandCanvas, 0.0f, FADE_OUT_DURATION);
-    engine::Tween tapFade = engine::Tweens::Fade(*_tutorialTapCanvas, 0.0f, FADE_OUT_DURATION);
+    _handFadeOut = engine::Tweens::Fade(*_tutorialHandCanvas, 0.0f, FADE_OUT_DURATION);
+    _tapFadeOut = engine::Tweens::Fade(*_tutorialTapCanvas, 0.0f, FADE_OUT_DURATION);
     if (onTapFaded)
-        tapFade.OnComplete(std::move(onTapFaded));
+        _tapFadeOut.OnComplete(std::move(onTapFaded));
 }
 
 } // namespace UI

@@ -3,6 +3,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/services/Singleton.h"
@@ -73,6 +74,9 @@ private:
     float _delayBetweenRestartSequence = 0.1f;
     float _handMoveDuration = 0.7f;
     engine::Sequence _handSequence;
+    // The fade-out of the last Stop or Pause, killed by a restart so it neither hides nor holds the hand.
+    engine::Tween _handFadeOut;
+    engine::Tween _tapFadeOut;
 };
 
 } // namespace UI

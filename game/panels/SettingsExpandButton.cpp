@@ -40,6 +40,8 @@ void SettingsExpandButton::Update()
 
 void SettingsExpandButton::ClickButton()
 {
+    if (!Interactable())
+        return;
     MyButton::ClickButton();
     _isActivated = !_isActivated;
     SwitchExpandMenu(_isActivated, false);

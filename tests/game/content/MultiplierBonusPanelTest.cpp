@@ -125,6 +125,17 @@ TEST_F(MultiplierBonusPanelTest, StoppingReportsTheLastRangeEnteredOnce)
     EXPECT_EQ(finals, (std::vector<float>{2.0f}));
 }
 
+TEST_F(MultiplierBonusPanelTest, APanelStoppedBeforeItsFirstFrameNeverSweeps)
+{
+    MakeThree();
+    PointAt(0);
+    panel->StopMovePointer();
+    context.RunSeconds(1.0);
+    EXPECT_EQ(panel->PointerPosition(), 0.0f);
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(finals, (std::vector<float>{0.0f}));
+}
+
 TEST_F(MultiplierBonusPanelTest, AnEmptyPanelReportsZero)
 {
     Make(R"("_moveRangePointer": [-60, 60])");

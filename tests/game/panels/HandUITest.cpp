@@ -113,6 +113,21 @@ TEST_F(HandUITest, PauseHoldsTheCycleAndRestartReplaysItFromTheTop)
     EXPECT_FLOAT_EQ(HandAlpha(), 1.0f);
 }
 
+TEST_F(HandUITest, ARestartBeforeThePauseHasFadedOutKeepsTheHandPressingInSight)
+{
+    for (double afterPause : {0.0, 0.1, 0.2}) {
+        UI::HandUI::Stop();
+        UI::HandUI::TapAtTarget(*target, 50);
+        context.RunSeconds(1.0);
+        UI::HandUI::Pause();
+        context.RunSeconds(afterPause);
+        UI::HandUI::Restart();
+        context.RunSeconds(0.5);
+        EXPECT_TRUE(hand->HandSequence().IsPlaying()) << afterPause;
+        EXPECT_FLOAT_EQ(HandAlpha(), 1.0f) << afterPause;
+    }
+}
+
 TEST_F(HandUITest, ASceneWithoutAHandIgnoresTheCalls)
 {
     engine::Object::DestroyImmediate(&hand->GetGameObject());

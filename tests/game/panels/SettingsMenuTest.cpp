@@ -113,6 +113,19 @@ TEST_F(SettingsMenuTest, ClicksSlideThePanelAndASecondClickReversesItFromWhereIt
     EXPECT_FALSE(PanelTakesTouches());
 }
 
+TEST_F(SettingsMenuTest, ANonInteractableButtonLeavesThePanelAsItIs)
+{
+    context.RunSeconds(0.2);
+    button->SetInteractable(false);
+    Tap(SETTINGS_BUTTON);
+    context.RunSeconds(0.4);
+    EXPECT_FALSE(button->IsActivated());
+    EXPECT_FLOAT_EQ(PanelY(), PanelHeight());
+    button->SetInteractable(true);
+    Tap(SETTINGS_BUTTON);
+    EXPECT_TRUE(button->IsActivated());
+}
+
 TEST_F(SettingsMenuTest, HoldingTheButtonFiveSecondsInAllWritesTheDebuggerLine)
 {
     context.RunSeconds(0.2);
