@@ -6,6 +6,8 @@
 #include "game/maker/MakerSdks.h"
 #include "game/maker/MyAnalyticsManager.h"
 
+#include <utility>
+
 namespace Brackenfly::Scripts::MyAds {
 
 using MyAnalytics::MyAnalyticsManager;
@@ -166,8 +168,18 @@ void MyAdsManager::InterstitialClosed(AdsResult)
 
 void MyAdsManager::FailedToShow(const std::string& errorCode)
 {
-    State().isShowingAds = false;
+    AdsState& state = State();
+    state.isShowingAds = false;
     engine::Log::Info("[MyAds] {}", engine::Log::Printable(errorCode));
+    // Nothing will close: the caller waiting on it (a level load) goes on now. Cleared first, so a later close
+    // report or the next request cannot run it twice or drop it.
+    std::function<void()> interstitial = std::exchange(state.interstitialClosed, nullptr);
+    std::function<void(bool)> rewarded = std::exchange(state.rewardedClosed, nullptr);
+    const bool gotReward = std::exchange(state.gotReward, false);
+    if (interstitial)
+        interstitial();
+    if (rewarded)
+        rewarded(gotReward);
 }
 
 void MyAdsManager::RewardedLoaded(bool loaded)

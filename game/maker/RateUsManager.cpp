@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Prefs.h"
 #include "engine/tween/Tweens.h"
 #include "game/maker/MyBuildSettings.h"
 #include "game/maker/RateUsHandler.h"
@@ -85,13 +86,15 @@ void RateUsManager::CurrentPopUp_OnRatedNotHigh()
 
 void RateUsManager::CurrentPopUp_OnRatedHigh()
 {
-    OpenUrl();
     GameIsRated();
+    OpenUrl();
 }
 
 void RateUsManager::GameIsRated()
 {
     RateUsHandler::SetNeverShowPopup(true);
+    // Committed before the store page takes the player away: the game may be closed there.
+    engine::Prefs::Save();
     HidePopUp();
 }
 

@@ -93,6 +93,27 @@ TEST_F(MyAdsManagerTest, AFailedShowClosesAndCallsBack)
     EXPECT_FALSE(MyAdsManager::IsShowingAds());
 }
 
+TEST_F(MyAdsManagerTest, AnAdvertisementThatFailsToShowCallsItsCallerBackOnce)
+{
+    MyAdsManager& manager = MakeManager();
+    context.RunSeconds(61.0);
+    int callbacks = 0;
+    ASSERT_TRUE(Ask(callbacks));
+    manager.FailedToShow("no fill");
+    EXPECT_EQ(callbacks, 1) << "the level load waiting on it goes on";
+    EXPECT_FALSE(MyAdsManager::IsShowingAds());
+    manager.InterstitialClosed(AdsResult::Fail);
+    EXPECT_EQ(callbacks, 1) << "an adapter that reports the close too does not load the level twice";
+
+    MyAdsManager::RewardedLoaded(true);
+    std::vector<bool> answers;
+    MyAdsManager::RewardedShow([&](bool got) { answers.push_back(got); }, "Bonus");
+    ASSERT_TRUE(MyAdsManager::IsShowingAds());
+    manager.FailedToShow("no fill");
+    manager.RewardedClosed(false);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+}
+
 TEST_F(MyAdsManagerTest, RewardedEnableTellsTheNewListenerTheCurrentAvailability)
 {
     MakeManager();

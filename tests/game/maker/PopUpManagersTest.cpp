@@ -56,6 +56,30 @@ TEST_F(PopUpManagersTest, ThePromptComesEveryThirdWinUntilRatedHigh)
     EXPECT_EQ(RateUsManager::Instance()->CurrentPopUp(), nullptr) << "never again after four stars";
 }
 
+TEST_F(PopUpManagersTest, FourStarsAreCommittedBeforeTheStorePageOpens)
+{
+    BuildManagers();
+    for (int win = 0; win < 50 && !RateUsManager::Instance()->CurrentPopUp(); ++win)
+        RateUsManager::IncreaseNumberOfSessions();
+    ASSERT_NE(RateUsManager::Instance()->CurrentPopUp(), nullptr);
+    RateUsManager::Instance()->CurrentPopUp()->Stars()[3]->HandlePointerClick({});
+    const std::vector<nlohmann::json>& trace = context.TraceLines();
+    std::ptrdiff_t committed = -1;
+    std::ptrdiff_t opened = -1;
+    for (std::ptrdiff_t index = 0; index < static_cast<std::ptrdiff_t>(trace.size()); ++index) {
+        const nlohmann::json& line = trace[static_cast<size_t>(index)];
+        if (line["kind"] == "url" && opened < 0)
+            opened = index;
+        if (line["kind"] == "prefs" && committed < 0)
+            for (const nlohmann::json& key : line["keys"])
+                if (key["key"] == "NeverShowPopup" && key["value"] == 1)
+                    committed = index;
+    }
+    ASSERT_GE(opened, 0);
+    ASSERT_GE(committed, 0) << "the choice is written to disk";
+    EXPECT_LT(committed, opened) << "leaving for the store cannot lose it";
+}
+
 TEST_F(PopUpManagersTest, TheNoticeShowsUntilBothKeysAreAccepted)
 {
     BuildManagers();
