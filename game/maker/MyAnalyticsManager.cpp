@@ -166,6 +166,33 @@ void MyAnalyticsManager::FunnelEvent(const std::string& currentStepName)
     MakerSdks::GameAnalytics().DesignEvent("funnel:" + currentStepName, std::nullopt);
 }
 
+void MyAnalyticsManager::LevelUp(int level)
+{
+    engine::Log::Info("Analytics - LevelUp: level: {}", level);
+    MakerSdks::GameAnalytics().DesignEvent("LevelUp", static_cast<float>(level));
+}
+
+void MyAnalyticsManager::Log(const std::string& name, const std::string& param1)
+{
+    engine::Log::Info("Analytics - Log: name: {} param1: {}", engine::Log::Printable(name),
+                      engine::Log::Printable(param1));
+    MakerSdks::GameAnalytics().DesignEvent(param1.empty() ? name : name + ":" + param1, std::nullopt);
+}
+
+void MyAnalyticsManager::LogItemUpgrade(const std::string& itemName, const std::string& upgradeLevel)
+{
+    engine::Log::Info("Analytics - ItemUpgrade: item: {} level: {}", engine::Log::Printable(itemName),
+                      engine::Log::Printable(upgradeLevel));
+    MakerSdks::GameAnalytics().DesignEvent("ItemUpgrade:" + itemName + ":" + upgradeLevel, std::nullopt);
+}
+
+void MyAnalyticsManager::SkinUnlockEvent(const std::string& skinName, const std::string& unlockType)
+{
+    engine::Log::Info("Analytics - SkinUnlock: skin: {} type: {}", engine::Log::Printable(skinName),
+                      engine::Log::Printable(unlockType));
+    MakerSdks::GameAnalytics().DesignEvent("SkinUnlock:" + skinName + ":" + unlockType, std::nullopt);
+}
+
 void MyAnalyticsManager::AdsEvent(const std::string& name, const std::string& adType, const std::string& placement,
                                   const std::string&, bool connection)
 {

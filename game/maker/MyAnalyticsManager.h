@@ -47,6 +47,15 @@ public:
     static void RewardedClosed(const std::string& placement, bool gotReward);
     static void BannerShow();
     static void BannerClosed();
+    // Reports nothing in the game sends yet; each logs its line and sends one design event.
+    // Design event "LevelUp" with the level as its value.
+    static void LevelUp(int level);
+    // Design event "<name>:<param1>", or "<name>" when param1 is empty.
+    static void Log(const std::string& name, const std::string& param1);
+    // Design event "ItemUpgrade:<itemName>:<upgradeLevel>".
+    static void LogItemUpgrade(const std::string& itemName, const std::string& upgradeLevel);
+    // Design event "SkinUnlock:<skinName>:<unlockType>".
+    static void SkinUnlockEvent(const std::string& skinName, const std::string& unlockType);
 
     // Read access for the tools and tests.
     static int LevelIncrementalNumber();

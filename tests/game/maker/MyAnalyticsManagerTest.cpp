@@ -168,6 +168,35 @@ TEST_F(MyAnalyticsManagerTest, ALevelWon37Point9SecondsAfterLoadingLasted37)
     EXPECT_EQ(LevelLengthTimer::Value, 37.0f) << "the timer stops with the report";
 }
 
+TEST_F(MyAnalyticsManagerTest, TheReportsNothingCallsYetEachLogALineAndSendADesignEvent)
+{
+    MakeManager();
+    const struct
+    {
+        std::function<void()> call;
+        const char* line;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {[] { MyAnalyticsManager::LevelUp(7); }, "info: Analytics - LevelUp: level: 7", {"design LevelUp 7"}},
+        {[] { MyAnalyticsManager::Log("Shop", "Opened"); },
+         "info: Analytics - Log: name: Shop param1: Opened",
+         {"design Shop:Opened"}},
+        {[] { MyAnalyticsManager::Log("Shop", ""); }, "info: Analytics - Log: name: Shop param1: ", {"design Shop"}},
+        {[] { MyAnalyticsManager::LogItemUpgrade("Gloves", "3"); },
+         "info: Analytics - ItemUpgrade: item: Gloves level: 3",
+         {"design ItemUpgrade:Gloves:3"}},
+        {[] { MyAnalyticsManager::SkinUnlockEvent("Ninja", "rewarded"); },
+         "info: Analytics - SkinUnlock: skin: Ninja type: rewarded",
+         {"design SkinUnlock:Ninja:rewarded"}},
+    };
+    for (const auto& c : cases) {
+        sdk->calls.clear();
+        c.call();
+        EXPECT_EQ(context.LogLines().back(), c.line);
+        EXPECT_EQ(sdk->calls, c.sent) << c.line;
+    }
+}
+
 TEST_F(MyAnalyticsManagerTest, AnEmptyLevelListDoesNotBreakTheLoopArithmetic)
 {
     MakeManager();
