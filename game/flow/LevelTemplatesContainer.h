@@ -1,36 +1,25 @@
 #pragma once
 
 #include "engine/core/Object.h"
-#include "engine/core/Reflection.h"
 #include "game/flow/Level.h"
-
-#include <vector>
+#include "game/flow/LevelList.h"
 
 namespace Infrastructure {
 
 // The project's list of level templates (assets/config/LevelTemplatesContainer.json): prefab files whose root
 // carries a Level.
-class LevelTemplatesContainer
+class LevelTemplatesContainer : public LevelList<engine::Ref<Level>, engine::Ref<Level>>
 {
 public:
     static constexpr const char* CONFIG_NAME = "LevelTemplatesContainer";
 
     static void Reflect(engine::Fields<LevelTemplatesContainer>& f)
     {
-        f.Field("isDebug", &LevelTemplatesContainer::isDebug)
-            .Field("debugLevel", &LevelTemplatesContainer::debugLevel)
-            .Field("levels", &LevelTemplatesContainer::levels);
+        ReflectList(f, "isDebug", "debugLevel", "levels");
     }
 
-    const std::vector<engine::Ref<Level>>& Levels() const { return levels; }
-    bool IsDebug() const { return isDebug; }
-    Level* DebugLevel() const { return debugLevel.Get(); }
-    // Names no level at all: neither a list nor a debug level.
-    bool IsEmpty() const { return levels.empty() && !isDebug && !debugLevel; }
-
-    bool isDebug = false;
-    engine::Ref<Level> debugLevel;
-    std::vector<engine::Ref<Level>> levels;
+    const std::vector<engine::Ref<Level>>& Levels() const { return Entries(); }
+    Level* DebugLevel() const { return Debug().Get(); }
 };
 
 } // namespace Infrastructure

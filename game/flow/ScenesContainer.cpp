@@ -5,7 +5,7 @@ namespace Infrastructure {
 const std::vector<SceneReference>& ScenesContainer::GetScenes()
 {
     _sceneFields.clear();
-    for (const SceneReference& scene : _allScenes)
+    for (const SceneReference& scene : Entries())
         if (!scene.ScenePath().empty() && scene.BuildIndex() != SceneReference::NOT_IN_BUILD)
             _sceneFields.push_back(scene);
     return _sceneFields;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Reflection.h"
+#include "game/flow/LevelList.h"
 #include "game/flow/SceneReference.h"
 
 #include <string>
@@ -10,16 +10,14 @@ namespace Infrastructure {
 
 // The project's list of level scenes (assets/config/ScenesContainer.json). Every level index refers to the
 // filtered list that GetScenes returns, not to the authored one.
-class ScenesContainer
+class ScenesContainer : public LevelList<SceneReference, std::string>
 {
 public:
     static constexpr const char* CONFIG_NAME = "ScenesContainer";
 
     static void Reflect(engine::Fields<ScenesContainer>& f)
     {
-        f.Field("_isDebug", &ScenesContainer::_isDebug)
-            .Field("_debugSceneLevel", &ScenesContainer::_debugSceneLevel)
-            .Field("_allScenes", &ScenesContainer::_allScenes);
+        ReflectList(f, "_isDebug", "_debugSceneLevel", "_allScenes");
     }
 
     // The authored scenes that are in the build list (build index not -1), in authored order.
@@ -28,22 +26,10 @@ public:
     const std::vector<std::string>& GetActiveSceneNames();
 
     const std::vector<SceneReference>& Scenes() { return GetScenes(); }
-    bool IsDebug() const { return _isDebug; }
-    const std::string& DebugSceneLevel() const { return _debugSceneLevel; }
-    // Names no scene at all: neither an authored list nor a debug scene.
-    bool IsEmpty() const { return _allScenes.empty() && !_isDebug && _debugSceneLevel.empty(); }
-
-    void SetDebug(bool isDebug, std::string debugSceneLevel)
-    {
-        _isDebug = isDebug;
-        _debugSceneLevel = std::move(debugSceneLevel);
-    }
-    void SetAllScenes(std::vector<SceneReference> scenes) { _allScenes = std::move(scenes); }
+    const std::string& DebugSceneLevel() const { return Debug(); }
+    void SetAllScenes(std::vector<SceneReference> scenes) { SetEntries(std::move(scenes)); }
 
 private:
-    bool _isDebug = false;
-    std::string _debugSceneLevel;
-    std::vector<SceneReference> _allScenes;
     std::vector<SceneReference> _sceneFields;
     std::vector<std::string> _sceneNames;
 };

@@ -40,7 +40,7 @@ void TemplateLevelManager::LoadLevel()
     UnloadLevel(false);
     _currentLevelIndex = Statistics::CurrentLevelIndex();
     if (_templatesContainer.IsDebug()) {
-        BuildLevel(_templatesContainer.debugLevel, "debugLevel");
+        BuildLevel(_templatesContainer.Debug(), "debugLevel");
         return;
     }
     const int count = LevelCount();

@@ -23,7 +23,7 @@ protected:
     {
         if (copiesOfFirstLevel > 0) {
             LevelTemplatesContainer container = engine::ConfigAssets::Get<LevelTemplatesContainer>();
-            container.levels.assign(static_cast<size_t>(copiesOfFirstLevel), container.levels.front());
+            container.SetEntries(std::vector(static_cast<size_t>(copiesOfFirstLevel), container.Levels().front()));
             engine::ConfigAssets::Set(container);
         }
         holder = &engine::GameObject::Create("LevelHolder");
@@ -162,8 +162,7 @@ TEST_F(TemplateLevelManagerTest, OnlyTheFirstResultOfALevelIsReported)
 TEST_F(TemplateLevelManagerTest, DebugLevelIsBuiltWhateverTheStoreSays)
 {
     LevelTemplatesContainer container = engine::ConfigAssets::Get<LevelTemplatesContainer>();
-    container.isDebug = true;
-    container.debugLevel = container.levels.at(1);
+    container.SetDebug(true, container.Levels().at(1));
     engine::ConfigAssets::Set(container);
     Make();
     engine::Prefs::SetInt("CurrentLevelNumber", 0);
@@ -201,8 +200,10 @@ TEST_F(TemplateListFailureTest, AListThatBuildsNoLevelIsReportedWithItsFile)
         Infrastructure::LevelStartFailure::OnLevelStartFailed +=
             [&](const std::string& reason) { failures.push_back(reason); };
         LevelTemplatesContainer container = project;
-        container.isDebug = c.debug;
-        container.levels.resize(c.levels);
+        container.SetDebug(c.debug, container.Debug());
+        std::vector<engine::Ref<Infrastructure::Level>> levels = container.Levels();
+        levels.resize(c.levels);
+        container.SetEntries(std::move(levels));
         engine::ConfigAssets::Set(container);
         Make();
         if (c.id == -1)
