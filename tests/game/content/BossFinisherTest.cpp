@@ -11,17 +11,19 @@
 #include "game/content/MoneyMultiplayer.h"
 #include "game/content/TapBar.h"
 #include "game/units/AnimationEventHandler.h"
-#include "game/units/BossUnit.h"
 #include "game/units/BossSpine.h"
+#include "game/units/BossUnit.h"
 #include "game/units/Bubble.h"
-#include "game/units/EnemyRagdoll.h"
 #include "game/units/EnemyAttackBehavior.h"
+#include "game/units/EnemyRagdoll.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/Power.h"
 #include "game/units/WinBehavior.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -231,6 +233,51 @@ TEST_F(BossFinisherTest, SixQuickTapsWinTheBossFliesFastOverTheRulerAndThePlayer
     EXPECT_EQ(hits, 1);
 }
 
+TEST_F(BossFinisherTest, AStrongerBossKnocksThePlayerOutOnItsPunchFrameAndWinsAgainAtTheEndOfItsSwing)
+{
+    // The boss's clip events against the player's death and the boss's wins, with their game times.
+    std::vector<std::string> order;
+    auto at = [](const char* what) { return fmt::format("{} at {:.4f}", what, engine::Time::CurrentTime()); };
+    Animators::AnimationEventHandler& bossRelay = *boss->BaseUnitData().AnimationEventHandler;
+    bossRelay.OnPunchEvent += [&] { order.push_back(at("punch frame")); };
+    bossRelay.OnFinishAttackEvent += [&] { order.push_back(at("swing ends")); };
+    player->OnDieEvent += [&] { order.push_back(at("player dies")); };
+    boss->OnWinEvent += [&] { order.push_back(at("boss wins")); };
+    RunToTheBoss(9);
+    EXPECT_TRUE(order.empty()) << "the attack starts with the swing, not with the knock-out";
+    RunUntil([&] { return !order.empty(); }, 60 * 3);
+    ASSERT_FALSE(order.empty()) << "the boss's punch never landed";
+    const std::string punch = order[0].substr(order[0].find(" at "));
+    EXPECT_GT(std::stod(punch.substr(4)), reachedAt) << "the punch lands after the swing has begun";
+    // The shipped clips cut the swing short with the celebration, so its end is called as its clip would.
+    context.Frames(10);
+    bossRelay.OnFinishAttack();
+    const std::string end = at("");
+    EXPECT_EQ(order, (std::vector<std::string>{"punch frame" + punch, "player dies" + punch, "boss wins" + punch,
+                                               "swing ends" + end, "boss wins" + end}));
+}
+
+TEST_F(BossFinisherTest, AfterTheWinningTapThePlayerTurnsToTheLookPointInHalfASecond)
+{
+    RunToTheBoss(10);
+    EventTimes thrown(boss->OnDieEvent);
+    const glm::vec3 look = Find("CameraRig")->GetComponent<Gameplay::CameraController>()->LookPoint().Position();
+    auto offFacing = [&] {
+        const glm::vec3 at = player->GetTransform().Position();
+        const glm::vec3 forward = player->GetTransform().Forward();
+        const glm::vec2 want = glm::normalize(glm::vec2(look.x - at.x, look.z - at.z));
+        return glm::degrees(
+            std::acos(std::clamp(glm::dot(glm::normalize(glm::vec2(forward.x, forward.z)), want), -1.0f, 1.0f)));
+    };
+    ASSERT_GT(offFacing(), 90.0f) << "the look point lies behind the runner";
+    QuickTaps(6);
+    ASSERT_EQ(thrown.Count(), 1u);
+    RunUntil([&] { return engine::Time::CurrentTime() >= thrown.First() + 0.25; });
+    EXPECT_GT(offFacing(), 5.0f) << "still turning halfway";
+    RunUntil([&] { return engine::Time::CurrentTime() >= thrown.First() + 0.5 + 1.0 / 60.0; });
+    EXPECT_LT(offFacing(), 0.5f);
+}
+
 TEST_F(BossFinisherTest, TheTimeScaleReturnsTo1HoweverTheFlightIsCutShort)
 {
     struct Case
@@ -276,7 +323,8 @@ TEST_F(BossFinisherTest, AFlightThatNeverRestsEndsAtItsCapAndTheZonesStayQuietAf
     // The spine still moves over the ruler, but the closed zones bring no factor back.
     const size_t shown = shownFactors.size();
     Unit::BossSpine& spine = *boss->GetComponentInChildren<Unit::BossSpine>(true);
-    for (Gameplay::MoneyMultiplayer* zone : Find("Finisher/FinishRuler")->GetComponentsInChildren<Gameplay::MoneyMultiplayer>())
+    for (Gameplay::MoneyMultiplayer* zone :
+         Find("Finisher/FinishRuler")->GetComponentsInChildren<Gameplay::MoneyMultiplayer>())
         zone->SetMultiply(spine);
     EXPECT_EQ(shownFactors.size(), shown);
     context.RunSeconds(0.5);
