@@ -240,9 +240,9 @@ private:
             Log::Warning("Prefs: {} cannot use write-ahead logging (journal mode {})", sqlite3_db_filename(_db, "main"),
                          mode);
         }
-        if (!Execute(CREATE_TABLE, error))
-            return false;
-        return Prepare(UPSERT, &_upsert, error) && Prepare(DELETE_KEY, &_delete, error);
+        if (!Execute(CREATE_TABLE, error) || !Prepare(UPSERT, &_upsert, error) || !Prepare(DELETE_KEY, &_delete, error))
+            return NotOurs(error, error.code);
+        return true;
     }
 
     void KeepLogOnClose(bool keep)
@@ -259,13 +259,22 @@ private:
             return false;
         if (found.empty())
             return true;
-        sqlite3_stmt* statement = nullptr;
-        const int code = sqlite3_prepare_v2(_db, SELECT_ALL, -1, &statement, nullptr);
-        sqlite3_finalize(statement);
-        if (code == SQLITE_OK)
-            return true;
+        // Preparing reads only the schema: a table our reads and writes do not fit is known before anything is
+        // written.
+        for (const char* sql : {SELECT_ALL, UPSERT, DELETE_KEY}) {
+            sqlite3_stmt* statement = nullptr;
+            const int code = sqlite3_prepare_v2(_db, sql, -1, &statement, nullptr);
+            sqlite3_finalize(statement);
+            if (code != SQLITE_OK)
+                return NotOurs(error, code);
+        }
+        return true;
+    }
+
+    // Only a schema that does not fit the store is a file of another shape; a busy or unreadable schema is not.
+    bool NotOurs(DatabaseError& error, int code)
+    {
         Fail(error, code);
-        // Only a table without our columns is a file of another shape; a busy or unreadable schema is not.
         if ((code & 0xFF) == SQLITE_ERROR)
             error = {SQLITE_NOTADB, "not a store: " + error.message};
         return false;

@@ -320,6 +320,15 @@ TEST_F(PrefsTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts)
              sqlite3_close(db);
          },
          false},
+        {"a prefs table our writes do not fit (no key to replace by)",
+         [](const fs::path& path) {
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE prefs(key TEXT, kind TEXT, value); INSERT INTO prefs VALUES ('Level', 'int', 1)",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
