@@ -24,7 +24,8 @@ public:
     const std::string& Warning() const { return _warning; }
 
 private:
-    int _fd = -1;
+    // Unused in the browser, where a page owns its storage.
+    [[maybe_unused]] int _fd = -1;
     std::string _warning;
 };
 

@@ -110,10 +110,14 @@ public:
     // last checkpoint.
     static bool ReadOnly(const std::filesystem::path& file, PrefMap& values, KeySet& stored)
     {
+        const std::string uriPath = UriPath(file);
         const std::pair<std::string, int> names[] = {
             {file.string(), SQLITE_OPEN_READONLY},
-            {"file:" + UriPath(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}};
+            {"file:" + uriPath + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}};
         for (const auto& [name, flags] : names) {
+            // An empty URI path would open a private temporary database, not the file.
+            if (uriPath.empty() && (flags & SQLITE_OPEN_URI))
+                return false;
             PrefsDatabase database;
             DatabaseError error;
             PrefMap loaded;
