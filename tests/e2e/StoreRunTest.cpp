@@ -20,11 +20,11 @@ using testing_support::ProgramRun;
 
 namespace {
 
-// A level by the bot: enough play that progress is written.
-ProgramRun PlayALevel(const fs::path& data)
+// A few frames: the game saves its session counters in the first of them.
+ProgramRun ShortRun(const fs::path& data)
 {
-    return testing_support::RunProgram({"--headless", "--autoplay", "--levels", "1", "--seed", "1",
-                                        "--data-dir", data.string(), "--assets", TOBBLE_TEST_ASSETS});
+    return testing_support::RunProgram({"--headless", "--max-frames", "10", "--seed", "1", "--data-dir", data.string(),
+                                        "--assets", TOBBLE_TEST_ASSETS});
 }
 
 // The player's store as a saved game left it: Level 4 and 90 coins.
@@ -100,7 +100,7 @@ TEST(StoreRunTest, ARunThatCannotKeepItsProgressSaysSoAndFails)
         fs::remove_all(data);
         fs::create_directories(data);
         c.make();
-        const ProgramRun run = PlayALevel(data);
+        const ProgramRun run = ShortRun(data);
         c.undo();
         EXPECT_EQ(run.status, 1) << run.All();
         EXPECT_NE(run.errors.find("tobble-rush: progress not saved: "), std::string::npos) << run.errors;
@@ -115,14 +115,15 @@ TEST(StoreRunTest, OnlyABrokenStoreIsMovedAsideAndTheNextWindowIsTold)
 {
     const fs::path data = testing_support::FreshTestFolder("store-broken");
     std::ofstream(data / engine::Prefs::FILE_NAME, std::ios::binary) << std::string(4096, 'G');
-    const ProgramRun run = PlayALevel(data);
+    const ProgramRun run = ShortRun(data);
     EXPECT_EQ(run.status, 0) << run.All();
     const std::vector<fs::path> aside = AsideFiles(data);
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(testing_support::ReadText(aside[0]), std::string(4096, 'G'));
     EXPECT_EQ(testing_support::ReadText(data / engine::Prefs::NOTE_FILE), aside[0].string())
         << "kept for the next windowed run";
-    EXPECT_NE(StoredRows(data / engine::Prefs::FILE_NAME).find("CurrentLevelNumber="), std::string::npos);
+    EXPECT_NE(StoredRows(data / engine::Prefs::FILE_NAME).find("Analytics_SessionCounter=1;"), std::string::npos)
+        << "the fresh store keeps the run's progress";
     fs::remove_all(data);
 }
 
@@ -135,7 +136,7 @@ TEST(StoreRunTest, ASecondCopyOnOneDataFolderIsRefusedBeforeItTouchesAnything)
     ASSERT_GE(first, 0);
     ASSERT_EQ(flock(first, LOCK_EX | LOCK_NB), 0);
 
-    const ProgramRun second = PlayALevel(data);
+    const ProgramRun second = ShortRun(data);
     EXPECT_EQ(second.status, 1);
     EXPECT_EQ(second.errors, "tobble-rush: another copy of Tobble Rush is running on the data folder " +
                                  data.string() + "; close it first (or give this one its own --data-dir)\n");
@@ -143,7 +144,7 @@ TEST(StoreRunTest, ASecondCopyOnOneDataFolderIsRefusedBeforeItTouchesAnything)
     EXPECT_EQ(StoredRows(data / engine::Prefs::FILE_NAME), "CurrentLevelNumber=4;IntDataValue Money=90;");
 
     close(first);
-    const ProgramRun alone = PlayALevel(data);
+    const ProgramRun alone = ShortRun(data);
     EXPECT_EQ(alone.status, 0) << alone.All();
     fs::remove_all(data);
 }
