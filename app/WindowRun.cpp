@@ -140,7 +140,7 @@ class WindowLoop
 public:
     WindowLoop(const WindowRunOptions& options, std::filesystem::path dataDir, engine::Window& window,
                engine::GraphicsDevice& device)
-        : _options(options), _shot(!options.screenshotFile.empty()), _fixed(IsFixedRun(options)),
+        : _options(options), _shot(!options.screenshotFile.empty()), _fixed(IsFixedRun(options)), _exactFrames(_fixed || options.exactFrames),
           _dataDir(std::move(dataDir)), _window(window), _device(device)
     {
         _pacer.SetVsync(window.VsyncEnabled(), window.RefreshRate());
@@ -182,7 +182,7 @@ public:
         if (_video.IsOpen() && !_fixed)
             engine::GraphicsDevice::DrawRecordingMark(_window.DrawableSize());
         _window.SwapBuffers();
-        _deltaTime = _fixed || _video.IsOpen() ? FIXED_FRAME : _pacer.EndFrame(engine::Application::TargetFrameRate());
+        _deltaTime = _exactFrames || _video.IsOpen() ? FIXED_FRAME : _pacer.EndFrame(engine::Application::TargetFrameRate());
         return std::nullopt;
     }
 
@@ -249,7 +249,7 @@ private:
     {
         if (engine::Runtime::Exists())
             engine::Renderer::Current();
-        const bool keepGoing = frame(_fixed ? FIXED_FRAME : _deltaTime);
+        const bool keepGoing = frame(_exactFrames ? FIXED_FRAME : _deltaTime);
         ++_framesRun;
         if (_video.IsOpen()) {
             std::string reason;
@@ -332,6 +332,7 @@ private:
     const WindowRunOptions& _options;
     const bool _shot;
     const bool _fixed;
+    const bool _exactFrames;
     const std::filesystem::path _dataDir;
     engine::Window& _window;
     engine::GraphicsDevice& _device;

@@ -21,3 +21,8 @@ target_link_options(tobble-rush PRIVATE
 file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set_property(TARGET tobble-rush APPEND PROPERTY LINK_DEPENDS ${WEB_SHELL} ${WEB_ASSET_FILES}
     ${PROJECT_SOURCE_DIR}/cmake/web/LibraryFunctions.txt)
+# A gzip copy beside each file of the page, for web/serve.py or any static host that serves precompressed files.
+add_custom_command(TARGET tobble-rush POST_BUILD
+    COMMAND gzip -9 -n -k -f index.html index.js index.wasm index.data
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    COMMENT "Compressing the page")

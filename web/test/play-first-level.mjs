@@ -65,7 +65,9 @@ function findChromium() {
 async function startBrowser(profile) {
   const args = ["--headless", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync", "--disable-quic",
-    "--remote-debugging-port=0", `--user-data-dir=${profile}`, "about:blank"];
+    "--remote-debugging-port=0", `--user-data-dir=${profile}`,
+    // As on a phone: sound may only start on a gesture, so the check that a tap starts it means something.
+    "--autoplay-policy=document-user-activation-required", "about:blank"];
   // Chromium refuses to start as root with its sandbox on.
   if (process.getuid?.() === 0) args.unshift("--no-sandbox");
   const browser = spawn(findChromium(), args, { stdio: ["ignore", "ignore", "pipe"] });
@@ -116,6 +118,7 @@ function traceEntries(from = 0) {
   return entries;
 }
 
+const checksumAt = (from, frame) => traceEntries(from).find((e) => e.kind === "checksum" && e.frame === frame)?.value;
 const labelShown = (from, text) => traceEntries(from).some((e) => e.kind === "label" && e.text === text);
 const storedLevel = (from) => {
   let level = null;
@@ -126,6 +129,15 @@ const storedLevel = (from) => {
 // A result window shown after the level began (the windows are built, hidden, with the scene).
 const levelResult = (from) => traceEntries(from).find((e) =>
   e.kind === "active" && e.active === true && /^SceneUI\/(VictoryWindow|LosingWindow)$/.test(e.path));
+
+async function evaluate(send, expression) {
+  const reply = await send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
+  return reply.result.value;
+}
+
+async function touch(send, type, x, y) {
+  await send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y }] });
+}
 
 async function pointer(send, type, x, y) {
   await send("Input.dispatchMouseEvent", { type, x, y, button: "left", buttons: type === "mouseReleased" ? 0 : 1,
@@ -195,7 +207,13 @@ function interfacePixels(picture, bandTop, bandBottom) {
 async function main() {
   for (const file of ["index.html", "index.js", "index.wasm", "index.data"])
     if (!existsSync(join(buildDir, file))) throw new Error(`${join(buildDir, file)} is missing; run scripts/web --build-only`);
-  const page = (await startServer()) + "?trace=1&seed=7";
+  const origin = await startServer();
+  const page = origin + "?trace=1&seed=7";
+  const served = await fetch(origin + "index.wasm", { headers: { "Accept-Encoding": "gzip" } });
+  check(served.headers.get("content-encoding") === "gzip" && served.headers.get("etag") !== null,
+    `the page is served compressed with a validator (${served.headers.get("content-encoding")}, ${served.headers.get("etag")})`);
+  const again = await fetch(origin + "index.wasm", { headers: { "If-None-Match": served.headers.get("etag") ?? "" } });
+  check(again.status === 304, `a second visit with the validator is answered 304 (${again.status})`);
   const profile = mkdtempSync(join(tmpdir(), "tobble-web-"));
   try {
     const send = await connect(await startBrowser(profile));
@@ -215,12 +233,23 @@ async function main() {
     const drawn = interfacePixels(start, 0.0, 0.2);
     check(drawn >= 500, `the interface is drawn over the sky (${drawn} pixels of the top band stand out)`);
 
-    // Tap to play, then steer: a drag to the left and back to the right, held down while the level runs.
+    // Tap to play with a finger (sound starts on that tap), then steer with the mouse: a drag to the left and
+    // back to the right, held down while the level runs.
     const cx = VIEW.width / 2, cy = VIEW.height * 0.7;
-    await pointer(send, "mousePressed", cx, cy);
+    const audioState = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'";
+    // The first second passes untouched, so that a second visit can check that the seed repeats it.
+    await waitFor(() => checksumAt(0, 60), 60000, "frame 60");
+    const before = await evaluate(send, audioState);
+    await touch(send, "touchStart", cx, cy);
     await sleep(120);
     const tapped = lines.length;
-    await pointer(send, "mouseReleased", cx, cy);
+    await touch(send, "touchEnd", cx, cy);
+    let state = before;
+    for (let tries = 0; tries < 20 && state !== "running"; tries++) {
+      await sleep(100);
+      state = await evaluate(send, audioState);
+    }
+    check(before !== "running" && state === "running", `a tap starts the sound (audio context ${before} before the tap, ${state} after)`);
     await sleep(800);
     await pointer(send, "mousePressed", cx, cy);
     for (let step = 0; step <= 20; step++) {
@@ -252,6 +281,22 @@ async function main() {
       "the first frame after the reload");
     check(await waitFor(() => labelShown(beforeReload, `LEVEL ${expected}`), 60000, `"LEVEL ${expected}"`) === true,
       `after the reload the stored level ${expected} is shown as "LEVEL ${expected}"`);
+    // The same seed on a fresh visit plays the same frames.
+    const firstVisit = checksumAt(0, 60);
+    await send("Page.navigate", { url: "about:blank" });
+    await send("Storage.clearDataForOrigin", { origin: origin.replace(/\/$/, ""), storageTypes: "all" });
+    const beforeRepeat = lines.length;
+    await send("Page.navigate", { url: page });
+    const repeated = await waitFor(() => checksumAt(beforeRepeat, 60), 120000, "frame 60 of a fresh visit");
+    check(firstVisit !== undefined && repeated === firstVisit,
+      `?seed=7 repeats on a fresh visit (frame 60: ${firstVisit}, then ${repeated})`);
+
+    // The page's own button must leave the game's settings gear (top right) free on a small phone.
+    await send("Emulation.setDeviceMetricsOverride", { width: 360, height: 640, deviceScaleFactor: 1, mobile: false });
+    await sleep(300);
+    const gearFree = await evaluate(send, "document.elementFromPoint(360 - 36, 36) === Module.canvas");
+    check(gearFree === true, "the settings gear is pressable at 360x640 (nothing of the page covers it)");
+    await send("Emulation.setDeviceMetricsOverride", { ...VIEW, deviceScaleFactor: 1, mobile: false });
     const sizes = ["index.wasm", "index.data", "index.js"].map((f) => `${f} ${statSync(join(buildDir, f)).size}`);
     console.log(`web: download ${sizes.join(", ")} bytes; first frame in ${loadMs} ms`);
   } finally {
