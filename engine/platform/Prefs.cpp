@@ -105,9 +105,8 @@ public:
         return database;
     }
 
-    // Reads every value without writing anything: what the player sees of a file the store cannot write. In a
-    // folder where even the write-ahead log's index cannot be made, the file alone is read, as it stood at its
-    // last checkpoint.
+    // Reads every value without writing anything: what the player sees of a file the store cannot write. Where
+    // even the write-ahead log's index cannot be made, the file alone is read, as it stood at its last checkpoint.
     static bool ReadOnly(const std::filesystem::path& file, PrefMap& values, KeySet& stored)
     {
         const std::string uriPath = UriPath(file);
@@ -128,10 +127,10 @@ public:
                 stored.merge(loadedKeys);
                 return true;
             }
-            // Only a folder that cannot hold the index reads the file alone: one another program holds may be
-            // half written.
+            // Where the log's index cannot be made (a read-only folder, a full disk) the file is read alone; not
+            // one another program holds, which may be half written.
             const int primary = error.code & 0xFF;
-            if (primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY)
+            if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
                 return false;
         }
         return false;
@@ -516,7 +515,7 @@ private:
     std::vector<PrefChange> PendingChanges() const;
     bool Commit(const std::vector<PrefChange>& changes);
     bool StartAfresh(const std::string& reason);
-    bool CannotUse(const std::string& reason);
+    bool CannotUse(const std::string& reason, std::string_view detail = {});
     void SaveFailed(const DatabaseError& error);
     void LeaveNote(const std::filesystem::path& aside) const;
 
@@ -559,16 +558,16 @@ bool PrefsStore::Open(const std::filesystem::path& dataDir)
         return StartAfresh(error.message);
     // The file is left as it is; what it holds is still shown, though nothing more can be kept in it this run.
     const bool read = Exists(_file) && PrefsDatabase::ReadOnly(_file, _values, _saved);
-    return CannotUse(fmt::format("cannot open {} ({}){}", _file.string(), error.message,
-                                 read ? "; its values are loaded" : ""));
+    return CannotUse(fmt::format("cannot open {} ({})", _file.string(), error.message),
+                     read ? "; its values are loaded" : "");
 }
 
 // The store plays on in memory only: the file may hold progress a later run can still use, so nothing is
 // written to it, not even what this run changes.
-bool PrefsStore::CannotUse(const std::string& reason)
+bool PrefsStore::CannotUse(const std::string& reason, std::string_view detail)
 {
     _database.reset();
-    Log::Error("Prefs: {}; progress will not be kept", reason);
+    Log::Error("Prefs: {}{}; progress will not be kept", reason, detail);
     _trouble = reason;
     return false;
 }

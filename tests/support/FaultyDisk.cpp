@@ -16,6 +16,7 @@ struct DiskState
     bool active = false;
     int writeCode = SQLITE_OK;
     int readCode = SQLITE_OK;
+    int shmCode = SQLITE_OK;
     int refusedWrites = 0;
 };
 DiskState disk;
@@ -61,7 +62,8 @@ const sqlite3_io_methods FAULTY_METHODS = {
     [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
     [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },
     [](sqlite3_file* f, int region, int size, int extend, void volatile** memory) {
-        return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, memory);
+        return disk.shmCode != SQLITE_OK ? disk.shmCode
+                                         : Real(f)->pMethods->xShmMap(Real(f), region, size, extend, memory);
     },
     [](sqlite3_file* f, int offset, int n, int flags) { return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags); },
     [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); },
@@ -96,6 +98,7 @@ FaultyDisk::FaultyDisk()
     disk.active = true;
     disk.writeCode = SQLITE_OK;
     disk.readCode = SQLITE_OK;
+    disk.shmCode = SQLITE_OK;
     disk.refusedWrites = 0;
     disk.vfs = *disk.real;
     disk.vfs.zName = "faulty-disk";
@@ -134,6 +137,7 @@ FaultyDisk::~FaultyDisk()
     sqlite3_vfs_register(disk.real, 1);
     disk.writeCode = SQLITE_OK;
     disk.readCode = SQLITE_OK;
+    disk.shmCode = SQLITE_OK;
     disk.active = false;
 }
 
@@ -145,6 +149,11 @@ void FaultyDisk::FailWrites(int code)
 void FaultyDisk::FailReads(int code)
 {
     disk.readCode = code;
+}
+
+void FaultyDisk::FailSharedMemory(int code)
+{
+    disk.shmCode = code;
 }
 
 int FaultyDisk::RefusedWrites() const

@@ -14,6 +14,8 @@ public:
 
     void FailWrites(int code);
     void FailReads(int code);
+    // The write-ahead log's index (the -shm file), which a full disk cannot grow.
+    void FailSharedMemory(int code);
     // Writes the disk refused since it was made.
     int RefusedWrites() const;
 };
