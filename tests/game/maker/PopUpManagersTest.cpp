@@ -1,5 +1,6 @@
 #include "support/FlowTestScene.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/platform/Prefs.h"
 #include "game/maker/MyBuildSettings.h"
 #include "game/maker/MyPoliciesManager.h"
@@ -78,6 +79,36 @@ TEST_F(PopUpManagersTest, FourStarsAreCommittedBeforeTheStorePageOpens)
     ASSERT_GE(opened, 0);
     ASSERT_GE(committed, 0) << "the choice is written to disk";
     EXPECT_LT(committed, opened) << "leaving for the store cannot lose it";
+}
+
+// The shipped boot scene's manager: the prompt waits for the tenth win and then comes every tenth.
+TEST_F(PopUpManagersTest, TheShippedPromptComesEveryTenthWin)
+{
+    const engine::Json boot = engine::Assets::ReadJson("scenes/Boot.json");
+    std::function<const engine::Json*(const engine::Json&)> find = [&](const engine::Json& node) -> const engine::Json* {
+        if (node.value("name", "") == "RateUsManager")
+            return &node;
+        for (const char* key : {"objects", "children"})
+            if (node.contains(key))
+                for (const engine::Json& child : node[key])
+                    if (const engine::Json* found = find(child))
+                        return found;
+        return nullptr;
+    };
+    const engine::Json* manager = find(boot);
+    ASSERT_NE(manager, nullptr);
+    Build(R"([{"name": "Settings", "components": [{"type": "MyBuildSettings"}]}, )" + manager->dump() + "]");
+    context.Frame();
+    std::vector<int> shownAt;
+    for (int win = 1; win <= 30; ++win) {
+        RateUsManager::IncreaseNumberOfSessions();
+        if (Brackenfly::Scripts::RateUsPopUp::RateUsPopUp* prompt = RateUsManager::Instance()->CurrentPopUp()) {
+            shownAt.push_back(win);
+            Press(prompt->CloseButton());
+            context.RunSeconds(0.5);
+        }
+    }
+    EXPECT_EQ(shownAt, (std::vector<int>{10, 20, 30}));
 }
 
 TEST_F(PopUpManagersTest, TheNoticeShowsUntilBothKeysAreAccepted)
