@@ -112,7 +112,14 @@ void CameraBrain::UpdateBrain()
     // Frame times do not add up exactly; a blend a rounding error short of its time is over.
     if (_blending && _blendElapsed >= _blend._time - 1e-6)
         _blending = false;
-    Apply(_blending ? Mix(_from, target, _blend.Weight(_blendElapsed)) : target);
+    Apply(_blending ? Mix(_from, target, _blend.Weight(_blendElapsed)) : target, deltaTime);
+}
+
+void CameraBrain::Shake(float amplitude, float duration)
+{
+    _shakeAmplitude = amplitude;
+    _shakeDuration = duration;
+    _shakeElapsed = 0.0;
 }
 
 void CameraBrain::BeginShot(VirtualCamera* next)
@@ -131,11 +138,21 @@ void CameraBrain::BeginShot(VirtualCamera* next)
     _from = _output;
 }
 
-void CameraBrain::Apply(const CameraState& state)
+void CameraBrain::Apply(const CameraState& state, double deltaTime)
 {
     _output = state;
     Transform& transform = GetTransform();
-    transform.SetPosition(state.position);
+    glm::vec3 shake(0.0f);
+    if (IsShaking()) {
+        // Two fixed wobbles, not random numbers: a shake must not draw from the game's random stream.
+        const float t = static_cast<float>(_shakeElapsed);
+        const float fade = 1.0f - t / _shakeDuration;
+        const glm::vec3 side = state.rotation * glm::vec3(std::sin(t * TWO_PI * 23.0f), 0.0f, 0.0f);
+        const glm::vec3 up = state.rotation * glm::vec3(0.0f, std::sin(t * TWO_PI * 17.0f + 1.3f), 0.0f);
+        shake = (side + up) * _shakeAmplitude * fade * fade;
+        _shakeElapsed += deltaTime;
+    }
+    transform.SetPosition(state.position + shake);
     transform.SetRotation(state.rotation);
     if (Camera* camera = GetComponent<Camera>())
         camera->SetFieldOfView(state.fieldOfView);

@@ -29,6 +29,11 @@ public:
 
     // Picks the live shot, advances the blend and moves the camera (the renderer calls this once a frame).
     void UpdateBrain();
+    // Shakes the drawn view for `duration` seconds, up to `amplitude` world units off the shot, fading out. Only the
+    // camera's own transform moves: the shot, its blends and the rest of the world keep their positions.
+    void Shake(float amplitude, float duration);
+    bool IsShaking() const { return _shakeElapsed < _shakeDuration; }
+
     // The next update shows the live shot as it is, without blending from the current view (a new level's first
     // shot). Kept until a shot is live.
     void CutToLive() { _cutRequested = true; }
@@ -39,7 +44,7 @@ public:
 private:
     VirtualCamera* ChooseLive() const;
     void BeginShot(VirtualCamera* next);
-    void Apply(const CameraState& state);
+    void Apply(const CameraState& state, double deltaTime);
 
     // Blends and damping in real time, so a raised time scale does not hurry them.
     bool _ignoreTimeScale = false;
@@ -52,6 +57,9 @@ private:
     double _blendElapsed = 0.0;
     CameraState _from;
     CameraState _output;
+    float _shakeAmplitude = 0.0f;
+    float _shakeDuration = 0.0f;
+    double _shakeElapsed = 0.0;
 };
 
 } // namespace engine

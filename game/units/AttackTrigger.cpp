@@ -2,6 +2,7 @@
 
 #include "game/units/AnimationEventHandler.h"
 #include "game/units/EnemyUnit.h"
+#include "game/units/FightEvents.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/Power.h"
 
@@ -101,6 +102,8 @@ void AttackTrigger::OnPlayerPunch(uint64_t id)
     // The power taken is the enemy's at the punch frame, not at the start of the fight.
     _player->AddPower(enemy->PowerHandler()->CurrentPowerValue());
     enemy->Die();
+    if (Animators::AnimationEventHandler* relay = _player->BaseUnitData().AnimationEventHandler.Get())
+        FightEvents::OnPunchLanded.Invoke(relay->GetTransform());
 }
 
 void AttackTrigger::EnemyOut(EnemyUnit& enemy)

@@ -1,0 +1,7 @@
+#include "game/units/FightEvents.h"
+
+namespace Unit {
+
+engine::StaticEvent<engine::Transform&> FightEvents::OnPunchLanded;
+
+} // namespace Unit
