@@ -5,8 +5,10 @@
 #include "game/flow/LevelStartFailure.h"
 #include "game/flow/Statistics.h"
 #include "game/panels/ResourceHandler.h"
+#include "game/panels/SwipeHint.h"
 #include "game/maker/MyAdsManager.h"
 #include "game/maker/MyAnalyticsManager.h"
+#include "game/maker/PublisherEvents.h"
 #include "game/maker/RateUsManager.h"
 #include "game/services/MyVibration.h"
 
@@ -39,11 +41,17 @@ try {
     sceneUI.OnRestartInGameClicked += engine::Bind(this, &MainController::RestartGameInGame);
     sceneUI.OnContinueClicked += engine::Bind(this, &MainController::NextLevel);
     sceneUI.OnRestartOnLoseClicked += engine::Bind(this, &MainController::RestartGameFailedScreen);
+    UI::SwipeHint::OnLearned += engine::Bind(this, &MainController::SwipeLearned);
     manager.LoadLevel();
 } catch (const std::exception& error) {
     const engine::Scene* scene = GetGameObject().GetScene();
     LevelStartFailure::Report(scene ? scene->Path() : std::string(),
                               std::runtime_error(std::string("MainController.Start: ") + error.what()));
+}
+
+void MainController::OnDestroy()
+{
+    UI::SwipeHint::OnLearned -= engine::Bind(this, &MainController::SwipeLearned);
 }
 
 void MainController::LoadLevel()
@@ -64,6 +72,7 @@ void MainController::NextLevel()
 
 void MainController::RestartGame(bool gameScreen)
 {
+    UI::SwipeHint::Stop();
     SaveResources();
     ReportLevelRestart(gameScreen);
     ShowInterstitial(
@@ -85,6 +94,14 @@ void MainController::RestartGameInGame()
 void MainController::StartLevel()
 {
     Manager().CurrentLevel()->StartGameProcess();
+    // The steering lesson, until the first drag; the publisher's tutorial events go with it.
+    if (UI::SwipeHint::Show())
+        Brackenfly::Scripts::Publishers::PublisherEvents::TutorialStarted();
+}
+
+void MainController::SwipeLearned()
+{
+    Brackenfly::Scripts::Publishers::PublisherEvents::TutorialCompleted();
 }
 
 void MainController::LevelManager_OnLevelLoaded()
@@ -103,6 +120,7 @@ void MainController::LevelManager_OnLevelCompleted()
         if (!fireworks->IsPlaying())
             fireworks->Play();
     }
+    UI::SwipeHint::Stop();
     CountWonLevelForRateUs();
     MyVibration::Haptic(MyHapticTypes::Selection);
     ReportLevelWin(0);
@@ -110,6 +128,7 @@ void MainController::LevelManager_OnLevelCompleted()
 
 void MainController::LevelManager_OnLevelNotPassed()
 {
+    UI::SwipeHint::Stop();
     MyVibration::Haptic(MyHapticTypes::Selection);
     ReportLevelFailed(0, 0);
 }

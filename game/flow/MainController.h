@@ -27,6 +27,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     // Builds the level at the stored index through the current manager.
     void LoadLevel();
@@ -53,6 +54,7 @@ private:
     void ReportLevelFailed(int progress, int score);
     void ReportLevelRestart(bool gameScreen);
     void CountWonLevelForRateUs();
+    void SwipeLearned();
 
     engine::Ref<UI::SceneUI> _sceneUI;
     engine::Ref<LevelManagerController> _levelManagerController;

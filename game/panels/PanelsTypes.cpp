@@ -8,6 +8,7 @@
 #include "game/panels/FpsCounter.h"
 #include "game/panels/FpsCounterDevOption.h"
 #include "game/panels/HandUI.h"
+#include "game/panels/SwipeHint.h"
 #include "game/panels/HideAllUIButton.h"
 #include "game/panels/HideSettingsButton.h"
 #include "game/panels/LevelDropDownList.h"
@@ -37,6 +38,7 @@ void RegisterPanelsTypes()
     registry.Register<UI::PopupInformation>("PopupInformation");
     registry.Register<UI::WorldSpaceCanvas>("WorldSpaceCanvas");
     registry.Register<UI::HandUI>("HandUI");
+    registry.Register<UI::SwipeHint>("SwipeHint");
     registry.Register<UI::HideSettingsButton>("HideSettingsButton");
     registry.Register<UI::SettingsExpandButton>("SettingsExpandButton");
     registry.Register<UI::VibroButton>("VibroButton");

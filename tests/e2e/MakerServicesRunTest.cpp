@@ -79,4 +79,21 @@ TEST_F(MakerServicesRunTest, ContinueAndRestartPassThroughTheInterstitialAndTheP
     EXPECT_EQ(starts, 4) << "two levels, then the third launch start and its restart";
 }
 
+TEST_F(MakerServicesRunTest, TheSwipeLessonIsSentOnceFromTheFirstDragOn)
+{
+    const auto events = [this] {
+        std::vector<std::string> names;
+        for (const Json& call : SentCalls())
+            if (call["call"] == "event" && call.contains("event"))
+                if (const std::string name = call["event"]; name.rfind("tutorial_", 0) == 0)
+                    names.push_back(name);
+        return names;
+    };
+    // The bot's first steering drag ends the lesson of a fresh data folder; the next launch has none.
+    Run({"--autoplay", "--levels", "1", "--max-frames", "20000"});
+    EXPECT_EQ(events(), (std::vector<std::string>{"tutorial_started", "tutorial_completed"}));
+    Run({"--autoplay", "--levels", "1", "--max-frames", "20000"});
+    EXPECT_EQ(events(), (std::vector<std::string>{"tutorial_started", "tutorial_completed"}));
+}
+
 } // namespace
