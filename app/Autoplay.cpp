@@ -17,6 +17,7 @@
 #include "game/widgets/ActionToPlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace app {
@@ -134,6 +135,8 @@ void Autoplay::BeginRun(Infrastructure::Level& level)
     LevelRun run;
     run.track = SurveyTrack(level);
     run.plan = _steering ? LanePlanner::Plan(run.track) : LanePlanner::Straight(run.track);
+    if (_traits && _steering)
+        run.plan = PlanWithSlips(run.track, run.plan, *_traits, _random);
     run.startTime = engine::Time::CurrentTime();
     _run = std::move(run);
     for (Gameplay::TapBar* bar : engine::FindObjectsOfType<Gameplay::TapBar>())
@@ -210,8 +213,15 @@ void Autoplay::Steer(Unit::PlayerUnit& player)
     if (!_steering)
         return;
     const glm::vec3 position = player.GetTransform().Position();
-    const float lead = player.BaseUnitData().Speed * 2.0f / 60.0f;
-    const float error = PlannedX(_run->plan, _run->track, position.z + lead) - position.x;
+    const float speed = player.BaseUnitData().Speed;
+    float lead = speed * 2.0f / 60.0f;
+    float wobble = 0.0f;
+    if (_traits) {
+        // A person sees the path late: it follows where the plan was a reaction time ago.
+        lead -= static_cast<float>(_traits->reactionSeconds) * speed;
+        wobble = Wobble();
+    }
+    const float error = PlannedX(_run->plan, _run->track, position.z + lead) + wobble - position.x;
     const Unit::PlayerUnitData& data = player.PlayerUnitData();
     const float response = std::clamp(static_cast<float>(engine::Time::FixedDeltaTime()) * data.SideSpeed, 0.0f, 1.0f) *
                            data.SwipeSensitivity;
@@ -228,14 +238,40 @@ void Autoplay::Steer(Unit::PlayerUnit& player)
     engine::Input::QueuePointer(engine::PointerPhase::Move, _pressed);
 }
 
+void Autoplay::SetPlayer(const PlayerTraits& traits)
+{
+    _traits = traits;
+    _random.seed(traits.seed);
+    _wobble = 0.0f;
+}
+
+// A slow random wander around the path, with the player's deviation once settled.
+float Autoplay::Wobble()
+{
+    const double keep = std::exp(-engine::Time::FixedDeltaTime() / PlayerTraits::NOISE_TIME);
+    const float fresh = static_cast<float>(std::sqrt(1.0 - keep * keep)) * _traits->lateralNoise;
+    _wobble = static_cast<float>(keep) * _wobble + fresh * std::normal_distribution<float>(0.0f, 1.0f)(_random);
+    return _wobble;
+}
+
 void Autoplay::Tap()
 {
     if (_down) {
         Release();
         return;
     }
-    if (engine::Time::FrameCount() - _lastPress < TAP_INTERVAL)
+    const int64_t frame = engine::Time::FrameCount();
+    if (_traits) {
+        if (static_cast<double>(frame) < _nextTapFrame)
+            return;
+        const double interval = 60.0 / _traits->tapsPerSecond;
+        // The first tap of a contest starts the count afresh.
+        if (_nextTapFrame + interval < static_cast<double>(frame))
+            _nextTapFrame = static_cast<double>(frame);
+        _nextTapFrame += interval;
+    } else if (frame - _lastPress < TAP_INTERVAL) {
         return;
+    }
     Press(glm::vec2(static_cast<float>(engine::Screen::Width()) * 0.5f,
                     static_cast<float>(engine::Screen::Height()) * 0.25f));
     ++_run->taps;

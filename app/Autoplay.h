@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/LanePlanner.h"
+#include "app/Population.h"
 #include "app/TrackSurvey.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -8,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace Infrastructure {
@@ -65,6 +67,8 @@ public:
 
     // Off: the bot never steers and runs straight ahead (the checker's proof that a level can be lost).
     void SetSteering(bool steering) { _steering = steering; }
+    // Plays as this imperfect player instead: late, wobbly, now and then in the wrong lane, tapping at its rate.
+    void SetPlayer(const PlayerTraits& traits);
     // The run of the current level, once it has started.
     const std::optional<LevelRun>& Run() const { return _run; }
 
@@ -79,6 +83,7 @@ private:
     bool PlayLevel();
     void Steer(Unit::PlayerUnit& player);
     void Tap();
+    float Wobble();
     void Record(Unit::PlayerUnit& player);
     void Press(glm::vec2 at);
     void Release();
@@ -97,6 +102,11 @@ private:
     std::vector<engine::Ref<Gameplay::TapBar>> _tapBars;
     std::optional<LevelRun> _run;
     size_t _nextEnemy = 0;
+    std::optional<PlayerTraits> _traits;
+    std::mt19937 _random;
+    float _wobble = 0.0f;
+    // Frame of the imperfect player's next contest tap, fractional so any rate is kept on average.
+    double _nextTapFrame = 0.0;
 };
 
 } // namespace app

@@ -225,8 +225,10 @@ LanePlanner::Result Evaluate(const TrackSurvey& track, const Grid& grid, std::ve
     result.powerAtEnemies.assign(track.enemies.size(), 0.0f);
     Grid::State state;
     state.power = track.startPower;
-    for (int row = 0; row < grid.Rows() && state.Alive(); ++row)
+    for (int row = 0; row < grid.Rows() && state.Alive(); ++row) {
         grid.Apply(row, path[static_cast<size_t>(row)], state, &result.powerAtEnemies);
+        result.powerAlong.push_back(state.Alive() ? state.Total() : 0.0f);
+    }
     result.reachesFinish = state.Alive();
     result.finishPower = state.Alive() ? state.Total() : 0.0f;
     result.path = std::move(path);
@@ -235,11 +237,18 @@ LanePlanner::Result Evaluate(const TrackSurvey& track, const Grid& grid, std::ve
 
 } // namespace
 
-LanePlanner::Result LanePlanner::Plan(const TrackSurvey& track)
+LanePlanner::Result LanePlanner::Plan(const TrackSurvey& track, const Forced& forced)
 {
     const Grid grid(track);
     const int lanes = grid.Lanes();
     const size_t rows = static_cast<size_t>(grid.Rows());
+    std::vector<std::optional<float>> forcedX(rows);
+    if (forced)
+        for (size_t row = 0; row < rows; ++row)
+            forcedX[row] = forced(RowZ(track, row));
+    const auto allowed = [&](size_t row, int lane) {
+        return !forcedX[row] || std::abs(grid.LaneX(lane) - *forcedX[row]) <= LANE * 0.5f + 1e-4f;
+    };
     std::vector<std::vector<int>> from(rows, std::vector<int>(static_cast<size_t>(lanes), -1));
     std::vector<Grid::State> current(static_cast<size_t>(lanes));
     const int start = grid.LaneOf(track.startX);
@@ -251,6 +260,10 @@ LanePlanner::Result LanePlanner::Plan(const TrackSurvey& track)
         std::vector<Grid::State> next(static_cast<size_t>(lanes));
         for (int lane = 0; lane < lanes; ++lane) {
             Grid::State best;
+            if (!allowed(row, lane)) {
+                next[static_cast<size_t>(lane)] = best;
+                continue;
+            }
             for (int previous = std::max(0, lane - grid.Shift()); previous <= std::min(lanes - 1, lane + grid.Shift());
                  ++previous) {
                 const Grid::State& before = current[static_cast<size_t>(previous)];
@@ -285,9 +298,15 @@ LanePlanner::Result LanePlanner::Plan(const TrackSurvey& track)
         if (row > 0)
             lane = from[row][static_cast<size_t>(lane)];
     }
+    // Past the last row survived the path keeps its lane, or goes where it is forced to, and meets its end there.
     for (size_t row = lastAlive + 1; row < rows; ++row)
-        path[row] = path[lastAlive];
+        path[row] = forcedX[row].value_or(path[row - 1]);
     return Evaluate(track, grid, std::move(path));
+}
+
+float RowZ(const TrackSurvey& track, size_t row)
+{
+    return track.startZ + static_cast<float>(row) * LanePlanner::ROW;
 }
 
 LanePlanner::Result LanePlanner::Straight(const TrackSurvey& track)

@@ -2,6 +2,7 @@
 
 #include "app/TrackSurvey.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,12 +34,20 @@ public:
         // Power when reaching each enemy's sight (in survey order) and at the finish, along the path.
         std::vector<float> powerAtEnemies;
         float finishPower = 0.0f;
+        // Power (items, fights and cuts so far) at each row of the path, until the finish or a death.
+        std::vector<float> powerAlong;
     };
 
-    static Result Plan(const TrackSurvey& track);
+    // Where a path must be at a given z, when anywhere: a player holding a lane of its own choosing.
+    using Forced = std::function<std::optional<float>(float z)>;
+
+    static Result Plan(const TrackSurvey& track, const Forced& forced = {});
     // The power the player keeps by never steering.
     static Result Straight(const TrackSurvey& track);
 };
+
+// The z of a plan's row.
+float RowZ(const TrackSurvey& track, size_t row);
 
 // The x a plan asks for at `z`.
 float PlannedX(const LanePlanner::Result& plan, const TrackSurvey& track, float z);

@@ -10,9 +10,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sched.h>
+#include <spawn.h>
 #include <sstream>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace app {
 
@@ -24,6 +36,7 @@ constexpr double FRAME = 1.0 / 60.0;
 // A level that has not ended after this long counts as unfinished.
 constexpr int64_t MAX_FRAMES = 60 * 180;
 constexpr const char* LEVEL_LIST = "config/LevelTemplatesContainer.json";
+constexpr const char* DEBIAN_PYTHON = "/usr/bin/python3";
 
 struct Played
 {
@@ -34,7 +47,8 @@ struct Played
 
 // One headless run of the level at `index` from a fresh data folder.
 Played Play(const Options& base, int index, bool steering, const fs::path& dataDir,
-            std::vector<std::string>* assetErrors, const std::string& file)
+            std::vector<std::string>* assetErrors, const std::string& file,
+            const std::optional<PlayerTraits>& traits = std::nullopt)
 {
     Options options = base;
     options.headless = true;
@@ -55,8 +69,11 @@ Played Play(const Options& base, int index, bool steering, const fs::path& dataD
         played.failure = error;
         return played;
     }
-    if (Autoplay* bot = session.Bot())
+    if (Autoplay* bot = session.Bot()) {
         bot->SetSteering(steering);
+        if (traits)
+            bot->SetPlayer(*traits);
+    }
     if (assetErrors) {
         try {
             engine::PrefabLoader::LoadTemplate(file);
@@ -84,7 +101,178 @@ std::string Number(float value)
     return text.str();
 }
 
+std::string Percent(double share)
+{
+    return std::to_string(static_cast<int>(std::lround(share * 100.0))) + "%";
+}
+
+// The list of level files, or the reason it cannot be read.
+std::optional<std::vector<std::string>> LevelFiles(std::ostream& out)
+{
+    std::vector<std::string> files;
+    try {
+        const engine::Json list = engine::Assets::ReadJson(LEVEL_LIST);
+        for (const engine::Json& entry : list.at("levels"))
+            files.push_back(entry.at("asset").get<std::string>());
+    } catch (const std::exception& failure) {
+        out << "cannot read the level list " << LEVEL_LIST << ": " << failure.what() << "\n";
+        return std::nullopt;
+    }
+    return files;
+}
+
+fs::path Scratch()
+{
+    return fs::temp_directory_path() / ("tobble-check-levels-" + std::to_string(::getpid()));
+}
+
+// The cores this process may run on (a taskset narrows them).
+unsigned Cores()
+{
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Runs a program to its end with its output and errors in files; its exit status, or -1.
+int RunToEnd(std::vector<std::string> words, const fs::path& output, const fs::path& errors)
+{
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = -1;
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string LastLine(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::string last;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            last = line;
+    return last;
+}
+
+// Plays every level with the population, a process per player on every core; the winners of each level.
+std::optional<std::vector<int>> RunPopulation(const Options& options, size_t levels, const fs::path& scratch,
+                                              std::ostream& out)
+{
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error) {
+        out << "the population needs this program's own path: " << error.message() << "\n";
+        return std::nullopt;
+    }
+    const int players = *options.players;
+    std::vector<int> wins(levels, 0);
+    std::vector<std::string> failures;
+    std::mutex guard;
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int player = next++; player < players; player = next++) {
+            const fs::path folder = scratch / ("player-" + std::to_string(player));
+            fs::create_directories(folder);
+            const int status = RunToEnd({self.string(), "--check-levels", "--population-player", std::to_string(player),
+                                         "--assets", engine::Assets::Root().string(), "--seed",
+                                         std::to_string(options.seed.value_or(1)), "--data-dir", folder.string()},
+                                        folder / "rows.jsonl", folder / "errors.txt");
+            std::vector<int> won(levels, 0);
+            size_t rows = 0;
+            std::ifstream in(folder / "rows.jsonl");
+            for (std::string line; std::getline(in, line);) {
+                const engine::Json row = engine::Json::parse(line, nullptr, false);
+                if (row.is_discarded() || !row.contains("index"))
+                    continue;
+                const size_t index = row["index"].get<size_t>();
+                if (index < levels && row.value("result", "") == "won")
+                    won[index] = 1;
+                ++rows;
+            }
+            std::lock_guard<std::mutex> lock(guard);
+            if (status != 0 || rows != levels) {
+                failures.push_back("player " + std::to_string(player) + " ended with status " + std::to_string(status) +
+                                   " after " + std::to_string(rows) + " of " + std::to_string(levels) + " levels: " +
+                                   LastLine(folder / "errors.txt"));
+                continue;
+            }
+            for (size_t i = 0; i < levels; ++i)
+                wins[i] += won[i];
+            fs::remove_all(folder, error);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < std::min<unsigned>(Cores(), static_cast<unsigned>(players)); ++i)
+        threads.emplace_back(work);
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::string& failure : failures)
+        out << "population: " << failure << "\n";
+    if (!failures.empty())
+        return std::nullopt;
+    return wins;
+}
+
+// The funnel and each level's powers as JSON for the plotting script, which draws them into `plot`.
+bool Plot(const std::vector<LevelReport>& reports, int players, const fs::path& scratch, const std::string& plot,
+          std::ostream& out)
+{
+    nlohmann::json levels = nlohmann::json::array();
+    for (const LevelReport& report : reports)
+        levels.push_back({{"index", report.index},
+                          {"name", report.name},
+                          {"finisher", report.finisher},
+                          {"passRate", report.passRate.value_or(0.0)},
+                          {"bossPower", report.bossPower ? nlohmann::json(*report.bossPower) : nullptr},
+                          {"finishZ", report.finishZ},
+                          {"powerAlong", report.powerAlong},
+                          {"enemies", report.enemies}});
+    const fs::path data = scratch / "plot.json";
+    std::ofstream(data) << nlohmann::json{{"players", players}, {"levels", levels}}.dump();
+    // Debian's own interpreter first: that is where python3-matplotlib is installed, whatever else is on the path.
+    const std::string python = fs::exists(DEBIAN_PYTHON) ? DEBIAN_PYTHON : "python3";
+    const int status = RunToEnd({python, TOBBLE_PLOT_SCRIPT, data.string(), plot}, scratch / "plot-output.txt",
+                                scratch / "plot-errors.txt");
+    if (status == 0)
+        return true;
+    out << "the plot was not drawn (" << python << " " << TOBBLE_PLOT_SCRIPT << " ended with " << status
+        << "; scripts/setup installs python3-matplotlib): " << LastLine(scratch / "plot-errors.txt") << "\n";
+    return false;
+}
+
 } // namespace
+
+double ContestSeconds(const TrackSurvey::Contest& contest, double tapsPerSecond)
+{
+    const double interval = 60.0 / tapsPerSecond;
+    double nextTap = interval;
+    float value = contest.startValue;
+    for (int frame = 1; frame <= 60 * 120; ++frame) {
+        if (frame >= nextTap) {
+            value += contest.tapValue;
+            nextTap += interval;
+        }
+        if (value >= 1.0f)
+            return frame / 60.0;
+        value = std::max(value - contest.drainPerFrame, 0.0f);
+    }
+    return 0.0;
+}
 
 double ContestTapsPerSecond(const TrackSurvey::Contest& contest)
 {
@@ -115,7 +303,14 @@ std::string FormatRow(const LevelReport& report)
     row << "  best " << Number(report.bestPower) << "  weakest win "
         << (report.weakestWinningPower > 0.0f ? Number(report.weakestWinningPower) : ">0");
     row << "  taps/s " << (report.tapsPerSecond > 0.0 ? Number(static_cast<float>(report.tapsPerSecond)) : "-");
+    if (report.contestSeconds > 0.0)
+        row << " (" << Number(static_cast<float>(report.contestSeconds)) << "s at " << PlayerTraits::MEAN_TAPS << "/s)";
+    if (report.bossMargin)
+        row << "  boss " << Number(*report.bossPower) << " margin " << (*report.bossMargin >= 0.0f ? "+" : "")
+            << Percent(*report.bossMargin);
     row << "  time " << Number(static_cast<float>(report.seconds)) << "s  straight " << report.straightResult;
+    if (report.passRate)
+        row << "  pass " << Percent(*report.passRate);
     for (const std::string& error : report.assetErrors)
         row << "\n    asset error: " << error;
     return row.str();
@@ -135,24 +330,49 @@ std::string FormatJson(const LevelReport& report)
                            {"tapsPerSecond", report.tapsPerSecond},
                            {"seconds", report.seconds},
                            {"straightResult", report.straightResult},
+                           {"bossPower", report.bossPower ? nlohmann::json(*report.bossPower) : nullptr},
+                           {"bossMargin", report.bossMargin ? nlohmann::json(*report.bossMargin) : nullptr},
+                           {"contestSeconds", report.contestSeconds},
+                           {"passRate", report.passRate ? nlohmann::json(*report.passRate) : nullptr},
                            {"assetErrors", report.assetErrors},
                            {"passes", report.Passes()}};
     return line.dump();
 }
 
+int PlayAsPopulationPlayer(const Options& options, int player, std::ostream& out)
+{
+    const std::optional<std::vector<std::string>> files = LevelFiles(out);
+    if (!files)
+        return 1;
+    const uint32_t seed = options.seed.value_or(1);
+    const fs::path folder = options.dataDir.empty() ? Scratch() : fs::path(options.dataDir);
+    PlayerTraits traits = DrawPlayer(seed, player);
+    for (size_t i = 0; i < files->size(); ++i) {
+        const int index = static_cast<int>(i);
+        traits.seed = LevelSeed(seed, player, index);
+        Options run = options;
+        run.seed = traits.seed;
+        const fs::path dataDir = folder / ("level-" + std::to_string(i));
+        const Played played = Play(run, index, true, dataDir, nullptr, (*files)[i], traits);
+        out << nlohmann::json{{"player", player}, {"index", index}, {"result", played.result}}.dump() << "\n"
+            << std::flush;
+        std::error_code error;
+        fs::remove_all(dataDir, error);
+    }
+    return 0;
+}
+
 int CheckLevels(const Options& options, std::ostream& out)
 {
-    std::vector<std::string> files;
-    try {
-        const engine::Json list = engine::Assets::ReadJson(LEVEL_LIST);
-        for (const engine::Json& entry : list.at("levels"))
-            files.push_back(entry.at("asset").get<std::string>());
-    } catch (const std::exception& failure) {
-        out << "cannot read the level list " << LEVEL_LIST << ": " << failure.what() << "\n";
+    if (options.populationPlayer)
+        return PlayAsPopulationPlayer(options, *options.populationPlayer, out);
+    const std::optional<std::vector<std::string>> list = LevelFiles(out);
+    if (!list)
         return 1;
-    }
-    const fs::path scratch = fs::temp_directory_path() / ("tobble-check-levels-" + std::to_string(::getpid()));
+    const std::vector<std::string>& files = *list;
+    const fs::path scratch = Scratch();
     bool allPass = !files.empty();
+    std::vector<LevelReport> reports;
     for (size_t i = 0; i < files.size(); ++i) {
         LevelReport report;
         report.index = static_cast<int>(i);
@@ -164,24 +384,52 @@ int CheckLevels(const Options& options, std::ostream& out)
             report.assetErrors.push_back(bot.failure);
         report.result = report.assetErrors.empty() ? bot.result : "asset error";
         if (bot.run) {
-            report.finisher = bot.run->track.finisherKind;
+            const TrackSurvey& track = bot.run->track;
+            report.finisher = track.finisherKind;
             report.powerAtEnemies = bot.run->powerAtEnemies;
             report.finishPower = bot.run->finishPower;
             report.bestPower = bot.run->plan.finishPower;
-            report.weakestWinningPower = WeakestWinningPower(bot.run->track);
-            if (bot.run->track.contest)
-                report.tapsPerSecond = ContestTapsPerSecond(*bot.run->track.contest);
+            report.weakestWinningPower = WeakestWinningPower(track);
+            if (track.contest) {
+                report.tapsPerSecond = ContestTapsPerSecond(*track.contest);
+                report.contestSeconds = ContestSeconds(*track.contest, PlayerTraits::MEAN_TAPS);
+            }
             report.seconds = bot.run->seconds;
+            report.bossPower = track.bossPower;
+            if (track.bossPower && *track.bossPower > 0.0f)
+                report.bossMargin = report.bestPower / *track.bossPower - 1.0f;
+            const std::vector<float>& along = bot.run->plan.powerAlong;
+            for (size_t row = 0; row < along.size(); row += static_cast<size_t>(std::lround(1.0f / LanePlanner::ROW)))
+                report.powerAlong.emplace_back(RowZ(track, row), along[row]);
+            for (const TrackSurvey::Enemy& enemy : track.enemies)
+                report.enemies.emplace_back(enemy.z, enemy.power);
+            report.finishZ = track.finishZ;
         }
         if (report.assetErrors.empty())
             report.straightResult =
                 Play(options, index, false, scratch / (std::to_string(i) + "-straight"), nullptr, files[i]).result;
         allPass = allPass && report.Passes();
-        out << (options.json ? FormatJson(report) : FormatRow(report)) << "\n" << std::flush;
+        if (!options.players)
+            out << (options.json ? FormatJson(report) : FormatRow(report)) << "\n" << std::flush;
+        reports.push_back(std::move(report));
+    }
+    int status = allPass ? 0 : 1;
+    if (options.players) {
+        // The rows wait for the pass rates, so each level is one row.
+        const std::optional<std::vector<int>> wins = RunPopulation(options, files.size(), scratch, out);
+        if (!wins)
+            status = 1;
+        for (size_t i = 0; i < reports.size(); ++i) {
+            if (wins)
+                reports[i].passRate = static_cast<double>((*wins)[i]) / *options.players;
+            out << (options.json ? FormatJson(reports[i]) : FormatRow(reports[i])) << "\n";
+        }
+        if (wins && !options.plotFile.empty() && !Plot(reports, *options.players, scratch, options.plotFile, out))
+            status = 1;
     }
     std::error_code error;
     fs::remove_all(scratch, error);
-    return allPass ? 0 : 1;
+    return status;
 }
 
 } // namespace app

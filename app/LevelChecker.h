@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -29,19 +30,43 @@ struct LevelReport
     // What running straight ahead without steering gave.
     std::string straightResult;
     std::vector<std::string> assetErrors;
+    // The boss waiting at the finish, and how much stronger the careful path arrives: 0.25 is 25% stronger.
+    std::optional<float> bossPower;
+    std::optional<float> bossMargin;
+    // Seconds a contest lasts tapped at the population's mean rate; 0 when it is not filled at that rate.
+    double contestSeconds = 0.0;
+    // Along the careful path: its power every metre (z, power), and each enemy (z, power); where the finish is.
+    std::vector<std::pair<float, float>> powerAlong;
+    std::vector<std::pair<float, float>> enemies;
+    float finishZ = 0.0f;
+    // The share of the population that won it, once the population has played.
+    std::optional<double> passRate;
 
-    // A shipped level must load, be won by the bot and be lost by running straight ahead.
-    bool Passes() const { return assetErrors.empty() && result == "won" && straightResult == "lost"; }
+    // A shipped level must load and be won by the bot; from the third on, running straight ahead must lose it.
+    bool Passes() const
+    {
+        return assetErrors.empty() && result == "won" && (index < FIRST_STRAIGHT_LOSS || straightResult == "lost");
+    }
+    // The first levels teach: a player who hardly steers may still finish them.
+    static constexpr int FIRST_STRAIGHT_LOSS = 2;
 };
 
 // The slowest steady tapping, in taps a second at 60 frames a second, that still fills the bar.
 double ContestTapsPerSecond(const TrackSurvey::Contest& contest);
+// Seconds to fill the bar tapping steadily at `tapsPerSecond`; 0 when it never fills.
+double ContestSeconds(const TrackSurvey::Contest& contest, double tapsPerSecond);
 
 std::string FormatRow(const LevelReport& report);
 std::string FormatJson(const LevelReport& report);
 
 // Loads every level of the templates list, plays each with the bot and straight ahead, headless, and prints one
-// row a level (JSON lines with `options.json`). Returns the exit status: 1 when any level fails.
+// row a level (JSON lines with `options.json`). With `options.players` it then plays every level with that many
+// imperfect players, one process each on every core, and prints each level's pass rate (and plots them with
+// `options.plotFile`). Returns the exit status: 1 when any level fails or the population could not play.
 int CheckLevels(const Options& options, std::ostream& out);
+
+// One imperfect player of the population plays every level, each from a fresh data folder, and prints a JSON line
+// a level: {"player", "index", "result"}.
+int PlayAsPopulationPlayer(const Options& options, int player, std::ostream& out);
 
 } // namespace app

@@ -28,7 +28,7 @@ std::string UsageText()
     return "usage: tobble-rush [--headless] [--autoplay] [--input FILE] [--record FILE] [--levels N] [--max-frames N]\n"
            "                   [--seed N] [--data-dir DIR] [--assets DIR] [--log FILE] [--trace FILE]\n"
            "                   [--screenshot FILE --at-frame N] [--video FILE.mp4] [--fullscreen] [--window WxH]\n"
-           "       tobble-rush --check-levels [--json] [--assets DIR] [--seed N]\n"
+           "       tobble-rush --check-levels [--json] [--assets DIR] [--seed N] [--players N] [--plot FILE.png]\n"
            "       tobble-rush --help | --version\n";
 }
 
@@ -61,7 +61,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         } else if (option == "--version") {
             options.version = true;
         } else if (option == "--input" || option == "--record" || option == "--data-dir" || option == "--assets" ||
-                   option == "--log" || option == "--trace" || option == "--screenshot" || option == "--video") {
+                   option == "--log" || option == "--trace" || option == "--screenshot" || option == "--video" ||
+                   option == "--plot") {
             if (!value(text))
                 return std::nullopt;
             std::string& target = option == "--input"      ? options.inputFile
@@ -71,6 +72,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                                   : option == "--log"      ? options.logFile
                                   : option == "--trace"    ? options.traceFile
                                   : option == "--video"    ? options.videoFile
+                                  : option == "--plot"     ? options.plotFile
                                                            : options.screenshotFile;
             target = std::string(text);
         } else if (option == "--levels") {
@@ -82,6 +84,16 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                 return std::nullopt;
             }
             options.levels = levels;
+        } else if (option == "--players" || option == "--population-player") {
+            int count = 0;
+            if (!value(text))
+                return std::nullopt;
+            if (!ParseNumber(text, count) || count < (option == "--players" ? 1 : 0)) {
+                error = std::string(option) + " needs a " + (option == "--players" ? "positive" : "non-negative") +
+                        " number, got \"" + std::string(text) + "\"";
+                return std::nullopt;
+            }
+            (option == "--players" ? options.players : options.populationPlayer) = count;
         } else if (option == "--max-frames" || option == "--at-frame") {
             int64_t frames = 0;
             if (!value(text))
@@ -124,8 +136,13 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         error = "--video and --screenshot each make their own run; choose one";
         return std::nullopt;
     }
-    if (options.json && !options.checkLevels) {
-        error = "--json goes with --check-levels";
+    if ((options.json || options.players || options.populationPlayer || !options.plotFile.empty()) &&
+        !options.checkLevels) {
+        error = "--json, --players and --plot go with --check-levels";
+        return std::nullopt;
+    }
+    if (!options.plotFile.empty() && !options.players) {
+        error = "--plot needs --players N";
         return std::nullopt;
     }
     if (options.headless && options.windowWidth &&

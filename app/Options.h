@@ -21,6 +21,11 @@ struct Options
     // Plays every shipped level with the bot and prints a row a level (JSON lines with `json`).
     bool checkLevels = false;
     bool json = false;
+    // --players N: the checker also plays every level with N imperfect players and reports the pass rates;
+    // --plot FILE.png draws them. --population-player K is one of those players, run as a process of its own.
+    std::optional<int> players;
+    std::string plotFile;
+    std::optional<int> populationPlayer;
     // Keeps a headless run's log off standard output (the checker prints its rows there).
     bool quiet = false;
     std::string inputFile;

@@ -91,3 +91,30 @@ TEST(OptionsTest, JsonRowsGoOnlyWithTheLevelChecker)
     EXPECT_FALSE(Parse({"--json"}, error));
     EXPECT_NE(error.find("--check-levels"), std::string::npos);
 }
+
+TEST(OptionsTest, ThePopulationAndItsPlotGoWithTheLevelChecker)
+{
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {{"--check-levels", "--players", "12", "--plot", "funnel.png"}, ""},
+        {{"--players", "12"}, "--check-levels"},
+        {{"--check-levels", "--plot", "funnel.png"}, "--plot needs --players"},
+        {{"--check-levels", "--players", "0"}, "--players needs a positive number"},
+        {{"--check-levels", "--players", "many"}, "--players needs a positive number"},
+        {{"--check-levels", "--population-player", "-1"}, "--population-player needs a non-negative number"},
+    };
+    for (const Case& test : cases) {
+        std::string error;
+        const std::optional<app::Options> options = Parse(test.arguments, error);
+        EXPECT_EQ(options.has_value(), std::string(test.error).empty()) << test.arguments[1];
+        EXPECT_NE(error.find(test.error), std::string::npos) << error;
+        if (options) {
+            EXPECT_EQ(options->players, 12);
+            EXPECT_EQ(options->plotFile, "funnel.png");
+        }
+    }
+}
