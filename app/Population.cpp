@@ -85,7 +85,9 @@ LanePlanner::Result PlanWithSlips(const TrackSurvey& track, const LanePlanner::R
     const float approach =
         ((track.borders.y - track.borders.x) / LanePlanner::LATERAL_SPEED + SETTLE_SECONDS) * track.speed;
     std::uniform_real_distribution<float> chance(0.0f, 1.0f);
-    for (const auto& [from, to] : Choices(track)) {
+    for (const std::pair<float, float>& choice : Choices(track)) {
+        const float from = choice.first;
+        const float to = choice.second;
         if (chance(random) >= traits.wrongLaneChance)
             continue;
         const float planned = PlannedX(path, track, from);
