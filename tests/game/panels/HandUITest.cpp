@@ -128,6 +128,44 @@ TEST_F(HandUITest, ARestartBeforeThePauseHasFadedOutKeepsTheHandPressingInSight)
     }
 }
 
+TEST_F(HandUITest, ANewCycleReplacesTheOldOneEvenWithoutAStop)
+{
+    engine::Transform& elsewhere = engine::GameObject::Create("Elsewhere").GetTransform();
+    elsewhere.SetPosition(target->Position() + glm::vec3(300, 400, 0));
+    // A short cycle at the other point, replaced mid-way without a stop: its loop must not pull the hand back.
+    UI::HandUI::TapAtTarget(elsewhere, 0);
+    context.RunSeconds(0.5);
+    UI::HandUI::TapAtTarget(*target, 50);
+    context.RunSeconds(0.15);
+    EXPECT_NEAR(HandAlpha(), 0.75f, 0.03f) << "halfway through its own out-quad fade-in, from transparent";
+    for (int second = 0; second < 3; ++second) {
+        context.RunSeconds(1.0);
+        EXPECT_EQ(hand->GetTransform().Position(), target->Position()) << "after " << second + 1 << " s";
+        EXPECT_FLOAT_EQ(HandAlpha(), 1.0f);
+    }
+}
+
+TEST_F(HandUITest, TheGlideLeavesTheStartAfterTheShowAndEasesOutToTheTarget)
+{
+    engine::Transform& start = engine::GameObject::Create("Start").GetTransform();
+    start.SetPosition(target->Position() + glm::vec3(0, 600, 0));
+    UI::HandUI::MoveToTargetAndTap(start, *target, 1);
+    // Fade in 0.3 s and wait 0.35 s, then 0.7 s of out-quad glide: three quarters of the way at its middle.
+    const struct
+    {
+        double at;
+        float share;
+    } marks[] = {{0.6, 0.0f}, {1.0, 0.75f}, {1.4, 1.0f}, {2.0, 1.0f}};
+    double now = 0.0;
+    for (const auto& mark : marks) {
+        context.RunSeconds(mark.at - now);
+        now = mark.at;
+        const glm::vec3 expected = start.Position() + (target->Position() - start.Position()) * mark.share;
+        EXPECT_NEAR(glm::distance(hand->GetTransform().Position(), expected), 0.0f, 600.0f * 0.03f)
+            << "at " << mark.at << " s";
+    }
+}
+
 TEST_F(HandUITest, ASceneWithoutAHandIgnoresTheCalls)
 {
     engine::Object::DestroyImmediate(&hand->GetGameObject());
