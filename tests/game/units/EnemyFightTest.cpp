@@ -100,6 +100,29 @@ TEST_F(EnemyFightTest, TheStrongerUnitWinsAndEqualPowerIsAWinForThePlayer)
     }
 }
 
+TEST_F(EnemyFightTest, ARunIntoAWeakerEnemyIsWonByThePhysicsAndThePunchClipAlone)
+{
+    // Nothing started by hand: the player runs, the enemy sees it and comes, the fight volume meets it and the
+    // player's punch clip lands.
+    Make(10, {{4, glm::vec3(0.0f, 0.0f, 8.0f)}});
+    Unit::EnemyUnit& enemy = Enemy();
+    EventTimes died(enemy.OnDieEvent);
+    bool chased = false;
+    player->StartRun();
+    for (int frame = 0; frame < 60 * 6 && died.Count() == 0; ++frame) {
+        context.Frame();
+        chased = chased || enemy.IsMoving();
+    }
+    ASSERT_EQ(died.Count(), 1u) << "the fight never ended";
+    EXPECT_TRUE(chased) << "the enemy came at the player";
+    EXPECT_TRUE(player->IsAlive());
+    EXPECT_FLOAT_EQ(Power(), 14.0f);
+    EXPECT_TRUE(enemy.BehaviourHandler()->IsCurrent<Behavior::EnemyDeathBehavior>());
+    context.RunSeconds(0.3);
+    EXPECT_GT(enemy.EnemyUnitData().EnemyRagdoll->Spine()->Position().z, player->GetTransform().Position().z)
+        << "thrown ahead, away from the player";
+}
+
 TEST_F(EnemyFightTest, TheGainIsTheEnemyPowerAtThePunchFrameAnnouncedFirst)
 {
     Make(10, {{4, FAR_AWAY}});
