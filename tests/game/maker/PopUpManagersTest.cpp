@@ -1,10 +1,14 @@
 #include "support/FlowTestScene.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
 #include "game/maker/MyBuildSettings.h"
 #include "game/maker/MyPoliciesManager.h"
 #include "game/maker/RateUsManager.h"
+
+#include <filesystem>
+#include <fstream>
 
 using Brackenfly::Scripts::PolicesPopUp::MyPoliciesManager;
 using Brackenfly::Scripts::RateUsPopUp::RateUsManager;
@@ -38,8 +42,8 @@ TEST_F(PopUpManagersTest, ThePromptComesEveryThirdWinUntilRatedHigh)
         if (Brackenfly::Scripts::RateUsPopUp::RateUsPopUp* prompt = RateUsManager::Instance()->CurrentPopUp()) {
             shownAt.push_back(win);
             prompt->Stars()[2]->HandlePointerClick({});
-            EXPECT_TRUE(prompt->Stars()[2]->IsLit());
-            EXPECT_FALSE(prompt->Stars()[3]->IsLit());
+            for (size_t star = 0; star < prompt->Stars().size(); ++star)
+                EXPECT_EQ(prompt->Stars()[star]->IsLit(), star <= 2) << "star " << star + 1 << " after three";
             context.RunSeconds(0.5);
         }
     }
@@ -48,9 +52,15 @@ TEST_F(PopUpManagersTest, ThePromptComesEveryThirdWinUntilRatedHigh)
         RateUsManager::IncreaseNumberOfSessions();
     Brackenfly::Scripts::RateUsPopUp::RateUsPopUp* prompt = RateUsManager::Instance()->CurrentPopUp();
     ASSERT_NE(prompt, nullptr);
+    ASSERT_EQ(prompt->Stars().size(), 5u);
     prompt->Stars()[3]->HandlePointerClick({});
+    for (size_t star = 0; star < 5; ++star)
+        EXPECT_EQ(prompt->Stars()[star]->IsLit(), star <= 3) << "star " << star + 1 << " after four";
     EXPECT_EQ(Prefs::GetInt("NeverShowPopup"), 1);
-    EXPECT_EQ(context.TraceOf("url").size(), 1u);
+    ASSERT_EQ(context.TraceOf("url").size(), 1u);
+    EXPECT_EQ(context.TraceOf("url")[0].value("url", ""),
+              "https://play.google.com/store/apps/details?id=" + engine::Application::Identifier())
+        << "this application's page in the store";
     context.RunSeconds(0.5);
     for (int win = 1; win <= 6; ++win)
         RateUsManager::IncreaseNumberOfSessions();
@@ -85,7 +95,8 @@ TEST_F(PopUpManagersTest, FourStarsAreCommittedBeforeTheStorePageOpens)
 TEST_F(PopUpManagersTest, TheShippedPromptComesEveryTenthWin)
 {
     const engine::Json boot = engine::Assets::ReadJson("scenes/Boot.json");
-    std::function<const engine::Json*(const engine::Json&)> find = [&](const engine::Json& node) -> const engine::Json* {
+    std::function<const engine::Json*(const engine::Json&)> find =
+        [&](const engine::Json& node) -> const engine::Json* {
         if (node.value("name", "") == "RateUsManager")
             return &node;
         for (const char* key : {"objects", "children"})
@@ -109,6 +120,50 @@ TEST_F(PopUpManagersTest, TheShippedPromptComesEveryTenthWin)
         }
     }
     EXPECT_EQ(shownAt, (std::vector<int>{10, 20, 30}));
+}
+
+TEST_F(PopUpManagersTest, SwitchedOffFeaturesRemoveThemselvesAndAnAndroidOffNoticeCountsAsAccepted)
+{
+    const struct
+    {
+        const char* settings;
+        bool android;
+        bool accepted;
+    } cases[] = {
+        {R"({"Policies": false, "RateUs": false})", true, false},
+        {R"({"Policies": false, "RateUs": false})", false, true},
+        {R"({"Policies": true, "RateUs": false})", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + (c.android ? " on android" : " with android off"));
+        for (engine::GameObject* root : context.Runtime().ActiveScene().GetRootGameObjects())
+            engine::Object::DestroyImmediate(root);
+        Prefs::DeleteAll();
+        const std::filesystem::path root = testing_support::TempPath("popup-settings");
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "resources");
+        std::ofstream(root / "resources" / "Brackenfly.json") << c.settings;
+        engine::Assets::SetRoot(root);
+        // No pop-up templates: neither feature may get as far as showing one.
+        Build(std::string(R"([{"name": "Settings", "components": [{"type": "MyBuildSettings"}]},
+            {"name": "RateUs", "components": [{"type": "RateUsManager"}]},
+            {"name": "Policies", "components": [{"type": "MyPoliciesManager", "android": )") +
+              (c.android ? "true" : "false") + "}]}]");
+        int accepted = 0;
+        engine::FindObjectOfType<MyPoliciesManager>()->OnPoliciesAccepted += [&] { ++accepted; };
+        context.Frame();
+        context.Frame();
+        EXPECT_EQ(engine::FindObjectOfType<RateUsManager>(), nullptr);
+        EXPECT_EQ(engine::FindObjectOfType<MyPoliciesManager>(), nullptr);
+        for (int win = 0; win < 3; ++win)
+            RateUsManager::IncreaseNumberOfSessions();
+        EXPECT_FALSE(Prefs::HasKey("NumberOfSessions")) << "no count without the prompt";
+        EXPECT_EQ(accepted, c.accepted ? 1 : 0);
+        EXPECT_EQ(Prefs::GetInt("PrivacyPolicyAccepted"), c.accepted ? 1 : 0);
+        EXPECT_EQ(Prefs::GetInt("TermOfServiceAccepted"), c.accepted ? 1 : 0);
+        EXPECT_EQ(Prefs::HasKey("PrivacyPolicyAccepted"), c.accepted) << "nothing stored when switched off";
+        std::filesystem::remove_all(root);
+    }
 }
 
 TEST_F(PopUpManagersTest, TheNoticeShowsUntilBothKeysAreAccepted)
