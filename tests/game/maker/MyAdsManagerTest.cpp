@@ -1,5 +1,6 @@
 #include "support/FlowTestScene.h"
 
+#include "RecordingSdk.h"
 #include "game/maker/MyAdsManager.h"
 
 using Brackenfly::Scripts::MyAds::AdsResult;
@@ -68,6 +69,73 @@ TEST_F(MyAdsManagerTest, InterstitialsAreSpacedByTheFirstLoopAndAfterRewardTimer
     EXPECT_TRUE(Ask(callbacks));
     manager.InterstitialClosed(AdsResult::Watched);
     EXPECT_EQ(callbacks, 6) << "every request called back exactly once";
+}
+
+TEST_F(MyAdsManagerTest, EachShowAndCloseIsReportedAndARewardedCloseWithoutRewardReportsNoCompletion)
+{
+    MyAdsManager& manager = MakeManager();
+    const std::shared_ptr<maker_test::RecordingSdk> sdk = maker_test::RecordingSdk::Install();
+    context.RunSeconds(61.0);
+    int callbacks = 0;
+    ASSERT_TRUE(Ask(callbacks));
+    MyAdsManager::InterstitialShowFeedback(true, "Test");
+    manager.InterstitialClosed(AdsResult::Watched);
+    std::vector<bool> answers;
+    const struct
+    {
+        bool rewarded;
+        const char* placement;
+    } rewardedCases[] = {{true, "Bonus"}, {false, "Skin"}};
+    for (const auto& c : rewardedCases) {
+        MyAdsManager::RewardedLoaded(true);
+        MyAdsManager::RewardedShow([&](bool got) { answers.push_back(got); }, c.placement);
+        MyAdsManager::RewardedShowFeedback(true, "Test");
+        if (c.rewarded)
+            MyAdsManager::RewardedReward();
+        manager.RewardedClosed(true);
+    }
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+    EXPECT_EQ(sdk->calls, (std::vector<std::string>{
+                              R"(event interstitial_started {"placement":"Next Level"})",
+                              R"(event interstitial_complete {"placement":"Next Level"})",
+                              R"(event rewarded_started {"placement":"Bonus"})",
+                              R"(event rewarded_complete {"placement":"Bonus"})",
+                              R"(event rewarded_started {"placement":"Skin"})",
+                          }));
+    std::vector<std::string> adsEvents;
+    for (const std::string& line : context.LogLines())
+        if (line.find("Ads Event: ") != std::string::npos)
+            adsEvents.push_back(line.substr(line.find("Ads Event: ")));
+    EXPECT_EQ(adsEvents, (std::vector<std::string>{
+                             "Ads Event: video_ads_available interstitial Next Level True",
+                             "Ads Event: video_ads_started interstitial Next Level True",
+                             "Ads Event: video_ads_watch interstitial Next Level True",
+                             "Ads Event: video_ads_available rewarded Bonus True",
+                             "Ads Event: video_ads_started rewarded Bonus True",
+                             "Ads Event: video_ads_watch rewarded Bonus True",
+                             "Ads Event: video_ads_available rewarded Skin True",
+                             "Ads Event: video_ads_started rewarded Skin True",
+                             "Ads Event: video_ads_watch rewarded Skin True",
+                         }));
+}
+
+TEST_F(MyAdsManagerTest, AutoShowAsksByItselfWhenTheFirstTimerRunsOutAndKeepsAWaitingCallback)
+{
+    MyAdsManager& manager = MakeManager();
+    manager.interstitialAutoShow = true;
+    MyAdsManager::InterstitialLoaded();
+    context.RunSeconds(59.9);
+    EXPECT_TRUE(shown.empty()) << "not before 60 s";
+    context.RunSeconds(0.2);
+    EXPECT_EQ(shown, std::vector<std::string>{"default"}) << "asked by itself, without a caller";
+    manager.InterstitialClosed(AdsResult::Watched);
+    context.RunSeconds(39.9);
+    int callbacks = 0;
+    ASSERT_FALSE(Ask(callbacks));
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(shown.size(), 1u);
+    context.RunSeconds(0.2);
+    EXPECT_EQ(shown.size(), 2u) << "and again when the loop timer runs out";
 }
 
 TEST_F(MyAdsManagerTest, WithoutAnAdapterEveryRequestCallsBackAtOnce)
