@@ -54,6 +54,19 @@ void NoteSaves(const fs::path& trace, std::map<std::string, int>& saved)
     }
 }
 
+// Waits until the run's trace shows its first save (at most 60 s, so a slow machine still gets there).
+bool WaitForFirstSave(const fs::path& trace)
+{
+    for (int waited = 0; waited < 60000; waited += 5) {
+        std::ifstream stream(trace);
+        for (std::string line; std::getline(stream, line);)
+            if (line.find("\"kind\":\"prefs\"") != std::string::npos)
+                return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 // Opens the store as a fresh process would, checks it whole, and reads the progress keys.
 bool ReadStore(const fs::path& file, std::map<std::string, int>& stored, std::string& problem)
 {
@@ -89,16 +102,22 @@ TEST(CrashSafetyTest, KillingTheBotAtAnyMomentNeverLosesSavedProgress)
     const fs::path folder = testing_support::FreshTestFolder("crash");
     const fs::path data = folder / "data";
     std::mt19937 moments(20240611u);
-    // A debug build takes about half a second to its first save; the kills fall before, around and well after it.
+    // Half the kills fall at a moment after the start, before, around or well after the first save; the other half
+    // at a moment after the first save itself, so that a slow machine kills saved runs too.
     std::uniform_int_distribution<int> delayMs(20, 1200);
+    std::uniform_int_distribution<int> afterSaveMs(0, 600);
     std::map<std::string, int> saved;
     for (int attempt = 0; attempt < KILLS; ++attempt) {
         const fs::path trace = folder / "trace.jsonl";
         fs::remove(trace);
         const pid_t bot = StartBot(data, trace);
         ASSERT_GT(bot, 0);
-        const int delay = delayMs(moments);
+        const bool fromSave = attempt % 2 == 1;
+        const int delay = fromSave ? afterSaveMs(moments) : delayMs(moments);
         // The moment of the kill is the input here, not something measured.
+        if (fromSave) {
+            ASSERT_TRUE(WaitForFirstSave(trace)) << "kill " << attempt << ": the run never saved";
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         ::kill(bot, SIGKILL);
         int status = 0;
@@ -109,9 +128,11 @@ TEST(CrashSafetyTest, KillingTheBotAtAnyMomentNeverLosesSavedProgress)
         std::map<std::string, int> stored;
         std::string problem;
         ASSERT_TRUE(ReadStore(data / "prefs.sqlite3", stored, problem))
-            << "kill " << attempt << " after " << delay << " ms: " << problem;
+            << "kill " << attempt << " after " << delay << " ms" << (fromSave ? " past the first save" : "")
+            << ": " << problem;
         for (const auto& [key, value] : saved)
-            ASSERT_GE(stored[key], value) << "kill " << attempt << " after " << delay << " ms lost the save of " << key;
+            ASSERT_GE(stored[key], value) << "kill " << attempt << " after " << delay << " ms"
+                                          << (fromSave ? " past the first save" : "") << " lost the save of " << key;
     }
     EXPECT_GE(saved["Analytics_LevelIncrementalNumber"], 1) << "the killed runs saved progress to protect";
     for (const fs::directory_entry& entry : fs::directory_iterator(data))
