@@ -191,6 +191,7 @@ void Autoplay::Record(Unit::PlayerUnit& player)
 {
     const float power = player.PowerHandler() ? player.PowerHandler()->CurrentPowerValue() : 0.0f;
     const float z = player.GetTransform().Position().z;
+    _run->playerDied = _run->playerDied || player.IsDied();
     const std::vector<TrackSurvey::Enemy>& enemies = _run->track.enemies;
     while (_nextEnemy < enemies.size() && !player.IsDied() &&
            z >= enemies[_nextEnemy].minZ - _run->track.playerRadius) {

@@ -56,10 +56,22 @@ public:
         // Power on reaching each enemy's sight, in track order; at the end of the run (finish zone reached).
         std::vector<float> powerAtEnemies;
         std::optional<float> finishPower;
+        bool playerDied = false;
         int taps = 0;
         double startTime = 0.0;
         // Set when the level reports its result.
         std::optional<bool> won;
+        // The result as soon as nothing can change it any more: a death, or a plain finish reached alive.
+        std::optional<bool> Decided() const
+        {
+            if (won)
+                return won;
+            if (playerDied)
+                return false;
+            if (finishPower && track.finisherKind == "plain")
+                return true;
+            return std::nullopt;
+        }
         double seconds = 0.0;
     };
 

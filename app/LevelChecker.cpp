@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sched.h>
 #include <spawn.h>
@@ -83,14 +84,19 @@ Played Play(const Options& base, int index, bool steering, const fs::path& dataD
         }
     }
     engine::Prefs::SetInt("CurrentLevelNumber", index);
+    Autoplay* bot = session.Bot();
     while (session.Frame(FRAME)) {
+        // A population player only needs the outcome, and it is known before the level's ending has played out.
+        if (traits && bot && bot->Run() && bot->Run()->Decided())
+            break;
     }
     if (session.Failure())
         played.failure = *session.Failure();
-    if (Autoplay* bot = session.Bot())
+    if (bot)
         played.run = bot->Run();
-    if (played.run && played.run->won)
-        played.result = *played.run->won ? "won" : "lost";
+    if (played.run)
+        if (const std::optional<bool> won = traits ? played.run->Decided() : played.run->won)
+            played.result = *won ? "won" : "lost";
     return played;
 }
 
@@ -170,12 +176,14 @@ std::string LastLine(const fs::path& file)
 }
 
 // Plays every level with the population, a process per player on every core; the winners of each level.
+// `alongside` runs on this thread meanwhile (its share of the cores), which then plays players too.
 std::optional<std::vector<int>> RunPopulation(const Options& options, size_t levels, const fs::path& scratch,
-                                              std::ostream& out)
+                                              std::ostream& out, const std::function<void()>& alongside)
 {
     std::error_code error;
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
     if (error) {
+        alongside();
         out << "the population needs this program's own path: " << error.message() << "\n";
         return std::nullopt;
     }
@@ -217,8 +225,10 @@ std::optional<std::vector<int>> RunPopulation(const Options& options, size_t lev
         }
     };
     std::vector<std::thread> threads;
-    for (unsigned i = 0; i < std::min<unsigned>(Cores(), static_cast<unsigned>(players)); ++i)
+    for (unsigned i = 0; i + 1 < std::min<unsigned>(Cores(), static_cast<unsigned>(players) + 1); ++i)
         threads.emplace_back(work);
+    alongside();
+    work();
     for (std::thread& thread : threads)
         thread.join();
     for (const std::string& failure : failures)
@@ -339,6 +349,45 @@ std::string FormatJson(const LevelReport& report)
     return line.dump();
 }
 
+// The bot's run and the straight run of one level, and what they found.
+LevelReport CheckLevel(const Options& options, int index, const std::string& file, const fs::path& scratch)
+{
+    LevelReport report;
+    report.index = index;
+    report.file = file;
+    report.name = fs::path(file).stem().string();
+    Played bot = Play(options, index, true, scratch / (std::to_string(index) + "-bot"), &report.assetErrors, file);
+    if (!bot.failure.empty())
+        report.assetErrors.push_back(bot.failure);
+    report.result = report.assetErrors.empty() ? bot.result : "asset error";
+    if (bot.run) {
+        const TrackSurvey& track = bot.run->track;
+        report.finisher = track.finisherKind;
+        report.powerAtEnemies = bot.run->powerAtEnemies;
+        report.finishPower = bot.run->finishPower;
+        report.bestPower = bot.run->plan.finishPower;
+        report.weakestWinningPower = WeakestWinningPower(track);
+        if (track.contest) {
+            report.tapsPerSecond = ContestTapsPerSecond(*track.contest);
+            report.contestSeconds = ContestSeconds(*track.contest, PlayerTraits::MEAN_TAPS);
+        }
+        report.seconds = bot.run->seconds;
+        report.bossPower = track.bossPower;
+        if (track.bossPower && *track.bossPower > 0.0f)
+            report.bossMargin = report.bestPower / *track.bossPower - 1.0f;
+        const std::vector<float>& along = bot.run->plan.powerAlong;
+        for (size_t row = 0; row < along.size(); row += static_cast<size_t>(std::lround(1.0f / LanePlanner::ROW)))
+            report.powerAlong.emplace_back(RowZ(track, row), along[row]);
+        for (const TrackSurvey::Enemy& enemy : track.enemies)
+            report.enemies.emplace_back(enemy.z, enemy.power);
+        report.finishZ = track.finishZ;
+    }
+    if (report.assetErrors.empty())
+        report.straightResult =
+            Play(options, index, false, scratch / (std::to_string(index) + "-straight"), nullptr, file).result;
+    return report;
+}
+
 int PlayAsPopulationPlayer(const Options& options, int player, std::ostream& out)
 {
     const std::optional<std::vector<std::string>> files = LevelFiles(out);
@@ -373,60 +422,31 @@ int CheckLevels(const Options& options, std::ostream& out)
     const fs::path scratch = Scratch();
     bool allPass = !files.empty();
     std::vector<LevelReport> reports;
-    for (size_t i = 0; i < files.size(); ++i) {
-        LevelReport report;
-        report.index = static_cast<int>(i);
-        report.file = files[i];
-        report.name = fs::path(files[i]).stem().string();
-        const int index = static_cast<int>(i);
-        Played bot = Play(options, index, true, scratch / (std::to_string(i) + "-bot"), &report.assetErrors, files[i]);
-        if (!bot.failure.empty())
-            report.assetErrors.push_back(bot.failure);
-        report.result = report.assetErrors.empty() ? bot.result : "asset error";
-        if (bot.run) {
-            const TrackSurvey& track = bot.run->track;
-            report.finisher = track.finisherKind;
-            report.powerAtEnemies = bot.run->powerAtEnemies;
-            report.finishPower = bot.run->finishPower;
-            report.bestPower = bot.run->plan.finishPower;
-            report.weakestWinningPower = WeakestWinningPower(track);
-            if (track.contest) {
-                report.tapsPerSecond = ContestTapsPerSecond(*track.contest);
-                report.contestSeconds = ContestSeconds(*track.contest, PlayerTraits::MEAN_TAPS);
-            }
-            report.seconds = bot.run->seconds;
-            report.bossPower = track.bossPower;
-            if (track.bossPower && *track.bossPower > 0.0f)
-                report.bossMargin = report.bestPower / *track.bossPower - 1.0f;
-            const std::vector<float>& along = bot.run->plan.powerAlong;
-            for (size_t row = 0; row < along.size(); row += static_cast<size_t>(std::lround(1.0f / LanePlanner::ROW)))
-                report.powerAlong.emplace_back(RowZ(track, row), along[row]);
-            for (const TrackSurvey::Enemy& enemy : track.enemies)
-                report.enemies.emplace_back(enemy.z, enemy.power);
-            report.finishZ = track.finishZ;
+    const auto checkEach = [&] {
+        for (size_t i = 0; i < files.size(); ++i) {
+            LevelReport report = CheckLevel(options, static_cast<int>(i), files[i], scratch);
+            allPass = allPass && report.Passes();
+            if (!options.players)
+                out << (options.json ? FormatJson(report) : FormatRow(report)) << "\n" << std::flush;
+            reports.push_back(std::move(report));
         }
-        if (report.assetErrors.empty())
-            report.straightResult =
-                Play(options, index, false, scratch / (std::to_string(i) + "-straight"), nullptr, files[i]).result;
-        allPass = allPass && report.Passes();
-        if (!options.players)
-            out << (options.json ? FormatJson(report) : FormatRow(report)) << "\n" << std::flush;
-        reports.push_back(std::move(report));
+    };
+    if (!options.players) {
+        checkEach();
+        std::error_code error;
+        fs::remove_all(scratch, error);
+        return allPass ? 0 : 1;
     }
-    int status = allPass ? 0 : 1;
-    if (options.players) {
-        // The rows wait for the pass rates, so each level is one row.
-        const std::optional<std::vector<int>> wins = RunPopulation(options, files.size(), scratch, out);
-        if (!wins)
-            status = 1;
-        for (size_t i = 0; i < reports.size(); ++i) {
-            if (wins)
-                reports[i].passRate = static_cast<double>((*wins)[i]) / *options.players;
-            out << (options.json ? FormatJson(reports[i]) : FormatRow(reports[i])) << "\n";
-        }
-        if (wins && !options.plotFile.empty() && !Plot(reports, *options.players, scratch, options.plotFile, out))
-            status = 1;
+    // The rows wait for the pass rates, so each level is one row.
+    const std::optional<std::vector<int>> wins = RunPopulation(options, files.size(), scratch, out, checkEach);
+    int status = allPass && wins ? 0 : 1;
+    for (size_t i = 0; i < reports.size(); ++i) {
+        if (wins)
+            reports[i].passRate = static_cast<double>((*wins)[i]) / *options.players;
+        out << (options.json ? FormatJson(reports[i]) : FormatRow(reports[i])) << "\n";
     }
+    if (wins && !options.plotFile.empty() && !Plot(reports, *options.players, scratch, options.plotFile, out))
+        status = 1;
     std::error_code error;
     fs::remove_all(scratch, error);
     return status;
