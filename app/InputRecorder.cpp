@@ -37,9 +37,24 @@ bool InputRecorder::Open(const std::string& file, uint32_t seed, std::string& er
         error = "cannot write the recording " + file + ": " + (errno ? std::strerror(errno) : "it cannot be opened");
         return false;
     }
+    _path = file;
     std::fprintf(_file, "# tobble-rush recording, replayed by --input\n#@ seed %" PRIu32 "\n", seed);
-    std::fflush(_file);
+    Flush();
+    if (!_error.empty()) {
+        error = _error;
+        return false;
+    }
     return true;
+}
+
+void InputRecorder::Flush()
+{
+    errno = 0;
+    if (std::fflush(_file) == 0 && !std::ferror(_file))
+        return;
+    _error = "cannot write the recording " + _path + ": " + (errno ? std::strerror(errno) : "write failed");
+    std::fclose(_file);
+    _file = nullptr;
 }
 
 void InputRecorder::AfterFrame(int64_t frame, double unscaledDeltaTime)
@@ -55,6 +70,7 @@ void InputRecorder::AfterFrame(int64_t frame, double unscaledDeltaTime)
                      static_cast<double>(change.position.x), static_cast<double>(change.position.y));
     for (char key : engine::Input::KeysDownThisFrame())
         std::fprintf(_file, "%" PRId64 " key %c\n", frame, key);
+    Flush();
 }
 
 void InputRecorder::Checksum(int64_t frame, uint64_t value)
@@ -63,7 +79,7 @@ void InputRecorder::Checksum(int64_t frame, uint64_t value)
         return;
     std::fprintf(_file, "#@ checksum %" PRId64 " %016" PRIx64 "\n", frame, value);
     // A killed run keeps its recording up to the last checksum.
-    std::fflush(_file);
+    Flush();
 }
 
 } // namespace app

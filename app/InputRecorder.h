@@ -23,9 +23,16 @@ public:
     void AfterFrame(int64_t frame, double unscaledDeltaTime);
     void Checksum(int64_t frame, uint64_t value);
     bool IsRecording() const { return _file != nullptr; }
+    // Why the recording could not be written (a full disk, say), once that has happened; it stops then.
+    const std::string& Error() const { return _error; }
 
 private:
+    // Flushes what the frame wrote; a failed write closes the file and keeps the reason.
+    void Flush();
+
     std::FILE* _file = nullptr;
+    std::string _path;
+    std::string _error;
 };
 
 // The real duration of a headless frame, and of every frame a recording leaves unmarked.

@@ -3,6 +3,7 @@
 #include "TobbleVersion.h"
 #include "app/Autoplay.h"
 #include "app/FailureReport.h"
+#include "app/OutputFiles.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/CoreTypes.h"
@@ -32,6 +33,7 @@
 #include <fmt/format.h>
 
 #include <random>
+#include <unistd.h>
 
 namespace app {
 
@@ -87,6 +89,31 @@ bool CheckAssetsDir(const std::string& dir, std::string& error)
     return false;
 }
 
+bool PrepareDataDir(const std::string& dir, std::string& error)
+{
+    std::error_code fsError;
+    fs::create_directories(dir, fsError);
+    // The reason told is the system's (permission, name too long, a symlink loop), not a guess.
+    if (fsError) {
+        error = "cannot create the data folder " + Shown(dir) + ": " + fsError.message();
+        return false;
+    }
+    const fs::file_status status = fs::status(dir, fsError);
+    if (fsError) {
+        error = "cannot use the data folder " + Shown(dir) + ": " + fsError.message();
+        return false;
+    }
+    if (!fs::is_directory(status)) {
+        error = "the data folder " + Shown(dir) + " is not a folder";
+        return false;
+    }
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        error = "cannot write in the data folder " + Shown(dir) + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 bool CheckWritableFile(const std::string& what, const std::string& file, std::string& error)
 {
     const auto fail = [&](const std::string& reason) {
@@ -98,9 +125,12 @@ bool CheckWritableFile(const std::string& what, const std::string& file, std::st
     if (fs::is_directory(path, fsError))
         return fail("it is a folder");
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    if (!fs::exists(folder, fsError))
-        return fail("the folder " + folder.string() + " does not exist");
-    if (!fs::is_directory(folder, fsError))
+    const fs::file_status folderStatus = fs::status(folder, fsError);
+    if (!fs::exists(folderStatus))
+        return fail("the folder " + folder.string() + " " +
+                    (fsError && fsError != std::errc::no_such_file_or_directory ? "cannot be reached: " + fsError.message()
+                                                                                : std::string("does not exist")));
+    if (!fs::is_directory(folderStatus))
         return fail(folder.string() + " is not a folder");
     const bool existed = fs::exists(path, fsError);
     errno = 0;
@@ -123,10 +153,23 @@ Brackenfly::Scripts::AnalyticsRunHeader AnalyticsRun()
     return {fmt::format("{:016x}", id), {{"version", TOBBLE_VERSION}}};
 }
 
-bool SameFile(const std::string& first, const std::string& second)
+std::vector<NamedFile> OutputsOf(const Options& options, const std::string& logFile)
 {
-    std::error_code error;
-    return fs::weakly_canonical(first, error) == fs::weakly_canonical(second, error);
+    std::vector<NamedFile> outputs{{"log file", logFile}};
+    for (const NamedFile& output : {NamedFile{"trace file", options.traceFile}, NamedFile{"recording", options.recordFile},
+                                    NamedFile{"video", options.videoFile}, NamedFile{"screenshot", options.screenshotFile}})
+        if (!output.path.empty())
+            outputs.push_back(output);
+    return outputs;
+}
+
+std::vector<NamedFile> KeptFilesOf(const Options& options, const std::string& dataDir)
+{
+    std::vector<NamedFile> kept = StoreFiles(dataDir);
+    kept.push_back({"the data folder's lock", (fs::path(dataDir) / DataFolderLock::FILE_NAME).string()});
+    if (!options.inputFile.empty())
+        kept.push_back({"the input file", options.inputFile});
+    return kept;
 }
 } // namespace
 
@@ -150,26 +193,21 @@ Session::~Session()
 bool Session::Start(std::string& error)
 {
     _dataDir = _options.dataDir.empty() ? DefaultDataDir() : _options.dataDir;
-    std::error_code fsError;
-    fs::create_directories(_dataDir, fsError);
-    if (!fs::is_directory(_dataDir)) {
-        error = "cannot create the data folder " + _dataDir;
+    if (!PrepareDataDir(_dataDir, error))
         return false;
-    }
     // Before anything in the folder is opened: a second copy would overwrite the first one's progress and log.
     if (!_lock.Take(_dataDir, error))
         return false;
     const std::string logFile = _options.logFile.empty() ? (fs::path(_dataDir) / "log.txt").string() : _options.logFile;
     const std::string& traceFile = _options.traceFile;
+    // Every output is told apart from the others, the store and the input before any is opened.
+    if (!CheckOutputsApart(OutputsOf(_options, logFile), KeptFilesOf(_options, _dataDir), error))
+        return false;
     // Both are checked before either is opened, so a bad one truncates nothing.
     if (!CheckWritableFile("log file", logFile, error))
         return false;
     if (!traceFile.empty() && !CheckWritableFile("trace file", traceFile, error))
         return false;
-    if (!traceFile.empty() && SameFile(logFile, traceFile)) {
-        error = "the log and the trace cannot share the file " + traceFile;
-        return false;
-    }
     if (!StartReplay(error))
         return false;
     if (!engine::Log::OpenFile(logFile)) {
@@ -226,6 +264,7 @@ void Session::WatchFailures()
     engine::SceneManager::SceneLoadFailed +=
         engine::Delegate<int, const std::string&>([fail](int, const std::string& reason) { fail(reason); });
     Infrastructure::LevelStartFailure::OnLevelStartFailed += engine::Delegate<const std::string&>(fail);
+    engine::Runtime::OnStartupFailed += engine::Delegate<const std::string&>(fail);
 }
 
 // Counts won and lost levels for --levels, following the manager of the game scene once it exists.
@@ -255,14 +294,20 @@ bool Session::StartReplay(std::string& error)
             return false;
         }
         _expected = _script->Checksums();
+        // A checksum the run never takes would never be compared: the file is not what it claims.
+        for (size_t i = 0; i < _expected.size(); ++i) {
+            const int64_t frame = _expected[i].frame;
+            if (frame % CHECKSUM_INTERVAL != 0 || (i > 0 && _expected[i - 1].frame == frame)) {
+                error = fmt::format("{}: the checksum at frame {} is {}; checksums are taken once every {} frames",
+                                    Shown(_options.inputFile), frame,
+                                    frame % CHECKSUM_INTERVAL != 0 ? "off the grid" : "given twice", CHECKSUM_INTERVAL);
+                return false;
+            }
+        }
     }
     _seed = _options.seed ? *_options.seed : (_script && _script->Seed()) ? *_script->Seed() : std::random_device{}();
     if (_options.recordFile.empty())
         return true;
-    if (!_options.inputFile.empty() && SameFile(_options.inputFile, _options.recordFile)) {
-        error = "the input file and the recording cannot share the file " + _options.recordFile;
-        return false;
-    }
     return CheckWritableFile("recording", _options.recordFile, error) &&
            _recorder.Open(_options.recordFile, _seed, error);
 }
@@ -312,12 +357,24 @@ bool Session::Frame(double unscaledDeltaTime)
     ++_framesRun;
     _recorder.AfterFrame(frame, duration);
     CheckState();
+    // A trace or recording cut short is a failed run, not a finished one.
+    if (!_failure && !engine::Trace::WriteError().empty())
+        _failure = engine::Trace::WriteError();
+    if (!_failure && !_recorder.Error().empty())
+        _failure = _recorder.Error();
     if (_failure)
         return false;
     if (_options.maxFrames && _framesRun >= *_options.maxFrames)
         return false;
     if (_options.levels && _levelResults >= *_options.levels)
         return false;
+    // Nothing else ends a headless replay: it stops a while after the input's last frame.
+    if (_script && _options.headless && !_options.levels && !_options.maxFrames &&
+        frame >= _script->LastFrame() + INPUT_GRACE_FRAMES) {
+        engine::Log::Info("The input ended at frame {}; the run stops {} frames later", _script->LastFrame(),
+                          INPUT_GRACE_FRAMES);
+        return false;
+    }
     return !engine::Application::IsQuitRequested();
 }
 

@@ -72,6 +72,8 @@ private:
 
 // Frames between two state checksums in the trace and in a recording.
 constexpr int64_t CHECKSUM_INTERVAL = 60;
+// A headless --input run without --levels or --max-frames ends this many frames after the input's last frame.
+constexpr int64_t INPUT_GRACE_FRAMES = 600;
 
 // The data folder: --data-dir, else $XDG_DATA_HOME/tobble-rush, else ~/.local/share/tobble-rush.
 std::string DefaultDataDir();
@@ -83,6 +85,8 @@ std::string RunningProgramPath(const char* argv0);
 // False with a one-line reason naming the folder when `dir` is not an asset folder (missing, not a folder, or
 // without build.json).
 bool CheckAssetsDir(const std::string& dir, std::string& error);
+// Makes the data folder when missing; false with the system's reason when it cannot be made, reached or written.
+bool PrepareDataDir(const std::string& dir, std::string& error);
 // False with a one-line reason when `file` cannot be written: its folder is missing, it is a folder, or it is
 // not writable. Appends nothing and truncates nothing.
 bool CheckWritableFile(const std::string& what, const std::string& file, std::string& error);

@@ -2,12 +2,16 @@
 
 #include "engine/core/Time.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace engine {
 
 namespace {
 std::FILE* traceFile = nullptr;
+std::string tracePath;
+std::string writeError;
 std::vector<nlohmann::json>* captured = nullptr;
 } // namespace
 
@@ -19,6 +23,8 @@ void Trace::Capture(std::vector<nlohmann::json>* lines)
 bool Trace::Open(const std::string& path, std::string* error)
 {
     Close();
+    writeError.clear();
+    tracePath = path;
     traceFile = std::fopen(path.c_str(), "w");
     if (!traceFile && error)
         *error = "cannot write the trace file " + path;
@@ -30,6 +36,11 @@ void Trace::Close()
     if (traceFile)
         std::fclose(traceFile);
     traceFile = nullptr;
+}
+
+const std::string& Trace::WriteError()
+{
+    return writeError;
 }
 
 bool Trace::IsOpen()
@@ -60,8 +71,11 @@ void Trace::Write(std::string_view kind, nlohmann::json fields)
         return;
     std::string text = line.dump();
     text.push_back('\n');
-    std::fwrite(text.data(), 1, text.size(), traceFile);
-    std::fflush(traceFile);
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), traceFile) != text.size() || std::fflush(traceFile) != 0) {
+        writeError = "cannot write the trace file " + tracePath + ": " + (errno ? std::strerror(errno) : "write failed");
+        Close();
+    }
 }
 
 } // namespace engine

@@ -16,6 +16,8 @@ public:
     static bool Open(const std::string& path, std::string* error = nullptr);
     static void Close();
     static bool IsOpen();
+    // Why a line could not be written (a full disk, say), once that has happened; the trace is closed then.
+    static const std::string& WriteError();
     // Whether lines are written or kept; a caller whose fields cost an allocation asks first.
     static bool Recording();
     // Writes one line when a trace is open; cheap no-op otherwise.

@@ -207,6 +207,9 @@ std::optional<double> ScriptedInput::FrameTime(int64_t frame) const
 
 ScriptedInput ScriptedInput::Load(const std::filesystem::path& file)
 {
+    // A folder opens as a stream on Linux and reads as an empty file.
+    if (std::error_code error; std::filesystem::is_directory(file, error))
+        throw ScriptedInputError(file.string() + ": the input file is a folder");
     std::ifstream stream(file, std::ios::binary);
     if (!stream)
         throw ScriptedInputError(file.string() + ": the input file cannot be read");

@@ -1,3 +1,5 @@
+#include "support/ProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -116,6 +118,15 @@ TEST(ProgramTest, BadOptionsAndAssetsExitWithOneLineReason)
     const std::string missing = (dir / "none").string();
     std::ofstream(dir / "plain.txt") << "kept\n";
     const std::string plain = (dir / "plain.txt").string();
+    // A store that would be lost if any output were opened on it, and other names of one file.
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data/prefs.sqlite3") << "kept\n";
+    const std::string store = (dir / "data/prefs.sqlite3").string();
+    fs::create_hard_link(plain, dir / "hard.txt");
+    fs::create_symlink(store, dir / "store-link");
+    const std::string trace = (dir / "t.jsonl").string();
+    std::ofstream(dir / "offgrid.input") << "#@ seed 1\n#@ checksum 60 1\n#@ checksum 61 2\n";
+    fs::create_symlink(dir / "loop", dir / "loop");
     struct Case
     {
         std::string arguments;
@@ -137,15 +148,52 @@ TEST(ProgramTest, BadOptionsAndAssetsExitWithOneLineReason)
         {run + " --log " + dir.string(), "cannot write the log file " + dir.string() + ": it is a folder"},
         {run + " --trace " + plain + " --log " + missing + "/log.txt", "cannot write the log file"},
         {run + " --log " + plain + " --trace " + plain, "cannot share the file"},
+        // No output may be another one, under any name, or the store.
+        {run + " --log " + plain + " --trace " + (dir / "hard.txt").string(), "cannot share the file"},
+        {run + " --trace " + trace + " --record " + trace, "the trace file and the recording cannot share"},
+        {run + " --log " + plain + " --record " + (dir / "hard.txt").string(), "the log file and the recording"},
+        {run + " --trace " + store, "the trace file " + store + " would overwrite the saved progress"},
+        {run + " --record " + (dir / "store-link").string(), "would overwrite the saved progress"},
+        {run + " --log " + store + "-wal", "would overwrite the saved progress"},
+        {run + " --input " + dir.string(), "the input file is a folder"},
+        {run + " --input " + (dir / "offgrid.input").string(), "the checksum at frame 61 is off the grid"},
+        {"--headless --max-frames 0", "--max-frames needs at least 1 frame"},
+        {"--video run.avi", "must end in .mp4"},
+        {"--headless --data-dir \"\"", "--data-dir needs a folder, got an empty name"},
+        {"--check-levels --record r.input", "--record does not go with --check-levels"},
+        {"--check-levels --video v.mp4", "--video does not go with --check-levels"},
+        {"--headless --max-frames 1 --data-dir " + (dir / "loop").string(), "Too many levels of symbolic links"},
+        {"--headless --max-frames 1 --data-dir " + dir.string() + "/" + std::string(5000, 'd'), "File name too long"},
+        // A bad word is echoed escaped and cut, never raw and whole.
+        {"--headless --levels \"$(printf '\\033[31m')" + std::string(100000, 'x') + "\"", "\\x1B[31mxxx"},
     };
     for (const Case& c : cases) {
         const RunResult result = RunProgram(c.arguments);
         EXPECT_NE(result.status, 0) << c.arguments;
         EXPECT_NE(result.output.find(c.reason), std::string::npos) << c.arguments << ": " << result.output;
         EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1) << result.output;
+        EXPECT_LT(result.output.size(), 5000u);
+        EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
     }
     EXPECT_FALSE(fs::exists(missing)) << "a log or trace path never makes folders";
     EXPECT_EQ(ReadFile(plain), "kept\n") << "a failed start truncates no file";
+    EXPECT_EQ(ReadFile(store), "kept\n");
+    EXPECT_FALSE(fs::exists(trace));
+    EXPECT_FALSE(fs::exists(store + "-wal"));
+    fs::remove_all(dir);
+}
+
+// A write that fails mid-run (a full disk) ends the run with one line instead of passing for a whole one.
+TEST(ProgramTest, AFullDiskUnderTheTraceOrTheRecordingFailsTheRun)
+{
+    const fs::path dir = FreshDir("full");
+    for (const char* option : {"--trace", "--record"}) {
+        const testing_support::ProgramRun result = testing_support::RunProgram(
+            {"--headless", "--max-frames", "3", "--data-dir", (dir / option).string(), option, "/dev/full"});
+        EXPECT_EQ(result.status, 1) << option;
+        EXPECT_NE(result.errors.find("/dev/full: No space left on device"), std::string::npos) << result.errors;
+        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+    }
     fs::remove_all(dir);
 }
 

@@ -133,9 +133,19 @@ TEST_F(ReplayTest, TheRecordingCannotOverwriteTheInputFile)
     const auto result = RunProgram({"--assets", TOBBLE_TEST_ASSETS, "--headless", "--input", Path("same.input"),
                                     "--record", Path("same.input"), "--max-frames", "1", "--data-dir", Path("data")});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.All().find("the input file and the recording cannot share the file"), std::string::npos)
+    EXPECT_NE(result.All().find("would overwrite the input file"), std::string::npos)
         << result.All();
     EXPECT_EQ(ReadText(folder / "same.input"), "3 down 1 1\n");
+}
+
+// Without --levels or --max-frames nothing else would end a headless replay: it stops a while after the input.
+TEST_F(ReplayTest, AHeadlessInputRunEndsAfterItsLastFramePlusAGrace)
+{
+    std::ofstream(folder / "short.input") << "5 down 1 1\n6 up 1 1\n";
+    const auto result = RunProgram({"--assets", TOBBLE_TEST_ASSETS, "--headless", "--input", Path("short.input"),
+                                    "--data-dir", Path("data")});
+    EXPECT_EQ(result.status, 0) << result.All();
+    EXPECT_NE(result.All().find("Headless run ended after 606 frames"), std::string::npos) << result.All();
 }
 
 } // namespace
