@@ -13,15 +13,31 @@ constexpr double FRAME = 1.0 / 60.0;
 constexpr float NONE = -std::numeric_limits<float>::infinity();
 constexpr size_t NO_SAW = std::numeric_limits<size_t>::max();
 
+// A row or lane number from a position that may lie far off the track (or be not a number): casting such a float
+// straight to int is undefined.
+int Index(double value)
+{
+    return std::isnan(value) ? -1 : static_cast<int>(std::clamp(value, -1e9, 1e9));
+}
+
+// A span from 0 to `most`: negative or not a number is 0.
+float Bounded(float value, float most)
+{
+    return value > 0.0f ? std::min(value, most) : 0.0f;
+}
+
 // The rows and lanes of one track, with each object placed on the rows where it acts.
 class Grid
 {
 public:
     explicit Grid(const TrackSurvey& track) : _track(track)
     {
-        const float length = std::max(track.finishZ - track.startZ, 0.0f);
+        // Every number of the level is bounded, but positions add up through parents and scales: the grid is
+        // bounded itself, so a far finish or wide borders make a poor plan rather than an endless allocation.
+        const float length = Bounded(track.finishZ - track.startZ, LanePlanner::MAX_LENGTH);
         _rows = static_cast<int>(std::ceil(length / LanePlanner::ROW)) + 1;
-        _lanes = static_cast<int>(std::floor((track.borders.y - track.borders.x) / LanePlanner::LANE + 1e-4f)) + 1;
+        const float width = Bounded(track.borders.y - track.borders.x, LanePlanner::MAX_WIDTH);
+        _lanes = static_cast<int>(std::floor(width / LanePlanner::LANE + 1e-4f)) + 1;
         _lanes = std::max(_lanes, 1);
         const float rowSeconds = LanePlanner::ROW / std::max(track.speed, 0.1f);
         _shift = std::max(1, static_cast<int>(LanePlanner::LATERAL_SPEED * rowSeconds / LanePlanner::LANE));
@@ -46,7 +62,7 @@ public:
     float LaneX(int lane) const { return _track.borders.x + static_cast<float>(lane) * LanePlanner::LANE; }
     int LaneOf(float x) const
     {
-        const int lane = static_cast<int>(std::lround((x - _track.borders.x) / LanePlanner::LANE));
+        const int lane = Index(std::round((x - _track.borders.x) / LanePlanner::LANE));
         return std::clamp(lane, 0, _lanes - 1);
     }
 
@@ -151,7 +167,7 @@ public:
 private:
     std::optional<int> RowOf(float z) const
     {
-        const int row = static_cast<int>(std::lround((z - _track.startZ) / LanePlanner::ROW));
+        const int row = Index(std::round((z - _track.startZ) / LanePlanner::ROW));
         if (row < 0 || row >= _rows)
             return std::nullopt;
         return row;
@@ -164,8 +180,8 @@ private:
     {
         const TrackSurvey::Saw& saw = _track.saws[index];
         const float reach = saw.halfDepth + _track.playerRadius;
-        const int first = static_cast<int>(std::ceil((saw.z - reach - _track.startZ) / LanePlanner::ROW));
-        const int last = static_cast<int>(std::floor((saw.z + reach - _track.startZ) / LanePlanner::ROW));
+        const int first = Index(std::ceil((saw.z - reach - _track.startZ) / LanePlanner::ROW));
+        const int last = Index(std::floor((saw.z + reach - _track.startZ) / LanePlanner::ROW));
         float x = saw.x;
         int direction = saw.direction;
         double t = 0.0;
@@ -187,9 +203,9 @@ private:
     {
         const TrackSurvey::Enemy& enemy = _track.enemies[index];
         const float frontZ = enemy.minZ - _track.playerRadius - _track.startZ;
-        const int front = std::clamp(static_cast<int>(std::ceil(frontZ / LanePlanner::ROW)), 0, _rows - 1);
+        const int front = std::clamp(Index(std::ceil(frontZ / LanePlanner::ROW)), 0, _rows - 1);
         const int last =
-            std::clamp(static_cast<int>(std::lround((enemy.z - _track.startZ) / LanePlanner::ROW)), front, _rows - 1);
+            std::clamp(Index(std::round((enemy.z - _track.startZ) / LanePlanner::ROW)), front, _rows - 1);
         if (enemy.z < _track.startZ)
             return;
         _fronts[static_cast<size_t>(front)].push_back(index);

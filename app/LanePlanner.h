@@ -16,6 +16,10 @@ class LanePlanner
 public:
     static constexpr float ROW = 0.2f;
     static constexpr float LANE = 0.1f;
+    // The longest and widest track planned (shipped ones are a few hundred units long and a few wide); past
+    // them the plan covers only this much.
+    static constexpr float MAX_LENGTH = 10000.0f;
+    static constexpr float MAX_WIDTH = 100.0f;
     // Sideways speed the plan asks of the steering, units per second; the steering manages well above it.
     static constexpr float LATERAL_SPEED = 4.0f;
     // Extra clearance around a saw and a stronger enemy's sight.

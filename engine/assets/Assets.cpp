@@ -50,8 +50,14 @@ std::string Assets::ReadText(const std::string& relativePath)
 
 Json Assets::ParseJson(const std::string& text, const std::string& file)
 {
+    // Everything that walks a document recurses; a shipped file nests under 20 deep.
+    const auto limitDepth = [&file](int depth, Json::parse_event_t event, Json&) {
+        if (depth > MAX_JSON_DEPTH && (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start))
+            throw AssetError(file, "", "nested more than " + std::to_string(MAX_JSON_DEPTH) + " deep");
+        return true;
+    };
     try {
-        return Json::parse(text);
+        return Json::parse(text, limitDepth);
     } catch (const Json::parse_error& error) {
         // nlohmann reports the byte offset; a designer wants the line and column.
         size_t line = 1;
@@ -70,6 +76,12 @@ Json Assets::ParseJson(const std::string& text, const std::string& file)
         throw AssetError(file, "",
                          "JSON syntax error at line " + std::to_string(line) + ", column " + std::to_string(column) +
                              " (" + reason + ")");
+    } catch (const Json::out_of_range& error) {
+        // A number past what a double holds ("1e999").
+        std::string reason = error.what();
+        if (auto at = reason.find("] "); at != std::string::npos)
+            reason = reason.substr(at + 2);
+        throw AssetError(file, "", reason);
     }
 }
 

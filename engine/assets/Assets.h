@@ -20,7 +20,9 @@ public:
     // Reads and parses a JSON file; AssetError names the file and the reason (with line and column for syntax).
     static Json ReadJson(const std::string& relativePath);
     static std::string ReadText(const std::string& relativePath);
-    // Parses JSON text that came from `file` (used by loaders that read off the main thread).
+    // Parses JSON text that came from `file` (used by loaders that read off the main thread). Arrays and objects
+    // nested deeper than MAX_JSON_DEPTH are refused.
+    static constexpr int MAX_JSON_DEPTH = 100;
     static Json ParseJson(const std::string& text, const std::string& file);
 };
 

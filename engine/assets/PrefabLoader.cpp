@@ -67,7 +67,11 @@ private:
     std::vector<PendingReference> _references;
     ReadContext _context;
     std::vector<GameObject*> _roots;
+    int _depth = 0;
 };
+
+// Building, copying and destroying a hierarchy recurse; the deepest shipped one is 8 levels.
+constexpr int MAX_OBJECT_DEPTH = 40;
 
 void FileBuild::RequireObject(const Json& node, const char* what)
 {
@@ -111,10 +115,14 @@ void FileBuild::ApplyCommonFields(const Json& node, GameObject& object)
     const Json& children = node["children"];
     if (!children.is_array())
         _context.Fail("expected an array of objects, got " + detail::JsonTypeName(children));
+    if (!children.empty() && _depth >= MAX_OBJECT_DEPTH)
+        _context.Fail("children nested more than " + std::to_string(MAX_OBJECT_DEPTH) + " deep");
+    ++_depth;
     for (size_t i = 0; i < children.size(); ++i) {
         ReadContext::Scope index(_context, i);
         BuildObject(children[i], &object.GetTransform());
     }
+    --_depth;
 }
 
 void FileBuild::ReadTransform(const Json& value, Transform& transform)
@@ -133,9 +141,11 @@ void FileBuild::ReadTransform(const Json& value, Transform& transform)
             transform.SetLocalRotation(rotation);
         } else if (key == "scale") {
             glm::vec3 scale{1.0f};
-            if (item.is_number())
-                scale = glm::vec3(item.get<float>());
-            else
+            if (item.is_number()) {
+                float uniform = 1.0f;
+                Serializer<float>::Read(item, uniform, _context);
+                scale = glm::vec3(uniform);
+            } else
                 Serializer<glm::vec3>::Read(item, scale, _context);
             transform.SetLocalScale(scale);
         } else {
@@ -363,6 +373,14 @@ private:
 };
 
 } // namespace
+
+std::string PrefabLoader::TemplateFile(const GameObject& root)
+{
+    for (const auto& [path, object] : Templates())
+        if (object.Get() == &root)
+            return path;
+    return {};
+}
 
 const Json& PrefabLoader::Document(const std::string& path)
 {

@@ -26,6 +26,8 @@ public:
     static GameObject& Instantiate(const std::string& path, Transform* parent = nullptr);
     // Builds the roots of a parsed scene file ({"name", "objects": [...]}) into scene.
     static std::vector<GameObject*> BuildScene(const Json& document, const std::string& file, Scene& scene);
+    // The file a template was built from ("" for an object that is no template), for errors that name it.
+    static std::string TemplateFile(const GameObject& root);
     // Parses a prefab file's text without building it; the cache makes repeated loads cheap.
     static const Json& Document(const std::string& path);
     // Forgets cached documents and templates (tests; a runtime change).

@@ -19,8 +19,12 @@ struct WavFormat
 };
 
 constexpr uint16_t PCM = 1;
-// A higher rate than any real recording means a broken header.
+// A rate outside what any real recording uses means a broken header; a low one would also multiply the samples
+// when resampled.
+constexpr uint32_t MIN_RATE = 4000;
 constexpr uint32_t MAX_RATE = 192000;
+// Effects are seconds long; ten minutes bounds the memory one file can take.
+constexpr double MAX_SECONDS = 600.0;
 
 uint32_t ReadU32(std::span<const uint8_t> bytes, size_t at)
 {
@@ -93,8 +97,9 @@ std::optional<std::string> CheckFormat(const WavFormat& format)
         return std::to_string(format.channels) + " channels (mono or stereo only)";
     if (format.bitsPerSample != 8 && format.bitsPerSample != 16)
         return std::to_string(format.bitsPerSample) + "-bit samples (8 or 16 only)";
-    if (format.sampleRate == 0 || format.sampleRate > MAX_RATE)
-        return "a sample rate of " + std::to_string(format.sampleRate) + " Hz";
+    if (format.sampleRate < MIN_RATE || format.sampleRate > MAX_RATE)
+        return "a sample rate of " + std::to_string(format.sampleRate) + " Hz (" + std::to_string(MIN_RATE) + " to " +
+               std::to_string(MAX_RATE) + ")";
     return std::nullopt;
 }
 } // namespace
@@ -129,6 +134,9 @@ std::optional<AudioClip> WavFile::Decode(std::span<const uint8_t> bytes, int tar
         return Fail(error, "no data chunk");
     if (std::optional<std::string> refused = CheckFormat(*format))
         return Fail(error, "unsupported: " + *refused);
+    const size_t frameBytes = static_cast<size_t>(format->channels) * (format->bitsPerSample / 8);
+    if (static_cast<double>(data.size() / frameBytes) > MAX_SECONDS * format->sampleRate)
+        return Fail(error, "unsupported: longer than " + std::to_string(static_cast<int>(MAX_SECONDS)) + " seconds");
     AudioClip clip;
     clip.sampleRate = targetRate;
     clip.samples = Resample(MonoSamples(data, *format), format->sampleRate, targetRate);

@@ -8,6 +8,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -15,6 +17,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -258,10 +261,24 @@ template <class T> TypeInfo& ComponentRegistry::Register(std::string name)
 
 namespace detail {
 std::string JsonTypeName(const Json& value);
+// Positions, sizes, speeds and amounts in an asset stay well inside this (the largest shipped is under 10,000):
+// a larger one is a broken file and would overflow what is built from it.
+constexpr double MAX_ASSET_NUMBER = 100000.0;
+
 template <class T> void RequireNumber(const Json& value, ReadContext& context)
 {
     if (!value.is_number())
         context.Fail("expected a number, got " + JsonTypeName(value));
+    if constexpr (std::is_integral_v<T>) {
+        const bool fits = value.is_number_unsigned() ? std::in_range<T>(value.get<uint64_t>())
+                                                     : std::in_range<T>(value.get<int64_t>());
+        if (!fits)
+            context.Fail("the integer " + value.dump() + " is out of range");
+    } else {
+        const double number = value.get<double>();
+        if (!std::isfinite(number) || std::abs(number) > MAX_ASSET_NUMBER)
+            context.Fail("the number " + value.dump() + " is not finite or beyond +-100000");
+    }
 }
 } // namespace detail
 
@@ -276,6 +293,7 @@ template <class T> struct Serializer<T, std::enable_if_t<std::is_arithmetic_v<T>
         } else if constexpr (std::is_integral_v<T>) {
             if (!value.is_number_integer())
                 context.Fail("expected an integer, got " + detail::JsonTypeName(value));
+            detail::RequireNumber<T>(value, context);
             field = value.get<T>();
         } else {
             detail::RequireNumber<T>(value, context);

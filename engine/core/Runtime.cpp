@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <cassert>
 
 namespace engine {
@@ -55,10 +56,16 @@ template <class F> void Runtime::Call(Component& component, const char* callback
         call();
     } catch (const std::exception& error) {
         const TypeInfo* type = ComponentRegistry::Instance().Of(component);
-        Log::Error("{}.{} on {}: {}", type ? type->name : std::string("Component"), callback,
-                   component.GetGameObject().Name(), error.what());
+        const std::string reason = fmt::format("{}.{} on {}: {}", type ? type->name : std::string("Component"),
+                                               callback, component.GetGameObject().Name(), error.what());
+        Log::Error("{}", reason);
+        const std::string_view name = callback;
+        if (name == "Awake" || name == "OnEnable" || name == "Start")
+            OnStartupFailed.Invoke(reason);
     }
 }
+
+StaticEvent<const std::string&> Runtime::OnStartupFailed;
 
 // ---- scenes ----
 

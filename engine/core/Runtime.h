@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
@@ -41,6 +42,10 @@ public:
     // The runtime of this process; exactly one exists at a time.
     static Runtime& Current();
     static bool Exists();
+
+    // A component's Awake, OnEnable or Start threw: the object is half set up. The reason names the component,
+    // the object and what was thrown (an asset error names its file and JSON path). Logged as an error too.
+    static StaticEvent<const std::string&> OnStartupFailed;
 
     // One whole frame with the given real (unscaled) duration.
     void RunFrame(double unscaledDeltaTime);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,15 @@ struct ImageRgba
     const uint8_t* At(int x, int y) const { return pixels.data() + (static_cast<size_t>(y) * width + x) * 4; }
 };
 
-// PNG files through stb_image. Load returns an empty image (and the reason) when the file cannot be read.
+// A side longer than this is a broken or hostile file, not a picture for the interface.
+constexpr int MAX_IMAGE_SIDE = 8192;
+
+// PNG files through stb_image. Load and Decode return an empty image (and the reason) when the file cannot be read,
+// is not a PNG, or is larger than MAX_IMAGE_SIDE on a side.
 ImageRgba LoadPng(const std::filesystem::path& path, std::string* reason = nullptr);
+ImageRgba DecodePng(std::span<const uint8_t> bytes, std::string* reason = nullptr);
+// Whether the file decodes as a PNG, remembered per file and modification time (the reason when it does not).
+bool IsReadablePng(const std::filesystem::path& path, std::string* reason = nullptr);
 // Writes the image, making its folder when needed; false (and the reason) on failure.
 bool WritePng(const std::filesystem::path& path, const ImageRgba& image, std::string* reason = nullptr);
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Sprite.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/render/ImageFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -89,8 +90,11 @@ std::optional<Sprite> Sprite::Find(std::string_view name, std::string* reason)
                     std::string(name) + "\"");
     if (!StaysInside(path))
         return fail("a sprite path must stay inside assets/ui/, got \"" + std::string(name) + "\"");
-    if (!std::filesystem::is_regular_file(Assets::Root() / UI_FOLDER / path))
+    if (std::error_code error; !std::filesystem::is_regular_file(Assets::Root() / UI_FOLDER / path, error))
         return fail("no sprite file assets/ui/" + std::string(name));
+    // A file that does not decode would draw as a blank square: as broken as a missing one.
+    if (std::string why; !IsReadablePng(Assets::Root() / UI_FOLDER / path, &why))
+        return fail("the sprite file assets/ui/" + std::string(name) + " cannot be read: " + why);
     Sprite sprite;
     sprite._name = std::string(name);
     return sprite;

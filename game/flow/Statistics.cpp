@@ -1,5 +1,6 @@
 #include "game/flow/Statistics.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
 #include "game/services/Constants.h"
 
@@ -17,7 +18,16 @@ void WriteAndSave(const char* key, int value)
 
 int Statistics::PlayerLevel()
 {
-    return engine::Prefs::GetInt(Keys::PLAYER_LEVEL, PLAYER_LEVEL_DEFAULT);
+    const int stored = engine::Prefs::GetInt(Keys::PLAYER_LEVEL, PLAYER_LEVEL_DEFAULT);
+    if (stored >= 1)
+        return stored;
+    // Levels count from 1: a lower stored number is damage, played as the first level. Told once a value.
+    static int told = 1;
+    if (stored != told) {
+        told = stored;
+        engine::Log::Warning("The stored {} is {}; it is read as 1", Keys::PLAYER_LEVEL, stored);
+    }
+    return 1;
 }
 
 void Statistics::SetPlayerLevel(int value)

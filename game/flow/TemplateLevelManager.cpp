@@ -1,6 +1,7 @@
 #include "game/flow/TemplateLevelManager.h"
 
 #include "engine/assets/ConfigAssets.h"
+#include "engine/assets/PrefabLoader.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Runtime.h"
 #include "game/flow/LevelStartFailure.h"
@@ -85,6 +86,12 @@ void TemplateLevelManager::BuildLevel(const engine::Ref<Level>& levelTemplate, c
 {
     if (!levelTemplate) {
         Fail(entry + " names no level template");
+        return;
+    }
+    // Without its player a level never starts, and the game would wait on it for ever.
+    if (!levelTemplate->Player()) {
+        const std::string file = engine::PrefabLoader::TemplateFile(levelTemplate->GetGameObject());
+        LevelStartFailure::Report((file.empty() ? entry : file) + ": the Level names no _player");
         return;
     }
     try {

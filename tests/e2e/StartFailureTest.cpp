@@ -122,6 +122,67 @@ TEST_F(StartFailureTest, ALevelThatCannotBeBuiltEndsTheRunWithOneLineNamingTheFi
     }
 }
 
+// Hostile or broken assets, played by the bot (the lane planner reads the whole track) and by the level checker:
+// each is refused with exit 1 and one line naming the file, never a signal or a hang.
+TEST_F(StartFailureTest, AHostileAssetIsRefusedWithOneLineNamingTheFile)
+{
+    const std::string finish = "\"name\": \"Finisher\",\n   \"prefab\": \"prefabs/finishers/BaseFinisher.json\",\n"
+                               "   \"transform\": {\n    \"position\": [\n     0,\n     0,\n     160";
+    const auto finishAt = [&, finish](const std::string& z) {
+        return [this, finish, z] { Edit("levels/Level1.json", finish, finish.substr(0, finish.size() - 3) + z); };
+    };
+    std::string deep;
+    for (int i = 0; i < 10000; ++i)
+        deep += R"({"name": "Deep", "children": [)";
+    deep += R"({"name": "Bottom"})";
+    for (int i = 0; i < 10000; ++i)
+        deep += "]}";
+    struct Case
+    {
+        const char* name;
+        std::function<void()> breakAssets;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"a finish at 1e9", finishAt("1e9"), "levels/Level1.json"},
+        {"a finish at 3e38", finishAt("3e38"), "levels/Level1.json"},
+        {"a finish at 1e308", finishAt("1e308"), "levels/Level1.json"},
+        {"a finish beyond a double", finishAt("1e999"), "levels/Level1.json"},
+        {"children 10,000 deep", [&] { Edit("levels/Level1.json", "\"children\": [", "\"children\": [" + deep + ","); },
+         "levels/Level1.json"},
+        {"a level without its player",
+         [&] {
+             Edit("levels/Level1.json",
+                  "   \"_player\": {\n    \"ref\": \"Level1/Player\",\n    \"component\": \"PlayerUnit\"\n   },\n", "");
+         },
+         "levels/Level1.json"},
+        {"a garbage sprite", [&] { Write("ui/settings/SoundOn.png", "not a picture"); }, "ui/settings/SoundOn.png"},
+        {"an empty sprite", [&] { Write("ui/settings/SoundOn.png", ""); }, "ui/settings/SoundOn.png"},
+        {"a broken animation controller", [&] { Write("animation/Player.controller.json", "{\"layers\": 3}"); },
+         "animation/Player.controller.json"},
+        {"a missing clip", [&] { fs::remove(Assets() / "animation/clips/Humanoid/Run.clip.json"); },
+         "animation/clips/Humanoid/Run.clip.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshAssets();
+        // Only the first level is listed, so the checker plays only the broken one.
+        Write("config/LevelTemplatesContainer.json", R"({"isDebug": false, "levels": [{"asset": "levels/Level1.json"}]})");
+        c.breakAssets();
+        const testing_support::ProgramRun game =
+            testing_support::RunProgram({"--headless", "--autoplay", "--levels", "1", "--max-frames", "1200",
+                                         "--data-dir", (folder / "data").string(), "--assets", Assets().string()});
+        EXPECT_EQ(game.status, 1) << game.All();
+        EXPECT_EQ(std::count(game.errors.begin(), game.errors.end(), '\n'), 1) << game.errors;
+        EXPECT_NE(game.errors.find(c.file), std::string::npos) << game.errors;
+        const testing_support::ProgramRun checker =
+            testing_support::RunProgram({"--check-levels", "--assets", Assets().string()});
+        EXPECT_EQ(checker.status, 1) << checker.All();
+        EXPECT_NE(checker.output.find("asset error: "), std::string::npos) << checker.All();
+        EXPECT_NE(checker.output.find(c.file), std::string::npos) << checker.All();
+    }
+}
+
 TEST_F(StartFailureTest, TheGameScenesBaseTypeSwitchesTheRunToLevelScenes)
 {
     FreshAssets();

@@ -31,7 +31,7 @@ struct Format
 {
     uint16_t encoding = 1;
     uint16_t channels = 1;
-    uint32_t rate = 100;
+    uint32_t rate = 8000;
     uint16_t bits = 16;
 };
 
@@ -64,12 +64,12 @@ std::vector<uint8_t> Wav(const Format& format, const std::vector<int16_t>& sampl
 
 TEST(WavFileTest, StereoIsMixedDownAndTheRateConverted)
 {
-    // Two stereo frames at 100 Hz, read at 200 Hz: the mono values are interpolated in between.
-    const std::vector<uint8_t> bytes = Wav({1, 2, 100, 16}, {16384, 0, -16384, -16384});
+    // Two stereo frames at 8 kHz, read at 16 kHz: the mono values are interpolated in between.
+    const std::vector<uint8_t> bytes = Wav({1, 2, 8000, 16}, {16384, 0, -16384, -16384});
     std::string error;
-    const std::optional<engine::AudioClip> clip = WavFile::Decode(bytes, 200, &error);
+    const std::optional<engine::AudioClip> clip = WavFile::Decode(bytes, 16000, &error);
     ASSERT_TRUE(clip) << error;
-    EXPECT_EQ(clip->sampleRate, 200);
+    EXPECT_EQ(clip->sampleRate, 16000);
     ASSERT_EQ(clip->samples.size(), 4u);
     EXPECT_FLOAT_EQ(clip->samples[0], 0.25f);
     EXPECT_FLOAT_EQ(clip->samples[1], -0.125f);
@@ -90,7 +90,7 @@ class BrokenWavTest : public ::testing::TestWithParam<BrokenCase>
 TEST_P(BrokenWavTest, IsRefusedWithItsReason)
 {
     std::string error;
-    EXPECT_FALSE(WavFile::Decode(GetParam().bytes, 100, &error));
+    EXPECT_FALSE(WavFile::Decode(GetParam().bytes, 48000, &error));
     EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
 }
 
@@ -108,10 +108,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenWavTest,
                                                       "not a RIFF WAVE"},
                                            BrokenCase{"truncated", Truncated(), "past the end"},
                                            BrokenCase{"noData", Wav({}, {}, false), "no data chunk"},
-                                           BrokenCase{"float", Wav({3, 1, 100, 32}, {0, 0}), "not integer PCM"},
-                                           BrokenCase{"bits24", Wav({1, 1, 100, 24}, {0, 0}), "24-bit"},
-                                           BrokenCase{"channels6", Wav({1, 6, 100, 16}, {0}), "6 channels"},
-                                           BrokenCase{"rateZero", Wav({1, 1, 0, 16}, {0}), "0 Hz"}),
+                                           BrokenCase{"float", Wav({3, 1, 8000, 32}, {0, 0}), "not integer PCM"},
+                                           BrokenCase{"bits24", Wav({1, 1, 8000, 24}, {0, 0}), "24-bit"},
+                                           BrokenCase{"channels6", Wav({1, 6, 8000, 16}, {0}), "6 channels"},
+                                           BrokenCase{"rateZero", Wav({1, 1, 0, 16}, {0}), "0 Hz"},
+                                           // Resampled to 48 kHz, one second at 1 Hz would be 48,000 samples.
+                                           BrokenCase{"rateOne", Wav({1, 1, 1, 16}, {0, 0}), "1 Hz"},
+                                           BrokenCase{"rateHuge", Wav({1, 1, 400000, 16}, {0}), "400000 Hz"},
+                                           BrokenCase{"tenMinutesAndMore",
+                                                      Wav({1, 1, 4000, 16}, std::vector<int16_t>(4000 * 601)),
+                                                      "longer than 600 seconds"}),
                          [](const auto& info) { return info.param.name; });
 
 } // namespace

@@ -192,3 +192,14 @@ TEST_F(LevelNumberTest, EveryWinSavesTheStore)
 }
 
 } // namespace
+
+TEST(StoredLevelTest, ANumberBelowOneIsReadAsOne)
+{
+    testing_support::SceneTestContext context;
+    for (const int stored : {0, -1, -2147483647 - 1}) {
+        engine::Prefs::SetInt("Level", stored);
+        EXPECT_EQ(Statistics::PlayerLevel(), 1) << stored;
+    }
+    engine::Prefs::SetInt("Level", 7);
+    EXPECT_EQ(Statistics::PlayerLevel(), 7);
+}
