@@ -1,5 +1,6 @@
 #include "app/FailureReport.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 
 #include <cstdio>
@@ -18,6 +19,13 @@ std::string OneLine(std::string text)
     return text;
 }
 
+std::string Shown(std::string_view word, size_t limit)
+{
+    if (word.size() <= limit)
+        return engine::Log::Printable(word);
+    return engine::Log::Printable(word.substr(0, limit)) + "... (" + std::to_string(word.size()) + " bytes)";
+}
+
 void ShowErrorMessageBox(const std::string& title, const std::string& text)
 {
     engine::Window::ShowErrorMessage(title, text);
@@ -25,7 +33,8 @@ void ShowErrorMessageBox(const std::string& title, const std::string& text)
 
 int ReportFailure(const std::string& reason, const MessageBoxFunction& messageBox)
 {
-    const std::string line = OneLine(reason);
+    // Paths and words in a reason come from outside: escaped and bounded like any echoed word.
+    const std::string line = Shown(OneLine(reason), 4000);
     std::fprintf(stderr, "tobble-rush: %s\n", line.c_str());
     std::fflush(stderr);
     if (messageBox)

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -10,6 +11,10 @@ using MessageBoxFunction = std::function<void(const std::string& title, const st
 
 // The text with its line breaks made spaces, so a reason always reads as one line.
 std::string OneLine(std::string text);
+
+// A word from outside (an option's value, a path) as an error shows it: control bytes escaped, and cut to `limit`
+// bytes with its full length told, so a huge or hostile word cannot flood or steer the terminal.
+std::string Shown(std::string_view word, size_t limit = 200);
 
 // The windowed run's message box (SDL's simple message box; nothing shows without a display).
 void ShowErrorMessageBox(const std::string& title, const std::string& text);

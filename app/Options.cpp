@@ -1,6 +1,9 @@
 #include "app/Options.h"
 
+#include "app/FailureReport.h"
+
 #include <charconv>
+#include <utility>
 #include <string_view>
 
 namespace app {
@@ -39,7 +42,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         const std::string_view option = argv[i];
         auto value = [&](std::string_view& out) {
             if (i + 1 >= argc) {
-                error = std::string(option) + " needs a value";
+                error = Shown(option) + " needs a value";
                 return false;
             }
             out = argv[++i];
@@ -65,6 +68,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                    option == "--plot") {
             if (!value(text))
                 return std::nullopt;
+            // An empty name would quietly mean the default (or the current folder).
+            if (text.empty()) {
+                error = std::string(option) + (option == "--data-dir" || option == "--assets" ? " needs a folder" : " needs a file") +
+                        ", got an empty name";
+                return std::nullopt;
+            }
             std::string& target = option == "--input"      ? options.inputFile
                                   : option == "--record"   ? options.recordFile
                                   : option == "--data-dir" ? options.dataDir
@@ -80,7 +89,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             if (!value(text))
                 return std::nullopt;
             if (!ParseNumber(text, levels) || levels <= 0) {
-                error = "--levels needs a positive number, got \"" + std::string(text) + "\"";
+                error = "--levels needs a positive number, got \"" + Shown(text) + "\"";
                 return std::nullopt;
             }
             options.levels = levels;
@@ -99,7 +108,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             if (!value(text))
                 return std::nullopt;
             if (!ParseNumber(text, frames) || frames < 0) {
-                error = std::string(option) + " needs a non-negative number, got \"" + std::string(text) + "\"";
+                error = std::string(option) + " needs a non-negative number, got \"" + Shown(text) + "\"";
+                return std::nullopt;
+            }
+            // A run always plays its first frame, so no frames at all cannot be kept to.
+            if (option == "--max-frames" && frames == 0) {
+                error = "--max-frames needs at least 1 frame, got 0";
                 return std::nullopt;
             }
             (option == "--max-frames" ? options.maxFrames : options.screenshotFrame) = frames;
@@ -108,7 +122,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             if (!value(text))
                 return std::nullopt;
             if (!ParseNumber(text, seed)) {
-                error = "--seed needs a number from 0 to 4294967295, got \"" + std::string(text) + "\"";
+                error = "--seed needs a number from 0 to 4294967295, got \"" + Shown(text) + "\"";
                 return std::nullopt;
             }
             options.seed = seed;
@@ -118,13 +132,13 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             if (!value(text))
                 return std::nullopt;
             if (!ParseSize(text, width, height)) {
-                error = "--window needs a size WxH such as 720x1280, got \"" + std::string(text) + "\"";
+                error = "--window needs a size WxH such as 720x1280, got \"" + Shown(text) + "\"";
                 return std::nullopt;
             }
             options.windowWidth = width;
             options.windowHeight = height;
         } else {
-            error = "unknown option \"" + std::string(option) + "\" (see --help)";
+            error = "unknown option \"" + Shown(option) + "\" (see --help)";
             return std::nullopt;
         }
     }
@@ -135,6 +149,26 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     if (!options.videoFile.empty() && !options.screenshotFile.empty()) {
         error = "--video and --screenshot each make their own run; choose one";
         return std::nullopt;
+    }
+    if (!options.videoFile.empty() && !options.videoFile.ends_with(".mp4")) {
+        error = "--video makes an MP4 file; its name must end in .mp4, got \"" + Shown(options.videoFile) + "\"";
+        return std::nullopt;
+    }
+    if (options.checkLevels) {
+        // The checker plays each level twice on its own scratch folders: a run's files and limits have no meaning.
+        const std::pair<bool, const char*> unused[] = {
+            {!options.inputFile.empty(), "--input"},       {!options.recordFile.empty(), "--record"},
+            {!options.videoFile.empty(), "--video"},       {!options.screenshotFile.empty(), "--screenshot"},
+            {!options.traceFile.empty(), "--trace"},       {!options.logFile.empty(), "--log"},
+            {!options.dataDir.empty(), "--data-dir"},      {options.levels.has_value(), "--levels"},
+            {options.maxFrames.has_value(), "--max-frames"}, {options.windowWidth.has_value(), "--window"},
+            {options.fullscreen, "--fullscreen"}};
+        for (const auto& [given, name] : unused)
+            if (given) {
+                error = std::string(name) +
+                        " does not go with --check-levels (it takes --json, --assets, --seed, --players and --plot)";
+                return std::nullopt;
+            }
     }
     if ((options.json || options.players || options.populationPlayer || !options.plotFile.empty()) &&
         !options.checkLevels) {

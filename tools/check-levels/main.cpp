@@ -19,6 +19,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "check-levels: %s\n", error.c_str());
         return 2;
     }
+    if (options->help) {
+        std::fputs("usage: check-levels [--json] [--assets DIR] [--seed N] [--players N] [--plot FILE.png]\n"
+                   "Plays every level of the level list headless, with the bot and straight ahead, one row a level;\n"
+                   "exits non-zero when a level cannot be won by the bot or is not lost by running straight.\n",
+                   stdout);
+        return 0;
+    }
     const std::string assetsDir = app::FindAssetsDir(options->assetsDir, app::RunningProgramPath(argv[0]));
     if (!app::CheckAssetsDir(assetsDir, error)) {
         std::fprintf(stderr, "check-levels: %s\n", error.c_str());
