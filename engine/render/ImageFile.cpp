@@ -12,6 +12,15 @@
 
 namespace engine {
 
+namespace {
+// stb's own words, which may be missing or empty.
+std::string DecoderReason()
+{
+    const char* reason = stbi_failure_reason();
+    return reason && *reason ? std::string("the PNG is broken (") + reason + ")" : std::string("the PNG is broken");
+}
+} // namespace
+
 ImageRgba DecodePng(std::span<const uint8_t> bytes, std::string* reason)
 {
     const auto fail = [reason](const std::string& why) {
@@ -30,14 +39,14 @@ ImageRgba DecodePng(std::span<const uint8_t> bytes, std::string* reason)
     int height = 0;
     int channels = 0;
     if (!stbi_info_from_memory(data, length, &width, &height, &channels))
-        return fail(stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
+        return fail(DecoderReason());
     if (width <= 0 || height <= 0 || width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE)
         return fail(std::to_string(width) + "x" + std::to_string(height) + " pixels (at most " +
                     std::to_string(MAX_IMAGE_SIDE) + " a side)");
     ImageRgba image;
     unsigned char* pixels = stbi_load_from_memory(data, length, &image.width, &image.height, &channels, 4);
     if (!pixels)
-        return fail(stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
+        return fail(DecoderReason());
     image.pixels.assign(pixels, pixels + static_cast<size_t>(image.width) * image.height * 4);
     stbi_image_free(pixels);
     return image;
