@@ -45,6 +45,16 @@ void Statistics::SetCurrentLevelIndex(int value)
     WriteAndSave(Keys::CURRENT_LEVEL_NUMBER, value);
 }
 
+int Statistics::LevelListVersion()
+{
+    return engine::Prefs::GetInt(Keys::LEVEL_LIST_VERSION, 1);
+}
+
+void Statistics::SetLevelListVersion(int value)
+{
+    WriteAndSave(Keys::LEVEL_LIST_VERSION, value);
+}
+
 bool Statistics::AllLevelsCompleted()
 {
     return engine::Prefs::GetInt(Keys::ALL_LEVELS_COMPLETED, 0) == 1;

@@ -14,6 +14,9 @@ public:
     // 0-based index in the level list of the level to build next.
     static int CurrentLevelIndex();
     static void SetCurrentLevelIndex(int value);
+    // The version of the level list the stored index was saved with: 1 when none was saved.
+    static int LevelListVersion();
+    static void SetLevelListVersion(int value);
     // Set once the last level of the list has been won; true only when the stored integer is exactly 1.
     static bool AllLevelsCompleted();
     static void SetAllLevelsCompleted(bool value);

@@ -4,8 +4,10 @@
 #include "engine/assets/PrefabLoader.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Prefs.h"
 #include "game/flow/LevelStartFailure.h"
 #include "game/flow/Statistics.h"
+#include "game/services/Constants.h"
 
 namespace Infrastructure {
 
@@ -36,9 +38,22 @@ void TemplateLevelManager::Start()
     InitLevelList(LevelCount());
 }
 
+void TemplateLevelManager::MigrateStoredIndex() const
+{
+    const int version = Statistics::LevelListVersion();
+    if (version == _templatesContainer.listVersion)
+        return;
+    // Once: a save from an earlier list moves to the level that replaced its own, then carries this list's version.
+    if (engine::Prefs::HasKey(Constants::StoredKeyNames::CURRENT_LEVEL_NUMBER))
+        Statistics::SetCurrentLevelIndex(
+            _templatesContainer.MigratedIndex(version, Statistics::CurrentLevelIndex()));
+    Statistics::SetLevelListVersion(_templatesContainer.listVersion);
+}
+
 void TemplateLevelManager::LoadLevel()
 {
     UnloadLevel(false);
+    MigrateStoredIndex();
     _currentLevelIndex = Statistics::CurrentLevelIndex();
     if (_templatesContainer.IsDebug()) {
         BuildLevel(_templatesContainer.Debug(), "debugLevel");

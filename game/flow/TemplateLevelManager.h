@@ -34,6 +34,8 @@ protected:
 private:
     void BuildLevel(const engine::Ref<Level>& levelTemplate, const std::string& entry);
     void LevelLoaded();
+    // Moves a stored index saved with an earlier version of the list to this list, once.
+    void MigrateStoredIndex() const;
     // Reports that no level can be built from the template list, naming the file the list came from.
     void Fail(const std::string& reason) const;
 

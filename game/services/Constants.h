@@ -23,6 +23,8 @@ struct Constants
         static constexpr const char* PLAYER_LEVEL = "Level";
         // Index of the level to load; reads as 0 when missing.
         static constexpr const char* CURRENT_LEVEL_NUMBER = "CurrentLevelNumber";
+        // The version of the level list CURRENT_LEVEL_NUMBER indexes; missing on saves made before it existed (1).
+        static constexpr const char* LEVEL_LIST_VERSION = "LevelListVersion";
         // True only when the stored integer is exactly 1; reads as 0 when missing.
         static constexpr const char* ALL_LEVELS_COMPLETED = "AllLevelsCompleted";
     };

@@ -113,6 +113,47 @@ TEST_F(TemplateLevelManagerTest, AStoredIndexOutsideTheListPlaysTheLastLevelAndW
     }
 }
 
+// A player saved on the sixteen-level list (no list version stored) goes on with the level that replaced the one
+// saved, once; an index stored afterwards is this list's own.
+TEST_F(TemplateLevelManagerTest, AnIndexSavedOnTheEarlierListMovesOnceToTheLevelThatReplacedIt)
+{
+    const LevelTemplatesContainer& shipped = engine::ConfigAssets::Get<LevelTemplatesContainer>();
+    ASSERT_GT(shipped.listVersion, 1);
+    struct Case
+    {
+        int stored;
+        const char* level;
+    };
+    for (const Case& c : {Case{9, "CaptiveLevel"}, Case{0, "Level1"}, Case{15, "BossLevel4"}}) {
+        SCOPED_TRACE(c.stored);
+        engine::Prefs::DeleteAll();
+        engine::Prefs::SetInt("CurrentLevelNumber", c.stored);
+        engine::Prefs::SetInt("LevelListVersion", 1);
+        Make();
+        Level& level = LoadAndWait();
+        EXPECT_EQ(level.GetGameObject().Name(), c.level);
+        EXPECT_EQ(manager->CurrentLevelIndexInMemory(), engine::Prefs::GetInt("CurrentLevelNumber", -1));
+        EXPECT_EQ(engine::Prefs::GetInt("LevelListVersion", -1), shipped.listVersion);
+        // The same number stored again now means this list's level: no second move.
+        engine::Prefs::SetInt("CurrentLevelNumber", c.stored);
+        LoadAndWait();
+        EXPECT_EQ(manager->CurrentLevelIndexInMemory(), c.stored);
+        Clear();
+    }
+}
+
+TEST_F(TemplateLevelManagerTest, AFreshInstallStartsAtTheFirstLevelAndStoresTheListVersion)
+{
+    engine::Prefs::DeleteAll();
+    Make();
+    engine::Prefs::DeleteKey("LevelListVersion");
+    LoadAndWait();
+    EXPECT_EQ(manager->CurrentLevelIndexInMemory(), 0);
+    EXPECT_FALSE(engine::Prefs::HasKey("CurrentLevelNumber"));
+    EXPECT_EQ(engine::Prefs::GetInt("LevelListVersion", -1),
+              engine::ConfigAssets::Get<LevelTemplatesContainer>().listVersion);
+}
+
 TEST_F(TemplateLevelManagerTest, LoadingByIdLeavesTheIndexAndTheStoreAlone)
 {
     Make();
