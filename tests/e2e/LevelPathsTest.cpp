@@ -45,6 +45,12 @@ std::vector<ShippedLevel> ShippedLevels()
     return levels;
 }
 
+int ShippedListVersion()
+{
+    std::ifstream file(fs::path(TOBBLE_TEST_ASSETS) / "config" / "LevelTemplatesContainer.json");
+    return Json::parse(file).value("listVersion", 1);
+}
+
 struct RunOutcome
 {
     bool won = false;
@@ -82,6 +88,7 @@ protected:
             "value NOT NULL);"
             "INSERT INTO prefs VALUES ('CurrentLevelNumber', 'int', " +
             std::to_string(levelIndex) + "), ('Level', 'int', " + std::to_string(levelIndex + 1) +
+            "), ('LevelListVersion', 'int', " + std::to_string(ShippedListVersion()) +
             "), ('PrivacyPolicyAccepted', 'int', 1), ('TermOfServiceAccepted', 'int', 1);";
         char* error = nullptr;
         EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
@@ -128,22 +135,25 @@ class LevelPathsTest : public LevelRunTest, public ::testing::WithParamInterface
 {
 };
 
-TEST_P(LevelPathsTest, TheCarefulPathWinsInHalfAMinuteToAMinute)
+TEST_P(LevelPathsTest, TheCarefulPathWinsInTwentyToFiftySeconds)
 {
     const std::string path = ReadPath(GetParam().name);
     ASSERT_FALSE(path.empty()) << "no careful path in " << (PATHS / (GetParam().name + ".txt"));
     const RunOutcome careful = Play(GetParam(), path, 75 * 60);
     EXPECT_TRUE(careful.built);
     ASSERT_TRUE(careful.won && !careful.lost);
-    EXPECT_GE(careful.resultFrame, 30 * 60);
-    EXPECT_LE(careful.resultFrame, 65 * 60);
+    EXPECT_GE(careful.resultFrame, 20 * 60);
+    EXPECT_LE(careful.resultFrame, 50 * 60);
 }
 
-TEST_P(LevelPathsTest, RunningStraightLoses)
+// The first two levels forgive a player who does not steer yet; from the third on, running straight loses.
+TEST_P(LevelPathsTest, RunningStraightLosesFromTheThirdLevelOn)
 {
     const RunOutcome straight = Play(GetParam(), TAP_TO_PLAY, 60 * 60);
     EXPECT_TRUE(straight.built);
-    EXPECT_TRUE(straight.lost && !straight.won);
+    const bool forgiving = GetParam().index < 2;
+    EXPECT_EQ(straight.won, forgiving);
+    EXPECT_EQ(straight.lost, !forgiving);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelPathsTest, ::testing::ValuesIn(ShippedLevels()),
