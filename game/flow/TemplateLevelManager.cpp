@@ -44,7 +44,11 @@ void TemplateLevelManager::MigrateStoredIndex() const
     if (version == _templatesContainer.listVersion)
         return;
     // Once: a save from an earlier list moves to the level that replaced its own, then carries this list's version.
-    if (engine::Prefs::HasKey(Constants::StoredKeyNames::CURRENT_LEVEL_NUMBER))
+    // Such a save holds the index and the won levels' number, written together on every win before versions were
+    // kept; an index stored alone (the developer panel, a tool) is this list's.
+    using Keys = Constants::StoredKeyNames;
+    if (!engine::Prefs::HasKey(Keys::LEVEL_LIST_VERSION) && engine::Prefs::HasKey(Keys::CURRENT_LEVEL_NUMBER) &&
+        engine::Prefs::HasKey(Keys::PLAYER_LEVEL))
         Statistics::SetCurrentLevelIndex(
             _templatesContainer.MigratedIndex(version, Statistics::CurrentLevelIndex()));
     Statistics::SetLevelListVersion(_templatesContainer.listVersion);

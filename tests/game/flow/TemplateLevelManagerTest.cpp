@@ -113,8 +113,8 @@ TEST_F(TemplateLevelManagerTest, AStoredIndexOutsideTheListPlaysTheLastLevelAndW
     }
 }
 
-// A player saved on the sixteen-level list (no list version stored) goes on with the level that replaced the one
-// saved, once; an index stored afterwards is this list's own.
+// A player saved on the sixteen-level list (an index and a level number, no list version) goes on with the level
+// that replaced the one saved, once; the same number stored afterwards is this list's own.
 TEST_F(TemplateLevelManagerTest, AnIndexSavedOnTheEarlierListMovesOnceToTheLevelThatReplacedIt)
 {
     const LevelTemplatesContainer& shipped = engine::ConfigAssets::Get<LevelTemplatesContainer>();
@@ -124,34 +124,43 @@ TEST_F(TemplateLevelManagerTest, AnIndexSavedOnTheEarlierListMovesOnceToTheLevel
         int stored;
         const char* level;
     };
-    for (const Case& c : {Case{9, "CaptiveLevel"}, Case{0, "Level1"}, Case{15, "BossLevel4"}}) {
+    for (const Case& c : {Case{8, "Level6"}, Case{0, "Level1"}, Case{14, "Level9"}}) {
         SCOPED_TRACE(c.stored);
         engine::Prefs::DeleteAll();
         engine::Prefs::SetInt("CurrentLevelNumber", c.stored);
-        engine::Prefs::SetInt("LevelListVersion", 1);
+        engine::Prefs::SetInt("Level", c.stored + 1);
         Make();
         Level& level = LoadAndWait();
         EXPECT_EQ(level.GetGameObject().Name(), c.level);
         EXPECT_EQ(manager->CurrentLevelIndexInMemory(), engine::Prefs::GetInt("CurrentLevelNumber", -1));
         EXPECT_EQ(engine::Prefs::GetInt("LevelListVersion", -1), shipped.listVersion);
-        // The same number stored again now means this list's level: no second move.
         engine::Prefs::SetInt("CurrentLevelNumber", c.stored);
         LoadAndWait();
-        EXPECT_EQ(manager->CurrentLevelIndexInMemory(), c.stored);
+        EXPECT_EQ(manager->CurrentLevelIndexInMemory(), c.stored) << "moved once only";
         Clear();
     }
+    // Index 9 was the captive story; its level is built by the story tests, here only where it went is looked at.
+    const int moved = shipped.MigratedIndex(1, 9);
+    ASSERT_GE(moved, 0);
+    ASSERT_LT(moved, static_cast<int>(shipped.Levels().size()));
+    EXPECT_EQ(shipped.Levels()[static_cast<size_t>(moved)]->GetGameObject().Name(), "CaptiveLevel");
 }
 
-TEST_F(TemplateLevelManagerTest, AFreshInstallStartsAtTheFirstLevelAndStoresTheListVersion)
+TEST_F(TemplateLevelManagerTest, AFreshInstallOrAnIndexStoredAloneIsTakenAsThisListsOwn)
 {
-    engine::Prefs::DeleteAll();
+    const int version = engine::ConfigAssets::Get<LevelTemplatesContainer>().listVersion;
     Make();
-    engine::Prefs::DeleteKey("LevelListVersion");
     LoadAndWait();
     EXPECT_EQ(manager->CurrentLevelIndexInMemory(), 0);
     EXPECT_FALSE(engine::Prefs::HasKey("CurrentLevelNumber"));
-    EXPECT_EQ(engine::Prefs::GetInt("LevelListVersion", -1),
-              engine::ConfigAssets::Get<LevelTemplatesContainer>().listVersion);
+    EXPECT_EQ(engine::Prefs::GetInt("LevelListVersion", -1), version);
+    Clear();
+
+    engine::Prefs::DeleteAll();
+    engine::Prefs::SetInt("CurrentLevelNumber", 12);
+    Make();
+    EXPECT_EQ(LoadAndWait().GetGameObject().Name(), "Level7");
+    EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", -1), 12);
 }
 
 TEST_F(TemplateLevelManagerTest, LoadingByIdLeavesTheIndexAndTheStoreAlone)
