@@ -6,6 +6,7 @@
 #include "game/maker/ILevelStartSource.h"
 #include "game/maker/MyFunnelEventHandler.h"
 #include "game/units/BossUnit.h"
+#include "game/units/EnemyUnit.h"
 
 #include <algorithm>
 
@@ -24,7 +25,10 @@ public:
 class MyFunnelEventHandlerTest : public flow_test::FlowTest
 {
 protected:
-    MyFunnelEventHandlerTest() : sdk(maker_test::RecordingSdk::Install()) {}
+    MyFunnelEventHandlerTest() : sdk(maker_test::RecordingSdk::Install())
+    {
+        engine::ComponentRegistry::Instance().Register<StartingLevel>("StartingLevel");
+    }
 
     engine::GameObject& MakeLevel()
     {
@@ -96,6 +100,29 @@ TEST_F(MyFunnelEventHandlerTest, EveryBossDeathIsReportedWhileTheLevelLives)
     engine::Object::DestroyImmediate(&level);
     bossDied.Invoke();
     EXPECT_EQ(Sent("Boss Die"), 2) << "a destroyed level no longer listens";
+}
+
+TEST_F(MyFunnelEventHandlerTest, EachWatchedEnemyThatDiesIsReported)
+{
+    std::string objects =
+        R"([{"name": "Level", "components": [{"type": "StartingLevel"}, {"type": "MyFunnelEventHandler",
+        "_enemies": [{"ref": "Enemy0", "component": "EnemyUnit"}, {"ref": "Enemy1", "component": "EnemyUnit"}]}]})";
+    for (int i = 0; i < 3; ++i)
+        objects += R"(, {"name": "Enemy)" + std::to_string(i) + R"(", "prefab": "prefabs/Enemy.json",
+            "transform": {"position": [)" +
+                   std::to_string(3 * i) + R"(, 0, 40]}})";
+    const std::vector<engine::GameObject*> roots = Build(objects + "]");
+    context.Frame();
+    const struct
+    {
+        size_t enemy;
+        long sent;
+    } deaths[] = {{2, 0}, {0, 1}, {1, 2}, {1, 2}};
+    for (const auto& death : deaths) {
+        roots[1 + death.enemy]->GetComponent<Unit::EnemyUnit>()->Die();
+        EXPECT_EQ(Sent("Enemy Die"), death.sent) << "after enemy " << death.enemy << " (the third is not watched)";
+    }
+    EXPECT_TRUE(context.LogContains("Analytics - Funnel: Enemy Die"));
 }
 
 } // namespace
