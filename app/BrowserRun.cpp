@@ -76,8 +76,11 @@ void Begin(const std::string& storageError)
         return;
     }
     engine::Log::EnableConsole(true);
+    WindowRunOptions windowOptions = WindowOptionsFrom(program->options, program->session->DataDir());
+    // ?seed asks for a run that repeats: the display's pace must not change it.
+    windowOptions.exactFrames = program->options.seed.has_value();
     program->run = WindowedRun::Open(
-        WindowOptionsFrom(program->options, program->session->DataDir()),
+        windowOptions,
         [](double unscaledDeltaTime) { return program->session->Frame(unscaledDeltaTime); }, error);
     if (!program->run) {
         program->session.reset();
