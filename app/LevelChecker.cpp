@@ -267,6 +267,24 @@ bool Plot(const std::vector<LevelReport>& reports, int players, const fs::path& 
 
 } // namespace
 
+std::vector<std::string> LevelReport::Failures() const
+{
+    std::vector<std::string> failures;
+    if (!assetErrors.empty())
+        failures.push_back("asset errors");
+    else if (result != "won")
+        failures.push_back("the bot " + result);
+    if (assetErrors.empty() && index >= FIRST_STRAIGHT_LOSS && straightResult != "lost")
+        failures.push_back("running straight " + straightResult);
+    if (bossMargin && (*bossMargin < LEAST_BOSS_MARGIN - 1e-4f || *bossMargin > MOST_BOSS_MARGIN + 1e-4f))
+        failures.push_back("boss margin outside " + Percent(LEAST_BOSS_MARGIN) + "-" + Percent(MOST_BOSS_MARGIN));
+    if (tapsPerSecond > 0.0 &&
+        (tapsPerSecond < FEWEST_CONTEST_TAPS - 1e-6 || tapsPerSecond > MOST_CONTEST_TAPS + 1e-6))
+        failures.push_back("contest outside " + Number(static_cast<float>(FEWEST_CONTEST_TAPS)) + "-" +
+                           Number(static_cast<float>(MOST_CONTEST_TAPS)) + " taps/s");
+    return failures;
+}
+
 double ContestSeconds(const TrackSurvey::Contest& contest, double tapsPerSecond)
 {
     const double interval = 60.0 / tapsPerSecond;
@@ -321,6 +339,9 @@ std::string FormatRow(const LevelReport& report)
     row << "  time " << Number(static_cast<float>(report.seconds)) << "s  straight " << report.straightResult;
     if (report.passRate)
         row << "  pass " << Percent(*report.passRate);
+    const std::vector<std::string> failures = report.Failures();
+    for (size_t i = 0; i < failures.size(); ++i)
+        row << (i ? ", " : "  FAILS: ") << failures[i];
     for (const std::string& error : report.assetErrors)
         row << "\n    asset error: " << error;
     return row.str();
@@ -345,7 +366,8 @@ std::string FormatJson(const LevelReport& report)
                            {"contestSeconds", report.contestSeconds},
                            {"passRate", report.passRate ? nlohmann::json(*report.passRate) : nullptr},
                            {"assetErrors", report.assetErrors},
-                           {"passes", report.Passes()}};
+                           {"passes", report.Passes()},
+                           {"failures", report.Failures()}};
     return line.dump();
 }
 

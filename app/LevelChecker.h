@@ -42,13 +42,17 @@ struct LevelReport
     // The share of the population that won it, once the population has played.
     std::optional<double> passRate;
 
-    // A shipped level must load and be won by the bot; from the third on, running straight ahead must lose it.
-    bool Passes() const
-    {
-        return assetErrors.empty() && result == "won" && (index < FIRST_STRAIGHT_LOSS || straightResult == "lost");
-    }
+    // A shipped level must load and be won by the bot; from the third on, running straight ahead must lose it; a
+    // boss is beaten by the careful path, but not by much; a contest asks for a real but human effort.
+    bool Passes() const { return Failures().empty(); }
+    // The rules the level breaks, in words.
+    std::vector<std::string> Failures() const;
     // The first levels teach: a player who hardly steers may still finish them.
     static constexpr int FIRST_STRAIGHT_LOSS = 2;
+    static constexpr float LEAST_BOSS_MARGIN = 0.10f;
+    static constexpr float MOST_BOSS_MARGIN = 0.40f;
+    static constexpr double FEWEST_CONTEST_TAPS = 4.0;
+    static constexpr double MOST_CONTEST_TAPS = 6.0;
 };
 
 // The slowest steady tapping, in taps a second at 60 frames a second, that still fills the bar.

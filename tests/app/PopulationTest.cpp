@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -105,21 +108,39 @@ TEST(PopulationTest, AContestLastsAsLongAsItsBarTakesToFillAtARate)
     EXPECT_EQ(app::ContestSeconds({0.2f, 0.01f, 0.001f}, 5.0), 0.0) << "drains faster than it fills";
 }
 
-TEST(PopulationTest, RunningStraightMayWinOnlyTheFirstTwoLevels)
+TEST(PopulationTest, ALevelPassesOnlyWithinTheRules)
 {
     struct Case
     {
+        const char* name;
         int index;
         const char* straight;
-        bool passes;
+        std::optional<float> margin;
+        double taps;
+        const char* failure;
     };
-    for (const Case& test : {Case{0, "won", true}, Case{1, "won", true}, Case{2, "won", false}, Case{2, "lost", true},
-                             Case{9, "won", false}}) {
+    const std::vector<Case> cases = {
+        {"a first level won running straight", 0, "won", std::nullopt, 0.0, ""},
+        {"the second too", 1, "won", std::nullopt, 0.0, ""},
+        {"the third won running straight", 2, "won", std::nullopt, 0.0, "running straight won"},
+        {"a later one lost running straight", 9, "lost", std::nullopt, 0.0, ""},
+        {"a boss beaten by a quarter", 5, "lost", 0.25f, 5.0, ""},
+        {"a boss beaten by a tenth exactly", 5, "lost", 0.10f, 4.0, ""},
+        {"a pushover boss", 5, "lost", 9.85f, 5.0, "boss margin outside 10%-40%"},
+        {"a boss barely beaten", 5, "lost", 0.05f, 5.0, "boss margin outside 10%-40%"},
+        {"a contest of half a tap a second", 5, "lost", 0.25f, 0.45, "contest outside 4-6 taps/s"},
+        {"a contest of 7.5 taps a second", 5, "lost", 0.25f, 7.5, "contest outside 4-6 taps/s"},
+    };
+    for (const Case& test : cases) {
         app::LevelReport report;
         report.index = test.index;
         report.result = "won";
         report.straightResult = test.straight;
-        EXPECT_EQ(report.Passes(), test.passes) << test.index << " " << test.straight;
+        report.bossMargin = test.margin;
+        report.tapsPerSecond = test.taps;
+        const std::vector<std::string> failures = report.Failures();
+        EXPECT_EQ(report.Passes(), std::string(test.failure).empty()) << test.name;
+        EXPECT_EQ(failures.empty() ? std::string() : failures[0], test.failure) << test.name;
     }
 }
 
