@@ -156,11 +156,13 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     }
     if (options.checkLevels) {
         // The checker plays each level twice on its own scratch folders: a run's files and limits have no meaning.
+        // One player of its population is given the folder it plays in.
         const std::pair<bool, const char*> unused[] = {
             {!options.inputFile.empty(), "--input"},       {!options.recordFile.empty(), "--record"},
             {!options.videoFile.empty(), "--video"},       {!options.screenshotFile.empty(), "--screenshot"},
             {!options.traceFile.empty(), "--trace"},       {!options.logFile.empty(), "--log"},
-            {!options.dataDir.empty(), "--data-dir"},      {options.levels.has_value(), "--levels"},
+            {!options.dataDir.empty() && !options.populationPlayer, "--data-dir"},
+            {options.levels.has_value(), "--levels"},
             {options.maxFrames.has_value(), "--max-frames"}, {options.windowWidth.has_value(), "--window"},
             {options.fullscreen, "--fullscreen"}};
         for (const auto& [given, name] : unused)

@@ -106,6 +106,7 @@ TEST(OptionsTest, ThePopulationAndItsPlotGoWithTheLevelChecker)
         {{"--check-levels", "--players", "0"}, "--players needs a positive number"},
         {{"--check-levels", "--players", "many"}, "--players needs a positive number"},
         {{"--check-levels", "--population-player", "-1"}, "--population-player needs a non-negative number"},
+        {{"--check-levels", "--players", "12", "--data-dir", "data"}, "--data-dir does not go with --check-levels"},
     };
     for (const Case& test : cases) {
         std::string error;
@@ -117,4 +118,11 @@ TEST(OptionsTest, ThePopulationAndItsPlotGoWithTheLevelChecker)
             EXPECT_EQ(options->plotFile, "funnel.png");
         }
     }
+    // What the checker gives each of its players' processes.
+    std::string error;
+    const std::optional<app::Options> player =
+        Parse({"--check-levels", "--population-player", "3", "--assets", "a", "--seed", "1", "--data-dir", "p"}, error);
+    ASSERT_TRUE(player) << error;
+    EXPECT_EQ(player->populationPlayer, 3);
+    EXPECT_EQ(player->dataDir, "p");
 }
