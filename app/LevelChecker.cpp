@@ -7,6 +7,7 @@
 #include "engine/assets/PrefabLoader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
+#include "game/maker/MyPoliciesHandler.h"
 
 #include <nlohmann/json.hpp>
 
@@ -84,6 +85,11 @@ Played Play(const Options& base, int index, bool steering, const fs::path& dataD
         }
     }
     engine::Prefs::SetInt("CurrentLevelNumber", index);
+    if (traits) {
+        // A player of the population plays forty levels: the policies notice of a first launch is behind it.
+        Brackenfly::Scripts::PolicesPopUp::MyPoliciesHandler::SetPrivacyPolicyAccepted(true);
+        Brackenfly::Scripts::PolicesPopUp::MyPoliciesHandler::SetTermsOfServiceAccepted(true);
+    }
     Autoplay* bot = session.Bot();
     while (session.Frame(FRAME)) {
         // A population player only needs the outcome, and it is known before the level's ending has played out.
