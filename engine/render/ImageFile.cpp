@@ -19,6 +19,24 @@ std::string DecoderReason()
     const char* reason = stbi_failure_reason();
     return reason && *reason ? std::string("the PNG is broken (") + reason + ")" : std::string("the PNG is broken");
 }
+// stb sizes its buffer from a chunk's declared length before reading it: a few bytes that claim gigabytes would
+// be allocated in full.
+bool ChunksFit(std::span<const uint8_t> bytes)
+{
+    size_t at = 8;
+    while (at + 8 <= bytes.size()) {
+        const size_t length = static_cast<size_t>(bytes[at]) << 24 | static_cast<size_t>(bytes[at + 1]) << 16 |
+                              static_cast<size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length > bytes.size() - at - 8 || bytes.size() - at - 8 - length < 4)
+            return false;
+        const bool end = std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                                    bytes.begin() + static_cast<std::ptrdiff_t>(at + 8), "IEND");
+        at += 12 + length;
+        if (end)
+            break;
+    }
+    return true;
+}
 } // namespace
 
 ImageRgba DecodePng(std::span<const uint8_t> bytes, std::string* reason)
@@ -33,6 +51,8 @@ ImageRgba DecodePng(std::span<const uint8_t> bytes, std::string* reason)
         return fail(bytes.empty() ? "the file is empty" : "not a PNG file");
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
         return fail("the file is too large");
+    if (!ChunksFit(bytes))
+        return fail("a chunk runs past the end of the file");
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     int width = 0;

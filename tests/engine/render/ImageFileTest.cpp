@@ -17,6 +17,11 @@ std::vector<uint8_t> Bytes(const std::filesystem::path& file)
     return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 }
 
+std::vector<uint8_t> Fixture(const char* name)
+{
+    return Bytes(std::filesystem::path(TOBBLE_TEST_FIXTURES) / "fuzz/png_file" / name);
+}
+
 // A PNG signature and a header chunk claiming `width` x `height`, with no image data after it.
 std::vector<uint8_t> HeaderOnly(uint32_t width, uint32_t height)
 {
@@ -53,10 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BrokenImage{"empty", {}, "empty"}, BrokenImage{"text", {'n', 'o', 't', ' ', 'P', 'N', 'G'}, "not a PNG"},
                       BrokenImage{"huge", HeaderOnly(100000, 2), "100000x2 pixels (at most 8192 a side)"},
                       BrokenImage{"headerOnly", HeaderOnly(4, 4), "the PNG is broken"},
-                      // Found by the fuzzer: stb gives no words for it.
-                      BrokenImage{"truncatedData",
-                                  Bytes(std::filesystem::path(TOBBLE_TEST_FIXTURES) / "fuzz/png_file/truncated-image-data.png"),
-                                  "the PNG is broken"}),
+                      // Found by the fuzzer: stb gives no words for the first and would allocate 2 GB for the
+                      // second.
+                      BrokenImage{"truncatedData", Fixture("truncated-image-data.png"), "a chunk runs past the end"},
+                      BrokenImage{"chunkClaimsGigabytes", Fixture("chunk-claims-gigabytes.png"),
+                                  "a chunk runs past the end"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ImageFileTest, AShippedSpriteDecodesWholly)
