@@ -208,6 +208,11 @@ bool Session::Start(std::string& error)
         return false;
     if (!traceFile.empty() && !CheckWritableFile("trace file", traceFile, error))
         return false;
+    // A picture or a video into a folder that is not there would be lost at the end of the run, or make folders.
+    if (!_options.screenshotFile.empty() && !CheckWritableFile("screenshot", _options.screenshotFile, error))
+        return false;
+    if (!_options.videoFile.empty() && !CheckWritableFile("video", _options.videoFile, error))
+        return false;
     if (!StartReplay(error))
         return false;
     if (!engine::Log::OpenFile(logFile)) {

@@ -159,6 +159,11 @@ TEST(ProgramTest, BadOptionsAndAssetsExitWithOneLineReason)
         {run + " --input " + (dir / "offgrid.input").string(), "the checksum at frame 61 is off the grid"},
         {"--headless --max-frames 0", "--max-frames needs at least 1 frame"},
         {"--video run.avi", "must end in .mp4"},
+        // Refused before a window opens, so no display is needed to see it.
+        {"--data-dir " + (dir / "data").string() + " --screenshot " + missing + "/shot.png --at-frame 1",
+         "cannot write the screenshot " + missing + "/shot.png: the folder"},
+        {"--data-dir " + (dir / "data").string() + " --video " + missing + "/run.mp4",
+         "cannot write the video " + missing + "/run.mp4: the folder"},
         {"--headless --data-dir \"\"", "--data-dir needs a folder, got an empty name"},
         {"--check-levels --record r.input", "--record does not go with --check-levels"},
         {"--check-levels --video v.mp4", "--video does not go with --check-levels"},
