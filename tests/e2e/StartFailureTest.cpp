@@ -126,10 +126,27 @@ TEST_F(StartFailureTest, ALevelThatCannotBeBuiltEndsTheRunWithOneLineNamingTheFi
 // each is refused with exit 1 and one line naming the file, never a signal or a hang.
 TEST_F(StartFailureTest, AHostileAssetIsRefusedWithOneLineNamingTheFile)
 {
-    const std::string finish = "\"name\": \"Finisher\",\n   \"prefab\": \"prefabs/finishers/BaseFinisher.json\",\n"
-                               "   \"transform\": {\n    \"position\": [\n     0,\n     0,\n     160";
-    const auto finishAt = [&, finish](const std::string& z) {
-        return [this, finish, z] { Edit("levels/Level1.json", finish, finish.substr(0, finish.size() - 3) + z); };
+    // The first level changed as JSON; a "RAW" string in it is then replaced by `raw` as text, so that numbers no
+    // double holds and nesting the JSON library would not build reach the parser too.
+    const auto editLevel = [this](std::function<void(nlohmann::json&)> change, std::string raw = "") {
+        return [this, change, raw] {
+            std::ifstream stream(Assets() / "levels/Level1.json");
+            nlohmann::json level = nlohmann::json::parse(stream);
+            change(level);
+            std::string text = level.dump(1);
+            if (const size_t at = text.find("\"RAW\""); at != std::string::npos)
+                text.replace(at, 5, raw);
+            Write("levels/Level1.json", text);
+        };
+    };
+    const auto finishAt = [editLevel](const std::string& z) {
+        return editLevel(
+            [](nlohmann::json& level) {
+                for (nlohmann::json& child : level["children"])
+                    if (child["name"] == "Finisher")
+                        child["transform"]["position"][2] = "RAW";
+            },
+            z);
     };
     std::string deep;
     for (int i = 0; i < 10000; ++i)
@@ -148,14 +165,10 @@ TEST_F(StartFailureTest, AHostileAssetIsRefusedWithOneLineNamingTheFile)
         {"a finish at 3e38", finishAt("3e38"), "levels/Level1.json"},
         {"a finish at 1e308", finishAt("1e308"), "levels/Level1.json"},
         {"a finish beyond a double", finishAt("1e999"), "levels/Level1.json"},
-        {"children 10,000 deep", [&] { Edit("levels/Level1.json", "\"children\": [", "\"children\": [" + deep + ","); },
-         "levels/Level1.json"},
+        {"children 10,000 deep",
+         editLevel([](nlohmann::json& level) { level["children"].push_back("RAW"); }, deep), "levels/Level1.json"},
         {"a level without its player",
-         [&] {
-             Edit("levels/Level1.json",
-                  "   \"_player\": {\n    \"ref\": \"Level1/Player\",\n    \"component\": \"PlayerUnit\"\n   },\n", "");
-         },
-         "levels/Level1.json"},
+         editLevel([](nlohmann::json& level) { level["components"][0].erase("_player"); }), "levels/Level1.json"},
         {"a garbage sprite", [&] { Write("ui/settings/SoundOn.png", "not a picture"); }, "ui/settings/SoundOn.png"},
         {"an empty sprite", [&] { Write("ui/settings/SoundOn.png", ""); }, "ui/settings/SoundOn.png"},
         {"a broken animation controller", [&] { Write("animation/Player.controller.json", "{\"layers\": 3}"); },
