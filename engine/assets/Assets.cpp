@@ -50,14 +50,28 @@ std::string Assets::ReadText(const std::string& relativePath)
 
 Json Assets::ParseJson(const std::string& text, const std::string& file)
 {
-    // Everything that walks a document recurses; a shipped file nests under 20 deep.
-    const auto limitDepth = [&file](int depth, Json::parse_event_t event, Json&) {
-        if (depth > MAX_JSON_DEPTH && (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start))
-            throw AssetError(file, "", "nested more than " + std::to_string(MAX_JSON_DEPTH) + " deep");
-        return true;
-    };
+    // Everything that walks a document recurses; a shipped file nests under 20 deep. Counted on the text, before
+    // parsing: the parser's own callback would make every parse several times slower.
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MAX_JSON_DEPTH)
+                throw AssetError(file, "", "nested more than " + std::to_string(MAX_JSON_DEPTH) + " deep");
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
     try {
-        return Json::parse(text, limitDepth);
+        return Json::parse(text);
     } catch (const Json::parse_error& error) {
         // nlohmann reports the byte offset; a designer wants the line and column.
         size_t line = 1;

@@ -106,6 +106,31 @@ TEST_F(AssetTest, BadAssetsNameFilePathAndReasonAndLeaveNothing)
     }
 }
 
+TEST(ParseJsonTest, NestingIsBoundedAndNumbersNoDoubleHoldsAreRefused)
+{
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_NO_THROW(Assets::ParseJson(nested(Assets::MAX_JSON_DEPTH), "deep.json"));
+    // Brackets inside a string are text, not nesting.
+    EXPECT_NO_THROW(Assets::ParseJson("[\"" + std::string(500, '[') + "\\\"\"]", "text.json"));
+    struct Case
+    {
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {{nested(Assets::MAX_JSON_DEPTH + 1), "nested more than 100 deep"},
+                          {nested(10000), "nested more than 100 deep"},
+                          {"{\"z\": 1e999}", "number overflow"}};
+    for (const Case& c : cases) {
+        try {
+            Assets::ParseJson(c.text, "hostile.json");
+            ADD_FAILURE() << c.reason;
+        } catch (const AssetError& error) {
+            EXPECT_EQ(error.File, "hostile.json");
+            EXPECT_NE(error.Reason.find(c.reason), std::string::npos) << error.Reason;
+        }
+    }
+}
+
 TEST_F(AssetTest, SingleLoadReplacesScenesAndKeepsPersistentObjects)
 {
     SceneManager::LoadSceneNow(0);
