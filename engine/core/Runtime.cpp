@@ -146,6 +146,7 @@ GameObject& Runtime::NewGameObject(std::string name, Transform* parent, std::uni
     if (parent) {
         object->_transform->_parent = parent;
         parent->_children.push_back(object->_transform);
+        Transform::RaiseHierarchyGeneration();
     }
     object->_serial = ++_nextSerial;
     object->_transform->_serial = ++_nextSerial;

@@ -7,6 +7,7 @@
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace engine {
@@ -172,6 +173,20 @@ glm::vec3 Transform::EulerFromQuat(glm::quat rotation)
     return {wrap(x), wrap(y), wrap(z)};
 }
 
+namespace {
+std::atomic<uint64_t> g_hierarchyGeneration{1};
+} // namespace
+
+uint64_t Transform::HierarchyGeneration()
+{
+    return g_hierarchyGeneration.load(std::memory_order_relaxed);
+}
+
+void Transform::RaiseHierarchyGeneration()
+{
+    g_hierarchyGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
 void Transform::SetParent(Transform* parent, bool keepWorld)
 {
     if (parent == _parent)
@@ -186,6 +201,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld)
     _parent = parent;
     if (_parent)
         _parent->_children.push_back(this);
+    RaiseHierarchyGeneration();
     GameObject& object = GetGameObject();
     Runtime::Current().OnReparented(object);
     if (keepWorld) {

@@ -77,6 +77,10 @@ public:
 
     // Raised on the transform whose own values changed, e.g. so physics can follow game-code moves.
     uint64_t Version() const { return _version; }
+    // Raised whenever any transform gains a parent or changes it, in any runtime: caches of what a subtree holds
+    // compare it to know they may be stale.
+    static uint64_t HierarchyGeneration();
+    static void RaiseHierarchyGeneration();
 
     static glm::quat QuatFromEuler(glm::vec3 degrees);
     static glm::vec3 EulerFromQuat(glm::quat rotation);

@@ -78,6 +78,11 @@ private:
     bool _overrideSorting = false;
     Ref<IEventCamera> _worldCamera;
     glm::ivec2 _fittedScreen{-1, -1};
+    // Whether the subtree held a raycast target when the generations were last as recorded here.
+    friend class CanvasSystem;
+    uint64_t _targetsSeenGraphics = 0;
+    uint64_t _targetsSeenHierarchy = 0;
+    bool _holdsTargets = true;
 };
 
 } // namespace engine

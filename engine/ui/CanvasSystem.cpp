@@ -49,13 +49,13 @@ void CanvasSystem::Refresh()
             canvas->FitToScreen();
 }
 
-void CanvasSystem::SortingCanvases(std::vector<Canvas*>& screen, std::vector<Canvas*>& world) const
+void CanvasSystem::SortingCanvases(std::vector<Canvas*>& screen, std::vector<Canvas*>& world, bool targetsOnly) const
 {
     screen.clear();
     world.clear();
     for (const Ref<Canvas>& known : _canvases) {
         Canvas* canvas = known.Get();
-        if (!canvas || !canvas->IsSortingCanvas() || !canvas->IsVisible() || !canvas->Rect())
+        if (!canvas || (targetsOnly && !HoldsRaycastTargets(*canvas)) || !canvas->IsSortingCanvas() || !canvas->IsVisible() || !canvas->Rect())
             continue;
         if (canvas->GetRenderMode() == RenderMode::ScreenSpaceOverlay)
             screen.push_back(canvas);
@@ -121,10 +121,35 @@ void CanvasSystem::BuildDrawList(UiDrawList& out)
         AppendDrawItems(*canvas, out.screen);
 }
 
+bool CanvasSystem::AnyRaycastTarget(const Transform& transform)
+{
+    bool found = false;
+    transform.GetGameObject().ForEachComponent<Graphic>([&](Graphic& graphic) { found = found || graphic.RaycastTarget(); });
+    if (found)
+        return true;
+    for (const Transform* child : transform.Children())
+        if (AnyRaycastTarget(*child))
+            return true;
+    return false;
+}
+
+bool CanvasSystem::HoldsRaycastTargets(Canvas& canvas)
+{
+    const uint64_t graphics = Graphic::TargetsGeneration();
+    const uint64_t hierarchy = Transform::HierarchyGeneration();
+    if (canvas._targetsSeenGraphics != graphics || canvas._targetsSeenHierarchy != hierarchy) {
+        canvas._holdsTargets = AnyRaycastTarget(canvas.GetTransform());
+        canvas._targetsSeenGraphics = graphics;
+        canvas._targetsSeenHierarchy = hierarchy;
+    }
+    return canvas._holdsTargets;
+}
+
 void CanvasSystem::Raycast(glm::vec2 screenPoint, std::vector<UiRaycastHit>& hits)
 {
     hits.clear();
-    SortingCanvases(_screenCanvases, _worldCanvases);
+    // A canvas without targets gives no hits: leaving it out of the lists keeps the order of the rest.
+    SortingCanvases(_screenCanvases, _worldCanvases, true);
     auto test = [&](Canvas& canvas, glm::vec3 origin, glm::vec3 direction, std::vector<UiRaycastHit>& into) {
         _scratch.clear();
         Collect(canvas, _scratch);

@@ -79,12 +79,17 @@ private:
         Graphic* graphic;
         GroupState group;
     };
-    // Visible canvases that sort on their own, in drawing order, split by render mode.
-    void SortingCanvases(std::vector<Canvas*>& screen, std::vector<Canvas*>& world) const;
+    // Visible canvases that sort on their own, in drawing order, split by render mode; with targetsOnly, only those
+    // that hold raycast targets.
+    void SortingCanvases(std::vector<Canvas*>& screen, std::vector<Canvas*>& world, bool targetsOnly = false) const;
     // Active, enabled graphics of one sorting canvas in drawing order, with the groups' combined state.
     void Collect(Canvas& canvas, std::vector<Visited>& out) const;
     void CollectFrom(GameObject& object, const Canvas& canvas, GroupState state, std::vector<Visited>& out) const;
     void AppendDrawItems(Canvas& canvas, std::vector<UiDrawItem>& out);
+    // Whether anything under the canvas, active or not, is a raycast target; remembered until a graphic is made,
+    // becomes a target or a transform is reparented, so canvases of labels only are not walked on every move.
+    static bool HoldsRaycastTargets(Canvas& canvas);
+    static bool AnyRaycastTarget(const Transform& transform);
 
     std::vector<Ref<Canvas>> _canvases;
     // Kept between frames so that walking the interface does not allocate.

@@ -4,7 +4,30 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 
+#include <atomic>
+
 namespace engine {
+
+namespace {
+std::atomic<uint64_t> g_targetsGeneration{1};
+} // namespace
+
+uint64_t Graphic::TargetsGeneration()
+{
+    return g_targetsGeneration.load(std::memory_order_relaxed);
+}
+
+void Graphic::RaiseTargetsGeneration()
+{
+    g_targetsGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Graphic::SetRaycastTarget(bool value)
+{
+    if (value && !_raycastTarget)
+        RaiseTargetsGeneration();
+    _raycastTarget = value;
+}
 
 void Graphic::Reflect(Fields<Graphic>& fields)
 {

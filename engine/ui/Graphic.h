@@ -20,10 +20,12 @@ class Graphic : public Behaviour
 public:
     static void Reflect(Fields<Graphic>& fields);
 
+    Graphic() { RaiseTargetsGeneration(); }
+
     Color GetColor() const { return _color; }
     void SetColor(Color color) { _color = color; }
     bool RaycastTarget() const { return _raycastTarget; }
-    void SetRaycastTarget(bool value) { _raycastTarget = value; }
+    void SetRaycastTarget(bool value);
     // Multiplies the colour when drawn, without changing it; buttons show their pressed and disabled looks with it.
     Color Tint() const { return _tint; }
     void SetTint(Color tint) { _tint = tint; }
@@ -34,7 +36,13 @@ public:
 
     void Awake() override;
 
+    // Raised whenever a graphic is made or becomes a raycast target, in any runtime: a cache of whether a subtree
+    // holds raycast targets is stale once this or the hierarchy generation moves.
+    static uint64_t TargetsGeneration();
+
 private:
+    static void RaiseTargetsGeneration();
+
     Color _color = Color::White();
     bool _raycastTarget = true;
     Color _tint = Color::White();

@@ -216,6 +216,50 @@ TEST_F(EventSystemTest, PointerOverInterfaceOnlyOverRaycastTargets)
     }
 }
 
+// A canvas found without raycast targets is skipped by later raycasts until one may have appeared under it.
+TEST_F(EventSystemTest, TargetsThatAppearUnderACanvasOfNoneAreHit)
+{
+    struct Scene
+    {
+        Canvas* labels;
+        GameObject* element;
+        GameObject* bare;
+        GameObject* loose;
+    };
+    struct Case
+    {
+        const char* name;
+        void (*appear)(Scene& scene);
+    };
+    const Case cases[] = {
+        {"a graphic becomes a target",
+         [](Scene& scene) { scene.element->GetComponent<Image>()->SetRaycastTarget(true); }},
+        {"a graphic is added", [](Scene& scene) { scene.bare->AddComponent<Image>(); }},
+        {"a target is moved under it",
+         [](Scene& scene) { scene.loose->GetTransform().SetParent(&scene.labels->GetTransform(), false); }},
+    };
+    const glm::vec2 point{500.0f, 1700.0f};
+    const glm::vec2 min{450.0f, 1650.0f};
+    const glm::vec2 size{100.0f, 100.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene{&MakeCanvas("Labels", 5), nullptr, nullptr, nullptr};
+        scene.element = &MakeElement("Element", *scene.labels, min, size);
+        scene.element->AddComponent<Image>().SetRaycastTarget(false);
+        scene.bare = &MakeElement("Bare", *scene.labels, min, size);
+        scene.loose = &MakeImage("Loose", *scene.labels, min, size).GetGameObject();
+        scene.loose->GetTransform().SetParent(nullptr, false);
+        EXPECT_TRUE(EventSystem::Get().RaycastAll(point).empty());
+        c.appear(scene);
+        const std::vector<UiRaycastHit> hits = EventSystem::Get().RaycastAll(point);
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_EQ(hits[0].canvas, scene.labels);
+        if (scene.loose->GetTransform().Parent() == nullptr)
+            Object::DestroyImmediate(scene.loose);
+        Object::DestroyImmediate(&scene.labels->GetGameObject());
+    }
+}
+
 TEST_F(EventSystemTest, InputDrivesThePointerAtTheStartOfEachFrame)
 {
     EventCounter clicks(button->OnClick);
