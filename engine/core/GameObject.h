@@ -75,6 +75,8 @@ public:
     template <class T, class F> void ForEachComponent(F&& visit) const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same into a kept list, so that a frame need not allocate.
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
     // Live components in order, the transform first.
     std::vector<Component*> Components() const;
@@ -175,6 +177,12 @@ template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool incl
     std::vector<T*> found;
     CollectInChildren(*this, includeInactive, found, false);
     return found;
+}
+
+template <class T> void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const
+{
+    out.clear();
+    CollectInChildren(*this, includeInactive, out, false);
 }
 
 template <class T> T* GameObject::GetComponentInParent() const

@@ -40,11 +40,11 @@ void ParticleSystem::Reflect(Fields<ParticleSystem>& fields)
         .Field("_seed", &ParticleSystem::_seed);
 }
 
-std::vector<ParticleSystem*> ParticleSystem::Children() const
+const std::vector<ParticleSystem*>& ParticleSystem::Children() const
 {
-    std::vector<ParticleSystem*> systems = GetComponentsInChildren<ParticleSystem>();
-    std::erase(systems, this);
-    return systems;
+    GetGameObject().GetComponentsInChildren<ParticleSystem>(_children);
+    std::erase(_children, this);
+    return _children;
 }
 
 void ParticleSystem::Play(bool withChildren)

@@ -108,7 +108,8 @@ public:
     void OnDisable() override;
 
 private:
-    std::vector<ParticleSystem*> Children() const;
+    // The systems below this one; the list is kept between calls.
+    const std::vector<ParticleSystem*>& Children() const;
     bool AnyShowingUnder(const GameObject& object) const;
     void AdvanceParticles(float deltaTime);
     void AdvanceEmission(float deltaTime);
@@ -143,6 +144,7 @@ private:
 
     std::vector<Particle> _particles;
     std::vector<bool> _burstFired;
+    mutable std::vector<ParticleSystem*> _children;
     uint64_t _random = 0;
     float _cycleTime = 0.0f;
     float _emitCarry = 0.0f;
