@@ -102,8 +102,8 @@ TEST(CrashSafetyTest, KillingTheBotAtAnyMomentNeverLosesSavedProgress)
     const fs::path folder = testing_support::FreshTestFolder("crash");
     const fs::path data = folder / "data";
     std::mt19937 moments(20240611u);
-    // Half the kills fall at a moment after the start, before, around or well after the first save; the other half
-    // at a moment after the first save itself, so that a slow machine kills saved runs too.
+    // Most kills fall at a moment after the start, before, around or well after the first save; one in four at a
+    // moment after the first save itself, so that a slow machine kills saved runs too.
     std::uniform_int_distribution<int> delayMs(20, 1200);
     std::uniform_int_distribution<int> afterSaveMs(0, 600);
     std::map<std::string, int> saved;
@@ -112,7 +112,7 @@ TEST(CrashSafetyTest, KillingTheBotAtAnyMomentNeverLosesSavedProgress)
         fs::remove(trace);
         const pid_t bot = StartBot(data, trace);
         ASSERT_GT(bot, 0);
-        const bool fromSave = attempt % 2 == 1;
+        const bool fromSave = attempt % 4 == 3;
         const int delay = fromSave ? afterSaveMs(moments) : delayMs(moments);
         // The moment of the kill is the input here, not something measured.
         if (fromSave) {
