@@ -326,7 +326,8 @@ Pose PhysicsWorldImpl::Placement(const Collider& collider, const Rigidbody* body
         return {transform.TransformPoint(collider.Center()), transform.Rotation()};
     if (&body->GetGameObject() == &collider.GetGameObject())
         return CenterOffset(glm::abs(transform.LossyScale()) * collider.Center());
-    std::vector<const Transform*> between;
+    std::vector<const Transform*>& between = _between;
+    between.clear();
     for (const Transform* node = &transform; node && node != &body->GetTransform(); node = node->Parent())
         between.push_back(node);
     glm::mat4 matrix = glm::scale(glm::mat4(1.0f), glm::abs(body->GetTransform().LossyScale()));

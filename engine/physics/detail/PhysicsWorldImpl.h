@@ -94,6 +94,8 @@ private:
     std::vector<Collider*> _colliders;
     // Static objects made or moved since the last step: awake for one step so that sleeping bodies meet them.
     std::vector<btCollisionObject*> _wokenStatics;
+    // The transforms between a collider and its body, kept so that placing a moved collider does not allocate.
+    mutable std::vector<const Transform*> _between;
     std::vector<Rigidbody*> _writes;
     bool _hierarchyDirty = true;
     uint64_t _step = 0;
