@@ -21,6 +21,8 @@ std::string ErrorText(int code)
     av_strerror(code, text, sizeof(text));
     return text;
 }
+// Samples come interleaved left, right, as the mixer writes them.
+constexpr size_t AUDIO_CHANNELS = 2;
 } // namespace
 
 struct VideoEncoder::State
@@ -84,28 +86,33 @@ struct VideoEncoder::State
     // Encodes whole frames of pending samples; with `flush`, the rest too, padded with silence.
     bool EncodeAudio(bool flush, std::string& reason)
     {
+        // Pending samples are interleaved left, right; the encoder takes one plane a channel.
         const size_t frameSize = static_cast<size_t>(audioCodec->frame_size);
+        const size_t frameValues = frameSize * AUDIO_CHANNELS;
         size_t used = 0;
-        while (pendingSamples.size() - used >= frameSize || (flush && used < pendingSamples.size())) {
+        while (pendingSamples.size() - used >= frameValues || (flush && pendingSamples.size() - used >= AUDIO_CHANNELS)) {
             if (av_frame_make_writable(audioFrame) < 0) {
                 reason = "out of memory writing the video's sound";
                 return false;
             }
-            const size_t count = std::min(frameSize, pendingSamples.size() - used);
-            auto* out = reinterpret_cast<float*>(audioFrame->data[0]);
-            std::copy_n(pendingSamples.data() + used, count, out);
-            std::fill(out + count, out + frameSize, 0.0f);
+            const size_t count = std::min(frameValues, pendingSamples.size() - used) / AUDIO_CHANNELS;
+            for (size_t channel = 0; channel < AUDIO_CHANNELS; ++channel) {
+                auto* out = reinterpret_cast<float*>(audioFrame->data[channel]);
+                for (size_t index = 0; index < count; ++index)
+                    out[index] = pendingSamples[used + index * AUDIO_CHANNELS + channel];
+                std::fill(out + count, out + frameSize, 0.0f);
+            }
             audioFrame->pts = samplesWritten;
             if (!Encode(audioCodec, audioStream, audioFrame, reason))
                 return false;
             samplesWritten += static_cast<int64_t>(frameSize);
-            used += count;
+            used += count * AUDIO_CHANNELS;
         }
         pendingSamples.erase(pendingSamples.begin(), pendingSamples.begin() + static_cast<std::ptrdiff_t>(used));
         return !flush || Encode(audioCodec, audioStream, nullptr, reason);
     }
 
-    // A mono AAC track at `sampleRate`; false with the reason when the encoder cannot start.
+    // A stereo AAC track at `sampleRate`; false with the reason when the encoder cannot start.
     bool OpenAudio(int sampleRate, std::string& reason)
     {
         const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
@@ -121,8 +128,8 @@ struct VideoEncoder::State
         }
         audioCodec->sample_fmt = AV_SAMPLE_FMT_FLTP;
         audioCodec->sample_rate = sampleRate;
-        av_channel_layout_default(&audioCodec->ch_layout, 1);
-        audioCodec->bit_rate = 96000;
+        av_channel_layout_default(&audioCodec->ch_layout, AUDIO_CHANNELS);
+        audioCodec->bit_rate = 160000;
         audioCodec->time_base = AVRational{1, sampleRate};
         if (format->oformat->flags & AVFMT_GLOBALHEADER)
             audioCodec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;

@@ -23,12 +23,12 @@ public:
 
     // Starts the file; `size` must be even in both directions (the colour format halves them). False, with the
     // reason, when the file or the encoder cannot be opened.
-    // With `audioSampleRate` above zero the file also gets a mono AAC track, fed by WriteAudio.
+    // With `audioSampleRate` above zero the file also gets a stereo AAC track, fed by WriteAudio.
     bool Open(const std::filesystem::path& file, glm::ivec2 size, int framesPerSecond, std::string& reason,
               int audioSampleRate = 0);
     // Adds the next frame; it must have the size given to Open.
     bool Write(const engine::ImageRgba& frame, std::string& reason);
-    // Adds the next mono samples (-1..1) to the audio track; nothing happens without one.
+    // Adds the next samples (-1..1), interleaved left, right, to the audio track; nothing happens without one.
     bool WriteAudio(std::span<const float> samples, std::string& reason);
     // Flushes the encoder and completes the file. Called by the destructor when left out.
     bool Finish(std::string& reason);

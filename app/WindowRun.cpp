@@ -275,7 +275,7 @@ private:
             return true;
         const int64_t due =
             _video.FramesWritten() * engine::Audio::SAMPLE_RATE / VIDEO_FRAMES_PER_SECOND - _samplesMixed;
-        _frameSound.resize(static_cast<size_t>(due));
+        _frameSound.resize(static_cast<size_t>(due) * engine::Audio::CHANNELS);
         engine::Audio::MixCaptured(_frameSound);
         _samplesMixed += due;
         return _video.WriteAudio(_frameSound, reason);
@@ -380,6 +380,11 @@ std::unique_ptr<WindowedRun> WindowedRun::Open(const WindowRunOptions& options, 
     engine::GraphicsDevice::SetActive(run->_device.get());
     engine::Log::Info("Window {}x{} on {}", run->_window->ViewSize().x, run->_window->ViewSize().y,
                       run->_device->Description());
+    // A landscape window keeps the game's portrait shape, with bars at its sides.
+    if (run->_window->ViewSize() != run->_window->DrawableSize())
+        engine::Log::Info("The portrait view was fitted: {}x{} of the {}x{} window, bars at its sides",
+                          run->_window->ViewSize().x, run->_window->ViewSize().y, run->_window->DrawableSize().x,
+                          run->_window->DrawableSize().y);
     run->_loop = std::make_unique<WindowLoop>(run->_options, dataDir, *run->_window, *run->_device);
     if (!run->_loop->StartVideo(error))
         return nullptr;

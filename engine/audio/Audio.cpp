@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/OggFile.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
@@ -11,6 +12,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -23,6 +27,7 @@ struct AudioState
     // Null entries are names that failed to load; they stay silent without logging again.
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
     bool muted = false;
+    bool musicMuted = false;
     // Headless loops have no voice; their ids still answer IsPlaying until stopped.
     std::set<Audio::SoundId> silentLoops;
     Audio::SoundId nextSilentLoop = 1;
@@ -41,8 +46,28 @@ const int RESET_TOKEN = StaticState::Register([] {
     if (mixer) {
         mixer->StopAll();
         mixer->SetMasterGain(1.0f);
+        mixer->SetBusGain(0, 1.0f);
+        mixer->SetBusGain(1, 1.0f);
     }
 });
+
+size_t BusIndex(Audio::Bus bus)
+{
+    return static_cast<size_t>(bus);
+}
+
+bool BusMuted(Audio::Bus bus)
+{
+    return bus == Audio::Bus::Music ? state.musicMuted : state.muted;
+}
+
+void ApplyGains()
+{
+    if (!mixer)
+        return;
+    mixer->SetBusGain(BusIndex(Audio::Bus::Effects), state.muted ? 0.0f : 1.0f);
+    mixer->SetBusGain(BusIndex(Audio::Bus::Music), state.musicMuted ? 0.0f : 1.0f);
+}
 
 // Names are file stems under sounds/: a name never reaches outside that folder.
 bool IsValidName(std::string_view name)
@@ -58,9 +83,20 @@ std::shared_ptr<const AudioClip> LoadClip(std::string_view name)
         Log::Warning("Sound '{}' not played: not a valid sound name", Log::Printable(name));
         return nullptr;
     }
-    const std::string file = "sounds/" + std::string(name) + ".wav";
+    // Music is shipped compressed; the effects are short enough to ship as they are.
+    const std::string stem = "sounds/" + std::string(name);
+    const std::filesystem::path music = Assets::Resolve(stem + ".ogg");
     std::string error;
-    std::optional<AudioClip> clip = WavFile::Load(Assets::Resolve(file), Audio::SAMPLE_RATE, &error);
+    std::optional<AudioClip> clip;
+    std::string file = stem + ".wav";
+    if (std::filesystem::exists(music)) {
+        file = stem + ".ogg";
+        std::ifstream stream(music, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        clip = OggFile::Decode(bytes, Audio::SAMPLE_RATE, &error);
+    } else {
+        clip = WavFile::Load(Assets::Resolve(file), Audio::SAMPLE_RATE, &error);
+    }
     if (!clip) {
         Log::Warning("Sound '{}' is silent: {} {}", name, file, error);
         return nullptr;
@@ -74,13 +110,15 @@ void MixCallback(void* userData, Uint8* stream, int length)
     target->Mix(std::span<int16_t>(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(length) / 2));
 }
 
-void TraceSound(std::string_view name, bool loop)
+void TraceSound(std::string_view name, bool loop, Audio::Bus bus)
 {
     if (!Trace::Recording())
         return;
     nlohmann::json fields = {{"name", name}};
     if (loop)
         fields["loop"] = true;
+    if (bus == Audio::Bus::Music)
+        fields["music"] = true;
     Trace::Write("sound", std::move(fields));
 }
 } // namespace
@@ -101,18 +139,18 @@ void Audio::Play(std::string_view name, float volume)
     if (state.muted)
         return;
     std::shared_ptr<const AudioClip> clip = Clip(name);
-    TraceSound(name, false);
+    TraceSound(name, false, Bus::Effects);
     if (mixer)
         mixer->Play(std::move(clip), std::clamp(volume, 0.0f, 1.0f), false);
 }
 
-Audio::SoundId Audio::PlayLoop(std::string_view name, float volume)
+Audio::SoundId Audio::PlayLoop(std::string_view name, float volume, Bus bus)
 {
     std::shared_ptr<const AudioClip> clip = Clip(name);
-    if (!state.muted)
-        TraceSound(name, true);
+    if (!BusMuted(bus))
+        TraceSound(name, true, bus);
     if (mixer)
-        return mixer->Play(std::move(clip), std::clamp(volume, 0.0f, 1.0f), true);
+        return mixer->Play(std::move(clip), std::clamp(volume, 0.0f, 1.0f), true, BusIndex(bus));
     if (!clip)
         return 0;
     const SoundId id = state.nextSilentLoop++;
@@ -137,8 +175,18 @@ bool Audio::IsPlaying(SoundId sound)
 void Audio::SetMuted(bool muted)
 {
     state.muted = muted;
-    if (mixer)
-        mixer->SetMasterGain(muted ? 0.0f : 1.0f);
+    ApplyGains();
+}
+
+void Audio::SetMusicMuted(bool muted)
+{
+    state.musicMuted = muted;
+    ApplyGains();
+}
+
+bool Audio::IsMusicMuted()
+{
+    return state.musicMuted;
 }
 
 bool Audio::IsMuted()
@@ -152,7 +200,7 @@ bool Audio::StartCapture()
         return false;
     if (!capturing) {
         mixer = std::make_unique<AudioMixer>(SAMPLE_RATE);
-        mixer->SetMasterGain(state.muted ? 0.0f : 1.0f);
+        ApplyGains();
         state.silentLoops.clear();
         capturing = true;
     }
@@ -194,8 +242,8 @@ bool Audio::OpenDevice()
     SDL_AudioSpec wanted{};
     wanted.freq = SAMPLE_RATE;
     wanted.format = AUDIO_S16SYS;
-    wanted.channels = 1;
-    wanted.samples = 512;
+    wanted.channels = CHANNELS;
+    wanted.samples = 1024;
     wanted.callback = &MixCallback;
     wanted.userdata = candidate.get();
     // SDL converts to whatever the output wants.
@@ -205,7 +253,7 @@ bool Audio::OpenDevice()
         return false;
     }
     mixer = std::move(candidate);
-    mixer->SetMasterGain(state.muted ? 0.0f : 1.0f);
+    ApplyGains();
     state.silentLoops.clear();
     SDL_PauseAudioDevice(device, 0);
     return true;

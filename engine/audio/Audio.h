@@ -9,27 +9,38 @@
 
 namespace engine {
 
-// Short sound effects and loops from assets/sounds/<name>.wav. With an audio device open (window runs) they are
-// mixed on SDL's audio callback; without one (headless runs, tests) nothing is heard. Either way every effect
-// started while not muted is traced as {"kind": "sound", "name": ...}. A missing or broken file is logged once
-// and plays silence.
+// Short sound effects and loops from assets/sounds/<name>.wav, and music loops from assets/sounds/<name>.ogg
+// (Ogg Vorbis). With an audio device open (window runs) they are mixed on SDL's audio callback, 48 kHz stereo;
+// without one (headless runs, tests) nothing is heard. Either way every sound started while its bus is not
+// muted is traced as {"kind": "sound", "name": ...}. A missing or broken file is logged once and plays silence.
 class Audio
 {
 public:
-    static constexpr int SAMPLE_RATE = 22050;
+    static constexpr int SAMPLE_RATE = 48000;
+    static constexpr int CHANNELS = AudioClip::CHANNELS;
     using SoundId = uint64_t;
+
+    // The effects and the music have switches of their own.
+    enum class Bus
+    {
+        Effects = 0,
+        Music = 1,
+    };
 
     // Plays a one-shot at `volume` (0..1). Muted, nothing starts.
     static void Play(std::string_view name, float volume = 1.0f);
     // Starts a loop that plays until Stop. It starts even while muted, silent until unmuted, so that the
     // switch can bring it back in place. Returns 0 when there is nothing to stop.
-    static SoundId PlayLoop(std::string_view name, float volume = 1.0f);
+    static SoundId PlayLoop(std::string_view name, float volume = 1.0f, Bus bus = Bus::Effects);
     static void Stop(SoundId sound);
     static bool IsPlaying(SoundId sound);
 
-    // Silences every sound at once, loops included.
+    // Silences every effect at once, loops included; the music plays on.
     static void SetMuted(bool muted);
     static bool IsMuted();
+    // Silences the music alone.
+    static void SetMusicMuted(bool muted);
+    static bool IsMusicMuted();
 
     // The decoded clip of a name, loaded on first use; null for a missing, broken or badly named file.
     static std::shared_ptr<const AudioClip> Clip(std::string_view name);

@@ -5,9 +5,9 @@
 
 namespace engine {
 
-AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float gain, bool loop)
+AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float gain, bool loop, size_t bus)
 {
-    if (!clip || clip->samples.empty())
+    if (!clip || clip->samples.empty() || bus >= BUSES)
         return 0;
     std::lock_guard guard(_lock);
     if (_voices.size() >= MAX_VOICES) {
@@ -17,7 +17,7 @@ AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, floa
         _voices.erase(oldest);
     }
     const VoiceId id = _nextId++;
-    _voices.push_back({id, std::move(clip), 0, gain, loop});
+    _voices.push_back({id, std::move(clip), 0, gain, loop, bus});
     return id;
 }
 
@@ -51,6 +51,13 @@ void AudioMixer::SetMasterGain(float gain)
     _masterGain = std::max(gain, 0.0f);
 }
 
+void AudioMixer::SetBusGain(size_t bus, float gain)
+{
+    std::lock_guard guard(_lock);
+    if (bus < BUSES)
+        _busGains[bus] = std::max(gain, 0.0f);
+}
+
 void AudioMixer::Mix(std::span<float> out)
 {
     std::lock_guard guard(_lock);
@@ -71,13 +78,14 @@ void AudioMixer::MixLocked(std::span<float> out)
     std::fill(out.begin(), out.end(), 0.0f);
     for (Voice& voice : _voices) {
         const std::vector<float>& samples = voice.clip->samples;
+        const float gain = voice.gain * _busGains[voice.bus];
         for (float& sample : out) {
             if (voice.position >= samples.size()) {
                 if (!voice.loop)
                     break;
                 voice.position = 0;
             }
-            sample += samples[voice.position++] * voice.gain;
+            sample += samples[voice.position++] * gain;
         }
     }
     std::erase_if(_voices,

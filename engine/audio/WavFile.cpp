@@ -57,38 +57,46 @@ float SampleAt(std::span<const uint8_t> data, size_t index, uint16_t bits)
     return static_cast<float>(value) / 32768.0f;
 }
 
-std::vector<float> MonoSamples(std::span<const uint8_t> data, const WavFormat& format)
+// Interleaved stereo; a mono file plays the same on both sides.
+std::vector<float> StereoSamples(std::span<const uint8_t> data, const WavFormat& format)
 {
     const size_t frameBytes = static_cast<size_t>(format.channels) * (format.bitsPerSample / 8);
     const size_t frames = data.size() / frameBytes;
-    std::vector<float> mono(frames);
+    std::vector<float> stereo(frames * AudioClip::CHANNELS);
     for (size_t frame = 0; frame < frames; ++frame) {
-        float sum = 0.0f;
-        for (uint16_t channel = 0; channel < format.channels; ++channel)
-            sum += SampleAt(data, frame * format.channels + channel, format.bitsPerSample);
-        mono[frame] = sum / static_cast<float>(format.channels);
+        const size_t first = frame * format.channels;
+        stereo[frame * 2] = SampleAt(data, first, format.bitsPerSample);
+        stereo[frame * 2 + 1] = SampleAt(data, first + format.channels - 1, format.bitsPerSample);
     }
-    return mono;
+    return stereo;
 }
 
-// Linear interpolation is plenty for short effects.
-std::vector<float> Resample(const std::vector<float>& source, uint32_t fromRate, int toRate)
+} // namespace
+
+// Linear interpolation between frames is plenty for the game's sounds.
+std::vector<float> ResampleStereo(const std::vector<float>& source, int fromRate, int toRate)
 {
-    if (static_cast<int>(fromRate) == toRate || source.empty())
+    const size_t frames = source.size() / AudioClip::CHANNELS;
+    if (fromRate == toRate || frames == 0)
         return source;
     const double ratio = static_cast<double>(fromRate) / toRate;
-    const auto count = static_cast<size_t>(std::floor(static_cast<double>(source.size()) / ratio));
-    std::vector<float> result(count);
+    const auto count = static_cast<size_t>(std::floor(static_cast<double>(frames) / ratio));
+    std::vector<float> result(count * AudioClip::CHANNELS);
     for (size_t index = 0; index < count; ++index) {
         const double position = static_cast<double>(index) * ratio;
         const auto left = static_cast<size_t>(position);
-        const size_t right = std::min(left + 1, source.size() - 1);
+        const size_t right = std::min(left + 1, frames - 1);
         const auto fraction = static_cast<float>(position - static_cast<double>(left));
-        result[index] = source[left] + (source[right] - source[left]) * fraction;
+        for (size_t channel = 0; channel < AudioClip::CHANNELS; ++channel) {
+            const float from = source[left * AudioClip::CHANNELS + channel];
+            const float to = source[right * AudioClip::CHANNELS + channel];
+            result[index * AudioClip::CHANNELS + channel] = from + (to - from) * fraction;
+        }
     }
     return result;
 }
 
+namespace {
 std::optional<std::string> CheckFormat(const WavFormat& format)
 {
     if (format.encoding != PCM)
@@ -139,7 +147,7 @@ std::optional<AudioClip> WavFile::Decode(std::span<const uint8_t> bytes, int tar
         return Fail(error, "unsupported: longer than " + std::to_string(static_cast<int>(MAX_SECONDS)) + " seconds");
     AudioClip clip;
     clip.sampleRate = targetRate;
-    clip.samples = Resample(MonoSamples(data, *format), format->sampleRate, targetRate);
+    clip.samples = ResampleStereo(StereoSamples(data, *format), static_cast<int>(format->sampleRate), targetRate);
     return clip;
 }
 

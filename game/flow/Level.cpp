@@ -85,13 +85,14 @@ void Level::OnLose()
 {
     _finished = true;
     MySound::StopRunLoop();
-    MySound::Play(MySoundTypes::Lose);
     StartCoroutine(LoseAfterDelay());
 }
 
 engine::Routine Level::LoseAfterDelay()
 {
     co_await engine::WaitForSeconds{LOSE_DELAY};
+    // Heard with the loss itself, apart from the hit that caused it.
+    MySound::Play(MySoundTypes::Lose);
     OnLevelLosing.Invoke();
 }
 

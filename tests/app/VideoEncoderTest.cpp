@@ -28,6 +28,8 @@ struct VideoFacts
     int frames = 0;
     int lumaSpread = -1;
     std::string audioCodec;
+    int audioRate = 0;
+    int audioChannels = 0;
     // The loudest decoded sample of the audio track (0..1).
     float audioPeak = 0.0f;
 };
@@ -71,6 +73,8 @@ void ReadAudio(AVFormatContext* format, VideoFacts& facts)
         return;
     const AVCodec* decoder = avcodec_find_decoder(format->streams[index]->codecpar->codec_id);
     facts.audioCodec = decoder ? decoder->name : "";
+    facts.audioRate = format->streams[index]->codecpar->sample_rate;
+    facts.audioChannels = format->streams[index]->codecpar->ch_layout.nb_channels;
     DecodeStream(format, index, decoder, [&](const AVFrame& frame) {
         if (frame.format != AV_SAMPLE_FMT_FLTP)
             return;
@@ -163,6 +167,8 @@ TEST(VideoEncoderTest, AScriptedRunOfTheFirstLevelBecomesAPortraitVideo)
     EXPECT_GT(facts.lumaSpread, 40) << "the frame at 1 s shows the level, not a blank";
     // The run's footsteps loop plays from the first tap: the video carries it.
     EXPECT_EQ(facts.audioCodec, "aac");
+    EXPECT_EQ(facts.audioRate, 48000);
+    EXPECT_EQ(facts.audioChannels, 2);
     EXPECT_GT(facts.audioPeak, 0.01f) << "the audio track carries the sounds that played";
     fs::remove_all(folder);
 }

@@ -1,5 +1,6 @@
 #include "tools/sounds/SoundSynth.h"
 
+#include "engine/audio/OggFile.h"
 #include "engine/audio/WavFile.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,12 @@
 
 namespace {
 
-constexpr int RATE = 22050;
+constexpr int RATE = tools::SAMPLE_RATE;
+
+std::filesystem::path ShippedFile(const tools::SoundRecipe& recipe)
+{
+    return std::filesystem::path(TOBBLE_TEST_ASSETS) / "sounds" / (recipe.name + (recipe.compressed ? ".ogg" : ".wav"));
+}
 
 std::vector<uint8_t> FileBytes(const std::filesystem::path& file)
 {
@@ -27,7 +33,11 @@ TEST(SoundSynthTest, TheGameGetsEveryEffectItPlays)
     std::set<std::string> names;
     for (const tools::SoundRecipe& recipe : tools::GameSoundRecipes())
         names.insert(recipe.name);
-    EXPECT_EQ(names, (std::set<std::string>{"coin", "item", "punch", "saw", "ragdoll", "tap", "win", "lose", "run"}));
+    std::set<std::string> expected{"coin", "item", "punch", "saw", "ragdoll", "tap", "win", "lose", "run", "click",
+                                   "boss_hit", "boss_ko", "contest", "music_run", "music_stroll", "music_boss"};
+    for (int zone = 0; zone < tools::ZONE_TICKS; ++zone)
+        expected.insert("zone" + std::to_string(zone));
+    EXPECT_EQ(names, expected);
 }
 
 TEST(SoundSynthTest, RenderingIsRepeatableAndTheShippedFilesAreWhatItMakes)
@@ -35,16 +45,46 @@ TEST(SoundSynthTest, RenderingIsRepeatableAndTheShippedFilesAreWhatItMakes)
     for (const tools::SoundRecipe& recipe : tools::GameSoundRecipes()) {
         const std::vector<float> samples = tools::Render(recipe, RATE);
         EXPECT_EQ(samples, tools::Render(recipe, RATE)) << recipe.name;
-        const std::vector<uint8_t> bytes = tools::EncodeWav(samples, RATE);
         // Regenerate with: tobble-sounds assets/sounds
-        EXPECT_EQ(bytes, FileBytes(std::filesystem::path(TOBBLE_TEST_ASSETS) / "sounds" / (recipe.name + ".wav")))
-            << recipe.name << ".wav is out of date";
+        if (!recipe.compressed) {
+            EXPECT_EQ(tools::EncodeWav(samples, RATE), FileBytes(ShippedFile(recipe)))
+                << recipe.name << ".wav is out of date";
+            continue;
+        }
+        // A lossy file cannot match to the bit: it must decode to the rendered loop, as long, with little error.
+        std::string error;
+        const std::optional<engine::AudioClip> clip = engine::OggFile::Decode(FileBytes(ShippedFile(recipe)), RATE, &error);
+        ASSERT_TRUE(clip) << recipe.name << ": " << error;
+        ASSERT_EQ(clip->Frames(), samples.size()) << recipe.name << ".ogg is out of date";
+        double signal = 0.0;
+        double noise = 0.0;
+        for (size_t frame = 0; frame < samples.size(); ++frame) {
+            signal += static_cast<double>(samples[frame]) * samples[frame];
+            for (size_t channel = 0; channel < engine::AudioClip::CHANNELS; ++channel) {
+                const double difference = clip->samples[frame * engine::AudioClip::CHANNELS + channel] - samples[frame];
+                noise += difference * difference / engine::AudioClip::CHANNELS;
+            }
+        }
+        EXPECT_GT(10.0 * std::log10(signal / noise), 20.0) << recipe.name << ".ogg is out of date";
     }
 }
 
-TEST(SoundSynthTest, EffectsAreShortMonoAndPeakWhereTheRecipeSays)
+TEST(SoundSynthTest, TheMusicStaysWithinItsDownloadBudget)
+{
+    constexpr uintmax_t BUDGET = 600 * 1024;
+    uintmax_t total = 0;
+    for (const tools::SoundRecipe& recipe : tools::GameSoundRecipes())
+        if (recipe.name.starts_with("music_"))
+            total += std::filesystem::file_size(ShippedFile(recipe));
+    EXPECT_GT(total, 0u);
+    EXPECT_LE(total, BUDGET);
+}
+
+TEST(SoundSynthTest, EffectsAreShortStereoAndPeakWhereTheRecipeSays)
 {
     for (const tools::SoundRecipe& recipe : tools::GameSoundRecipes()) {
+        if (recipe.compressed)
+            continue;
         std::string error;
         const std::optional<engine::AudioClip> clip =
             engine::WavFile::Decode(tools::EncodeWav(tools::Render(recipe, RATE), RATE), RATE, &error);
@@ -52,17 +92,22 @@ TEST(SoundSynthTest, EffectsAreShortMonoAndPeakWhereTheRecipeSays)
         EXPECT_NEAR(clip->Seconds(), recipe.seconds, 1.0 / RATE) << recipe.name;
         EXPECT_LE(clip->Seconds(), 2.0) << recipe.name;
         float peak = 0.0f;
-        for (float sample : clip->samples)
-            peak = std::max(peak, std::abs(sample));
+        size_t unequal = 0;
+        for (size_t frame = 0; frame < clip->Frames(); ++frame) {
+            unequal += clip->samples[frame * 2] != clip->samples[frame * 2 + 1] ? 1 : 0;
+            peak = std::max(peak, std::abs(clip->samples[frame * 2]));
+        }
+        EXPECT_EQ(unequal, 0u) << recipe.name << ": both sides play the same";
         EXPECT_NEAR(peak, recipe.peak, 1e-3f) << recipe.name;
     }
 }
 
-TEST(SoundSynthTest, TheRunLoopStartsAndEndsInSilenceSoItLoopsWithoutAClick)
+TEST(SoundSynthTest, LoopsStartAndEndInSilenceSoTheyLoopWithoutAClick)
 {
     for (const tools::SoundRecipe& recipe : tools::GameSoundRecipes()) {
-        if (recipe.name != "run")
+        if (!recipe.compressed)
             continue;
+        SCOPED_TRACE(recipe.name);
         const std::vector<float> samples = tools::Render(recipe, RATE);
         EXPECT_NEAR(samples.front(), 0.0f, 0.01f);
         EXPECT_NEAR(samples.back(), 0.0f, 0.01f);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <utility>
 
 namespace tools {
 
@@ -69,10 +71,14 @@ void AddTone(const Tone& tone, int sampleRate, std::vector<float>& out)
     }
 }
 
-void Smooth(std::vector<float>& samples, float coefficient)
+// The recipes' coefficients were tuned at this rate; other rates get the same cut-off.
+constexpr double SMOOTHING_RATE = 22050.0;
+
+void Smooth(std::vector<float>& samples, float coefficient, int sampleRate)
 {
     if (coefficient >= 1.0f)
         return;
+    coefficient = static_cast<float>(1.0 - std::pow(1.0 - coefficient, SMOOTHING_RATE / sampleRate));
     float previous = 0.0f;
     for (float& sample : samples) {
         previous += coefficient * (sample - previous);
@@ -145,7 +151,7 @@ Tone Hiss(uint32_t seed, double start, double length, float gain, Envelope envel
 SoundRecipe RunLoop()
 {
     // Two bars of a soft pulse at 120 beats a minute: every beat a low thump, off-beats a faint tick.
-    SoundRecipe loop{"run", 2.0, {}, 0.5f, 0.3f};
+    SoundRecipe loop{"run", 2.0, {}, 0.5f, 0.3f, true};
     const float bass[4] = {110.0f, 110.0f, 130.81f, 98.0f};
     for (int beat = 0; beat < 4; ++beat) {
         const double at = beat * 0.5;
@@ -154,6 +160,108 @@ SoundRecipe RunLoop()
         loop.tones.push_back(Hiss(100u + static_cast<uint32_t>(beat), at + 0.25, 0.05, 0.15f, Pluck(0.02, 0.02)));
     }
     return loop;
+}
+
+float Semitones(float hz, int steps)
+{
+    return hz * static_cast<float>(std::pow(2.0, steps / 12.0));
+}
+
+// The shape of a music loop: bars of four beats, one chord a bar (a root and whether its third is minor).
+struct Song
+{
+    const char* name;
+    double bpm;
+    std::vector<std::pair<float, bool>> chords;
+    // Hand claps on beats two and four.
+    bool claps;
+    uint32_t seed;
+};
+
+// Kick on one and three, hats on the off-beats, a bass note a beat, a soft pad and an arpeggio of eighths. Every
+// note ends inside the loop, so the seam is silent-free of clicks.
+SoundRecipe MusicLoop(const Song& song)
+{
+    const double beat = 60.0 / song.bpm;
+    SoundRecipe loop{song.name, beat * 4.0 * static_cast<double>(song.chords.size()), {}, 0.6f, 0.5f, true};
+    for (size_t bar = 0; bar < song.chords.size(); ++bar) {
+        const auto [root, minor] = song.chords[bar];
+        const float chord[3] = {root, Semitones(root, minor ? 3 : 4), Semitones(root, 7)};
+        const double barStart = beat * 4.0 * static_cast<double>(bar);
+        for (const float note : chord)
+            loop.tones.push_back(Note(Wave::Triangle, note * 2.0f, barStart, beat * 3.9, 0.12f, {0.08, 0.3, 0.7f, 0.3}));
+        for (int step = 0; step < 4; ++step) {
+            const double at = barStart + beat * step;
+            loop.tones.push_back(Note(Wave::Triangle, root * 0.5f, at, beat * 0.85, 0.5f, {0.005, 0.1, 0.6f, 0.1}));
+            if (step % 2 == 0)
+                loop.tones.push_back(Glide(Wave::Sine, 150.0f, 45.0f, at, 0.16, 0.9f, {0.002, 0.05, 0.5f, 0.08}));
+            else if (song.claps)
+                loop.tones.push_back(Hiss(song.seed + static_cast<uint32_t>(bar * 4 + step), at, 0.09, 0.35f,
+                                          Pluck(0.03, 0.05)));
+            loop.tones.push_back(Hiss(song.seed + 500u + static_cast<uint32_t>(bar * 4 + step), at + beat * 0.5,
+                                      0.035, 0.1f, Pluck(0.01, 0.02)));
+            const int arpeggio[4] = {0, 1, 2, 1};
+            for (int half = 0; half < 2; ++half)
+                loop.tones.push_back(Note(Wave::Square, chord[arpeggio[(step * 2 + half) % 4]] * 4.0f,
+                                          at + beat * 0.5 * half, beat * 0.45, 0.05f, Pluck(0.05, 0.05)));
+        }
+    }
+    return loop;
+}
+
+void AddMusic(std::vector<SoundRecipe>& recipes)
+{
+    // A major, cheerful run; a second run in another key; the boss in minor, faster, with claps.
+    const float a = 220.0f;
+    const float c = 261.63f;
+    const float d = 293.66f;
+    const float e = 329.63f;
+    const float f = 174.61f;
+    const float g = 196.0f;
+    recipes.push_back(MusicLoop({"music_run", 120.0, {{c, false}, {a, true}, {f, false}, {g, false},
+                                                      {c, false}, {a, true}, {d, true}, {g, false}}, false, 300u}));
+    recipes.push_back(MusicLoop({"music_stroll", 112.0, {{g, false}, {e * 0.5f, true}, {c, false}, {d, false},
+                                                         {g, false}, {e * 0.5f, true}, {a, true}, {d, false}}, false, 400u}));
+    recipes.push_back(MusicLoop({"music_boss", 140.0, {{a, true}, {a, true}, {f, false}, {g, false},
+                                                       {a, true}, {a, true}, {e * 0.5f, false}, {e * 0.5f, false}}, true, 600u}));
+}
+
+void AddInterfaceAndFinaleSounds(std::vector<SoundRecipe>& recipes)
+{
+    recipes.push_back(
+        {"click", 0.05, {Glide(Wave::Square, 1400.0f, 1000.0f, 0.0, 0.045, 1.0f, Pluck(0.015, 0.02))}, 0.5f, 0.45f});
+    recipes.push_back({"boss_hit",
+                       0.3,
+                       {Glide(Wave::Sine, 130.0f, 35.0f, 0.0, 0.28, 1.0f, {0.002, 0.08, 0.45f, 0.1}),
+                        Glide(Wave::Square, 220.0f, 110.0f, 0.0, 0.1, 0.3f, Pluck(0.04, 0.04)),
+                        Hiss(31u, 0.0, 0.08, 0.7f, Pluck(0.03, 0.04))},
+                       0.35f,
+                       0.9f});
+    recipes.push_back({"boss_ko",
+                       0.85,
+                       {Glide(Wave::Sine, 90.0f, 28.0f, 0.0, 0.5, 1.0f, {0.002, 0.15, 0.5f, 0.2}),
+                        Hiss(37u, 0.0, 0.2, 0.8f, Pluck(0.06, 0.1)),
+                        Glide(Wave::Triangle, 1200.0f, 300.0f, 0.15, 0.65, 0.45f, {0.02, 0.1, 0.8f, 0.2})},
+                       0.5f,
+                       0.9f});
+    // A pentatonic climb, one step a zone.
+    const int steps[ZONE_TICKS] = {0, 2, 4, 7, 9, 12, 14, 16};
+    for (int zone = 0; zone < ZONE_TICKS; ++zone)
+        recipes.push_back({"zone" + std::to_string(zone),
+                           0.1,
+                           {Note(Wave::Triangle, Semitones(660.0f, steps[zone]), 0.0, 0.09, 1.0f, Pluck(0.03, 0.04)),
+                            Note(Wave::Sine, Semitones(1320.0f, steps[zone]), 0.0, 0.06, 0.4f, Pluck(0.02, 0.03))},
+                           0.8f,
+                           0.6f});
+    // The tapping contest's beat: a kick a beat and a clap on two and four, at 150 beats a minute.
+    SoundRecipe contest{"contest", 1.6, {}, 0.5f, 0.6f, true};
+    for (int step = 0; step < 4; ++step) {
+        const double at = step * 0.4;
+        contest.tones.push_back(Glide(Wave::Sine, 160.0f, 50.0f, at, 0.18, 1.0f, {0.002, 0.05, 0.5f, 0.08}));
+        if (step % 2 == 1)
+            contest.tones.push_back(Hiss(41u + static_cast<uint32_t>(step), at, 0.1, 0.5f, Pluck(0.03, 0.05)));
+    }
+    recipes.push_back(contest);
 }
 } // namespace
 
@@ -209,6 +317,8 @@ std::vector<SoundRecipe> GameSoundRecipes()
     }
     recipes.push_back(defeat);
     recipes.push_back(RunLoop());
+    AddInterfaceAndFinaleSounds(recipes);
+    AddMusic(recipes);
     return recipes;
 }
 
@@ -217,14 +327,16 @@ std::vector<float> Render(const SoundRecipe& recipe, int sampleRate)
     std::vector<float> samples(static_cast<size_t>(std::lround(recipe.seconds * sampleRate)), 0.0f);
     for (const Tone& tone : recipe.tones)
         AddTone(tone, sampleRate, samples);
-    Smooth(samples, recipe.smoothing);
+    Smooth(samples, recipe.smoothing, sampleRate);
     Normalise(samples, recipe.peak);
     return samples;
 }
 
 std::vector<uint8_t> EncodeWav(const std::vector<float>& samples, int sampleRate)
 {
-    const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    constexpr uint16_t CHANNELS = 2;
+    constexpr uint16_t FRAME_BYTES = CHANNELS * 2;
+    const auto dataBytes = static_cast<uint32_t>(samples.size() * FRAME_BYTES);
     std::vector<uint8_t> bytes;
     bytes.reserve(44 + dataBytes);
     PutTag(bytes, "RIFF");
@@ -233,16 +345,17 @@ std::vector<uint8_t> EncodeWav(const std::vector<float>& samples, int sampleRate
     PutTag(bytes, "fmt ");
     PutU32(bytes, 16);
     PutU16(bytes, 1);
-    PutU16(bytes, 1);
+    PutU16(bytes, CHANNELS);
     PutU32(bytes, static_cast<uint32_t>(sampleRate));
-    PutU32(bytes, static_cast<uint32_t>(sampleRate) * 2);
-    PutU16(bytes, 2);
+    PutU32(bytes, static_cast<uint32_t>(sampleRate) * FRAME_BYTES);
+    PutU16(bytes, FRAME_BYTES);
     PutU16(bytes, 16);
     PutTag(bytes, "data");
     PutU32(bytes, dataBytes);
     for (float sample : samples) {
         const auto value = static_cast<int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
-        PutU16(bytes, static_cast<uint16_t>(value));
+        for (uint16_t channel = 0; channel < CHANNELS; ++channel)
+            PutU16(bytes, static_cast<uint16_t>(value));
     }
     return bytes;
 }

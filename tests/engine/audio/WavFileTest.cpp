@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,18 +63,27 @@ std::vector<uint8_t> Wav(const Format& format, const std::vector<int16_t>& sampl
     return bytes;
 }
 
-TEST(WavFileTest, StereoIsMixedDownAndTheRateConverted)
+TEST(WavFileTest, StereoKeepsItsSidesAndTheRateIsConverted)
 {
-    // Two stereo frames at 8 kHz, read at 16 kHz: the mono values are interpolated in between.
+    // Two stereo frames at 8 kHz, read at 16 kHz: each side is interpolated in between on its own.
     const std::vector<uint8_t> bytes = Wav({1, 2, 8000, 16}, {16384, 0, -16384, -16384});
     std::string error;
     const std::optional<engine::AudioClip> clip = WavFile::Decode(bytes, 16000, &error);
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->sampleRate, 16000);
-    ASSERT_EQ(clip->samples.size(), 4u);
-    EXPECT_FLOAT_EQ(clip->samples[0], 0.25f);
-    EXPECT_FLOAT_EQ(clip->samples[1], -0.125f);
-    EXPECT_FLOAT_EQ(clip->samples[2], -0.5f);
+    ASSERT_EQ(clip->Frames(), 4u);
+    const float expected[] = {0.5f, 0.0f, 0.0f, -0.25f, -0.5f, -0.5f};
+    for (size_t index = 0; index < std::size(expected); ++index)
+        EXPECT_FLOAT_EQ(clip->samples[index], expected[index]) << index;
+}
+
+TEST(WavFileTest, MonoPlaysTheSameOnBothSides)
+{
+    const std::vector<uint8_t> bytes = Wav({1, 1, 8000, 16}, {16384, -8192});
+    std::string error;
+    const std::optional<engine::AudioClip> clip = WavFile::Decode(bytes, 8000, &error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->samples, (std::vector<float>{0.5f, 0.5f, -0.25f, -0.25f}));
 }
 
 struct BrokenCase
