@@ -12,6 +12,11 @@
 
 namespace engine {
 
+namespace {
+// Music loops are seconds long; ten minutes bounds what one file may take.
+constexpr double MAX_SECONDS = 600.0;
+} // namespace
+
 std::optional<AudioClip> OggFile::Decode(std::span<const uint8_t> bytes, int targetRate, std::string* error)
 {
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
@@ -28,6 +33,11 @@ std::optional<AudioClip> OggFile::Decode(std::span<const uint8_t> bytes, int tar
     if (frames < 0 || !decoded || channels < 1 || channels > 2 || rate <= 0) {
         if (error)
             *error = "not an Ogg Vorbis file of one or two channels";
+        return std::nullopt;
+    }
+    if (static_cast<double>(frames) > MAX_SECONDS * rate) {
+        if (error)
+            *error = "longer than ten minutes";
         return std::nullopt;
     }
     std::vector<float> stereo(static_cast<size_t>(frames) * AudioClip::CHANNELS);

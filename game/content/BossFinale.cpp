@@ -5,6 +5,7 @@
 #include "game/content/MoneyMultiplayer.h"
 #include "game/content/MoneyMultiplyView.h"
 #include "game/content/TapBar.h"
+#include "game/services/MySound.h"
 #include "game/units/AnimationEventHandler.h"
 #include "game/units/BossUnit.h"
 #include "game/units/PlayerUnit.h"
@@ -101,6 +102,7 @@ void BossFinale::PlayerWin()
     player.OnDieEvent += engine::Bind(this, &BossFinale::RestoreTimeScale);
     _flightLimit = StartCoroutine(FlightLimit());
     OnContestWon();
+    Infrastructure::MySound::Play(Infrastructure::MySoundTypes::BossKnockOut);
     boss.Die();
     player.Idle();
     player.RotateTo(_cameraController->LookPoint().Position());

@@ -1,5 +1,7 @@
 #include "game/content/MoneyMultiplayer.h"
 
+#include "game/services/MySound.h"
+
 namespace Gameplay {
 
 engine::StaticEvent<float> MoneyMultiplayer::OnSetMultiplyEvent;
@@ -15,6 +17,7 @@ void MoneyMultiplayer::SetMultiply(Unit::BossSpine&)
 {
     if (_closed)
         return;
+    Infrastructure::MySound::PlayZoneTick(_multiplyValue);
     OnSetMultiplyEvent.Invoke(_multiplyValue);
 }
 

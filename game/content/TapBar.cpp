@@ -18,8 +18,10 @@ void TapBar::Awake()
 
 void TapBar::OnDestroy()
 {
-    if (_isStartTapping)
-        UI::HandUI::Stop();
+    if (!_isStartTapping)
+        return;
+    UI::HandUI::Stop();
+    Infrastructure::MySound::StopContestBeat();
 }
 
 void TapBar::Update()
@@ -43,6 +45,7 @@ void TapBar::StartTap()
     if (_tapPoint)
         UI::HandUI::TapAtTarget(*_tapPoint, HAND_TAP_COUNT);
     _isStartTapping = true;
+    Infrastructure::MySound::StartContestBeat();
     _tappingRoutine = StartCoroutine(TappingRoutine());
 }
 
@@ -59,6 +62,7 @@ engine::Routine TapBar::TappingRoutine()
     _tappingRoutine = {};
     UI::HandUI::Stop();
     _isStartTapping = false;
+    Infrastructure::MySound::StopContestBeat();
     if (_currentBarValue > 0.0f)
         OnTappingSuccessfulEvent.Invoke();
     else

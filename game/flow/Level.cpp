@@ -1,5 +1,8 @@
 #include "game/flow/Level.h"
 
+#include "engine/core/Runtime.h"
+#include "game/content/BossFinale.h"
+#include "game/flow/Statistics.h"
 #include "game/services/MySound.h"
 #include "game/units/PlayerUnit.h"
 
@@ -17,11 +20,20 @@ void Level::Reflect(engine::Fields<Level>& f)
 void Level::Start()
 {
     OnLevelLoaded.Invoke();
+    MySound::PlayMusic(MusicTrack());
     _levelProgress = LevelProgress(0.0f, 0.0f, PROGRESS_MAX);
     Unit::PlayerUnit& player = *_player;
     _startPosition = player.GetTransform().Position();
     player.OnFinishEvent += engine::Bind(this, &Level::OnWin);
     player.OnDieEvent += engine::Bind(this, &Level::OnLose);
+}
+
+std::string Level::MusicTrack() const
+{
+    if (engine::FindObjectOfType<Gameplay::BossFinale>())
+        return "music_boss";
+    // The other levels take turns with the two run tracks.
+    return Statistics::CurrentLevelIndex() % 2 == 0 ? "music_run" : "music_stroll";
 }
 
 void Level::OnDestroy()

@@ -8,6 +8,8 @@
 #include "game/flow/LevelProgress.h"
 #include "game/maker/ILevelStartSource.h"
 
+#include <string>
+
 namespace Unit {
 class PlayerUnit;
 }
@@ -49,6 +51,8 @@ public:
     const LevelProgress& CurrentProgress() const { return _levelProgress; }
 
 private:
+    // The music of this level: the boss track where a boss waits.
+    std::string MusicTrack() const;
     void OnWin();
     void OnLose();
     engine::Routine LoseAfterDelay();

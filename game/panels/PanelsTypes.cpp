@@ -20,6 +20,7 @@
 #include "game/panels/ResourceView.h"
 #include "game/panels/ResourceViewElement.h"
 #include "game/panels/SettingsExpandButton.h"
+#include "game/panels/MusicButton.h"
 #include "game/panels/SoundButton.h"
 #include "game/panels/VibroButton.h"
 #include "game/panels/WorldSpaceCanvas.h"
@@ -51,6 +52,7 @@ void RegisterPanelsTypes()
     registry.Register<UI::LevelDropDownList>("LevelDropDownList");
     registry.Register<UI::LoadLevelDevOption>("LoadLevelDevOption");
     registry.Register<UI::SoundButton>("SoundButton");
+    registry.Register<UI::MusicButton>("MusicButton");
 }
 
 } // namespace game

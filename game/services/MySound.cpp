@@ -22,4 +22,27 @@ void MySound::StopRunLoop()
     SoundHandler::Instance().StopRunLoop();
 }
 
+void MySound::PlayZoneTick(float factor)
+{
+    if (!Settings::SoundEnabled())
+        return;
+    SoundHandler::Instance().PlayZoneTick(factor);
+}
+
+void MySound::StartContestBeat()
+{
+    SoundHandler::Instance().StartContestBeat();
+}
+
+void MySound::StopContestBeat()
+{
+    if (SoundHandler* handler = SoundHandler::Existing())
+        handler->StopContestBeat();
+}
+
+void MySound::PlayMusic(const std::string& track)
+{
+    SoundHandler::Instance().PlayMusic(track);
+}
+
 } // namespace Infrastructure

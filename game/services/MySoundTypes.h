@@ -15,6 +15,9 @@ enum class MySoundTypes
     TapBar = 5,
     Win = 6,
     Lose = 7,
+    UiClick = 8,
+    BossHit = 9,
+    BossKnockOut = 10,
 };
 
 } // namespace Infrastructure
@@ -24,7 +27,7 @@ namespace engine {
 template <> struct EnumNames<Infrastructure::MySoundTypes>
 {
     static constexpr auto names = Infrastructure::SequentialEnumNames<Infrastructure::MySoundTypes>(
-        {"Coin", "Item", "Punch", "SawCut", "Ragdoll", "TapBar", "Win", "Lose"});
+        {"Coin", "Item", "Punch", "SawCut", "Ragdoll", "TapBar", "Win", "Lose", "UiClick", "BossHit", "BossKnockOut"});
 };
 
 } // namespace engine

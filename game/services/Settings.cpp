@@ -26,4 +26,15 @@ void Settings::SetSoundEnabled(bool enabled)
     engine::Audio::SetMuted(!enabled);
 }
 
+bool Settings::MusicEnabled()
+{
+    return engine::Prefs::GetInt(Music, 1) == 1;
+}
+
+void Settings::SetMusicEnabled(bool enabled)
+{
+    engine::Prefs::SetInt(Music, enabled ? 1 : 0);
+    engine::Audio::SetMusicMuted(!enabled);
+}
+
 } // namespace Infrastructure

@@ -20,8 +20,16 @@ public:
 
     // On only when the stored integer is exactly 1; on when the key is missing.
     static bool SoundEnabled();
-    // Also mutes or unmutes every sound at once, the run loop included.
+    // Also mutes or unmutes every effect at once, the run loop included; the music has its own switch.
     static void SetSoundEnabled(bool enabled);
+
+    // Store key of the music switch: integer 1 for on, 0 for off.
+    static constexpr const char* Music = "Music";
+
+    // On only when the stored integer is exactly 1; on when the key is missing.
+    static bool MusicEnabled();
+    // Also mutes or unmutes the music, where it is.
+    static void SetMusicEnabled(bool enabled);
 };
 
 } // namespace Infrastructure

@@ -1,5 +1,6 @@
 #include "game/units/BossUnit.h"
 
+#include "game/services/MySound.h"
 #include "game/units/BossAnimator.h"
 #include "game/units/Bubble.h"
 #include "game/units/EnemyRagdoll.h"
@@ -76,6 +77,7 @@ void BossUnit::Die()
 
 void BossUnit::GetHit()
 {
+    Infrastructure::MySound::Play(Infrastructure::MySoundTypes::BossHit);
     OnGetHitEvent.Invoke();
     if (auto* driver = dynamic_cast<Animators::BossAnimator*>(BaseUnitData().BaseAnimator.Get()))
         driver->PlayGetHit();

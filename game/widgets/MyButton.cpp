@@ -1,6 +1,7 @@
 #include "game/widgets/MyButton.h"
 
 #include "engine/tween/Tweens.h"
+#include "game/services/MySound.h"
 #include "game/services/MyVibration.h"
 
 namespace UI {
@@ -23,6 +24,7 @@ void MyButton::ClickButton()
         return;
     OnClick.Invoke();
     Infrastructure::MyVibration::Haptic(Infrastructure::MyHapticTypes::LightImpact);
+    Infrastructure::MySound::Play(Infrastructure::MySoundTypes::UiClick);
 }
 
 void MyButton::SetInteractable(bool value)

@@ -26,8 +26,12 @@ TEST(SoundTraceTest, AHeadlessWinTracesTheRunLoopTheCoinsAndTheWin)
         if (line["kind"] == "sound")
             sounds.push_back(line["name"]);
     ASSERT_FALSE(sounds.empty());
-    EXPECT_EQ(sounds.front(), "run") << "the loop starts with the run";
+    EXPECT_EQ(sounds[0], "music_run") << "the level's music starts with the level";
+    const auto firstRun = std::find(sounds.begin(), sounds.end(), "run");
+    EXPECT_LT(firstRun, std::find(sounds.begin(), sounds.end(), "coin")) << "the loop starts with the run";
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "run"), 1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "music_run"), 1) << "a second level start plays on";
+    EXPECT_GE(std::count(sounds.begin(), sounds.end(), "click"), 1) << "the interface clicks";
     EXPECT_GE(std::count(sounds.begin(), sounds.end(), "coin"), 1);
     EXPECT_EQ(sounds.back(), "win");
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "lose"), 0);

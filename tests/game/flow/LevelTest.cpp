@@ -157,7 +157,8 @@ TEST_P(LevelSoundTest, TheRunLoopPlaysWhileRunningAndTheEndingHasItsSound)
     std::vector<std::string> sounds;
     for (const auto& line : context.TraceOf("sound"))
         sounds.push_back(line["name"]);
-    std::vector<std::string> expected{"run"};
+    // The level's music starts with the level, the run loop with the run.
+    std::vector<std::string> expected{"music_run", "run"};
     if (c.sound)
         expected.push_back(c.sound);
     EXPECT_EQ(sounds, expected);

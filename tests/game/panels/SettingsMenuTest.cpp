@@ -1,5 +1,6 @@
 #include "support/FlowTestScene.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Prefs.h"
 #include "game/panels/SettingsExpandButton.h"
@@ -14,7 +15,9 @@ namespace {
 // Screen pixels of the shipped layout on 1080 x 1920 (the canvas reference size, so one unit is one pixel).
 constexpr glm::vec2 SETTINGS_BUTTON{970.0f, 1810.0f};
 constexpr glm::vec2 VIBRO_BUTTON{970.0f, 1660.0f};
-constexpr glm::vec2 CLOSE_BUTTON{970.0f, 1405.0f};
+constexpr glm::vec2 SOUND_BUTTON{970.0f, 1525.0f};
+constexpr glm::vec2 MUSIC_BUTTON{970.0f, 1390.0f};
+constexpr glm::vec2 CLOSE_BUTTON{970.0f, 1270.0f};
 constexpr glm::vec2 PANEL_GAP{1040.0f, 1470.0f}; // inside the open panel, beside its switches
 
 // The settings button of the shipped game scene, under a stand-in for the game window's canvas.
@@ -64,10 +67,13 @@ protected:
     engine::RectTransform* touchArea = nullptr;
 };
 
-TEST_F(SettingsMenuTest, ThePanelIsClosedAtOnceATenthOfASecondAfterStart)
+TEST_F(SettingsMenuTest, ThePanelStartsClosedAndIsStillClosedATenthOfASecondAfterStart)
 {
     ASSERT_TRUE(button && vibro);
-    EXPECT_FLOAT_EQ(PanelY(), 0.0f) << "laid out open in the scene";
+    // Laid out closed, so that the first frames of a level never show it open.
+    EXPECT_FLOAT_EQ(PanelY(), PanelHeight());
+    EXPECT_FALSE(PanelTakesTouches());
+    EXPECT_FLOAT_EQ(panel->GetComponent<engine::CanvasGroup>()->Alpha(), 0.0f);
     context.RunSeconds(UI::SettingsExpandButton::START_CLOSE_DELAY);
     context.Frame();
     EXPECT_FLOAT_EQ(PanelY(), PanelHeight());
@@ -168,6 +174,35 @@ TEST_F(SettingsMenuTest, TheVibrationSwitchStoresShowsAndPulses)
         EXPECT_EQ(VibroPicture().Name(), c.picture);
         EXPECT_EQ(HapticCount("LightImpact") - before, c.pulses);
         EXPECT_TRUE(button->IsActivated()) << "the switch does not close the menu";
+    }
+}
+
+TEST_F(SettingsMenuTest, TheMusicAndSoundSwitchesAreSavedAndSilenceOnlyTheirOwn)
+{
+    context.RunSeconds(0.2);
+    Tap(SETTINGS_BUTTON);
+    context.RunSeconds(0.4);
+    struct Case
+    {
+        glm::vec2 tap;
+        int sound; // stored value after the tap, -1 for no key yet
+        int music;
+    };
+    // Each tap flips one switch; the other stays as it was, stored and heard.
+    const Case cases[] = {
+        {MUSIC_BUTTON, -1, 0},
+        {SOUND_BUTTON, 0, 0},
+        {MUSIC_BUTTON, 0, 1},
+        {SOUND_BUTTON, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sound) + " " + std::to_string(c.music));
+        Tap(c.tap);
+        context.Frame();
+        EXPECT_EQ(engine::Prefs::GetInt("Sound", -1), c.sound);
+        EXPECT_EQ(engine::Prefs::GetInt("Music", -1), c.music);
+        EXPECT_EQ(engine::Audio::IsMuted(), c.sound == 0);
+        EXPECT_EQ(engine::Audio::IsMusicMuted(), c.music == 0);
     }
 }
 
