@@ -31,7 +31,8 @@ constexpr int VIDEO_FRAMES_PER_SECOND = 60;
 constexpr glm::ivec2 VIDEO_SIZE{1080, 1920};
 // About 15 seconds of a played window.
 constexpr int MOVED_ASIDE_FRAMES = 900;
-constexpr const char* PAUSED_MESSAGE = "Paused \xE2\x80\x94 click or press Esc to resume";
+// The pause screen's title; its resume plate, a click anywhere or Escape resumes.
+constexpr const char* PAUSED_MESSAGE = "Paused";
 
 int Fail(const std::string& reason)
 {
@@ -178,7 +179,10 @@ public:
         if (events.recordingToggled && !_fixed)
             ToggleRecording();
         ShowStoreNotice();
-        _device.Present(_window.DrawableSize(), _window.ViewOrigin(), _paused ? PAUSED_MESSAGE : "");
+        // Screenshots and videos show the game alone; a played window offers the pause button.
+        const bool pauseButton = !_fixed && !_paused;
+        _window.Pointer().SetPauseButtonShown(pauseButton);
+        _device.Present(_window.DrawableSize(), _window.ViewOrigin(), _paused ? PAUSED_MESSAGE : "", pauseButton);
         if (_video.IsOpen() && !_fixed)
             engine::GraphicsDevice::DrawRecordingMark(_window.DrawableSize());
         _window.SwapBuffers();
@@ -209,8 +213,8 @@ private:
         engine::ScreenOverlay::SetNotice(StoreNoticeLines(trouble, _movedAside));
     }
 
-    // Out of focus, or on Escape, the game stops (its time scale untouched) and falls silent; a click on the
-    // window or Escape again resumes it.
+    // Out of focus (a hidden browser tab too), on Escape or the pause button, the game stops (its time scale
+    // untouched), falls silent and shows the pause screen; its resume plate (any click) or Escape resumes it.
     void HandlePause(const engine::WindowEvents& events)
     {
         if (_shot)

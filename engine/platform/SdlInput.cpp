@@ -1,6 +1,7 @@
 #include "engine/platform/SdlInput.h"
 
 #include "engine/platform/Input.h"
+#include "engine/platform/PauseButton.h"
 
 #include <SDL.h>
 
@@ -122,9 +123,9 @@ void SdlInput::OnMouseButton(bool down, glm::vec2 windowPoint)
         _mouseHeld = true;
         // Captured, the mouse keeps reporting outside the window, so the release ends the drag.
         SDL_CaptureMouse(SDL_TRUE);
-        _mouseSwallowed = _holdBack;
-        if (_holdBack) {
-            _resumeRequested = true;
+        _mouseSwallowed = _holdBack || OnPauseButton(position);
+        if (_mouseSwallowed) {
+            (_holdBack ? _resumeRequested : _pauseRequested) = true;
             return;
         }
         Input::QueuePointer(PointerPhase::Down, position);
@@ -154,9 +155,10 @@ void SdlInput::OnFinger(int64_t finger, PointerPhase phase, glm::vec2 normalised
         if (_fingers.contains(finger))
             return;
         _fingers[finger] = position;
-        _swallowedFingers[finger] = _holdBack;
-        if (_holdBack) {
-            _resumeRequested = true;
+        const bool swallowed = _holdBack || OnPauseButton(position);
+        _swallowedFingers[finger] = swallowed;
+        if (swallowed) {
+            (_holdBack ? _resumeRequested : _pauseRequested) = true;
             return;
         }
         Input::QueueTouch(finger, PointerPhase::Down, position);
@@ -176,6 +178,18 @@ void SdlInput::OnFinger(int64_t finger, PointerPhase phase, glm::vec2 normalised
     _swallowedFingers.erase(finger);
     if (!swallowed)
         Input::QueueTouch(finger, PointerPhase::Up, position);
+}
+
+bool SdlInput::OnPauseButton(glm::vec2 viewPoint) const
+{
+    return _pauseButtonShown && PauseButton::In(_mapping.viewSize).Contains(viewPoint);
+}
+
+bool SdlInput::TakePauseRequest()
+{
+    const bool requested = _pauseRequested;
+    _pauseRequested = false;
+    return requested;
 }
 
 bool SdlInput::TakeResumeRequest()

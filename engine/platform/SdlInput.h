@@ -31,7 +31,7 @@ struct ViewMapping
 // the primary pointer; a drag keeps the mouse captured, so a release outside the window still ends it. While
 // presses are held back (the pause overlay is up) a press only asks to resume, and neither it nor its release
 // reaches the game. The arrow keys (or A and D) and space are the keyboard's finger (KeyboardPointer); presses of
-// the number keys and letters also reach Input's key query.
+// the number keys and letters also reach Input's key query. A press on the shown pause button only asks to pause.
 class SdlInput
 {
 public:
@@ -55,15 +55,23 @@ public:
     void SetHoldingBackPresses(bool holdBack);
     // A press arrived while presses were held back; reading it clears it.
     bool TakeResumeRequest();
+    // With the pause button shown, a press on it asks to pause and never reaches the game.
+    void SetPauseButtonShown(bool shown) { _pauseButtonShown = shown; }
+    // The pause button was pressed; reading it clears it.
+    bool TakePauseRequest();
     // Ends every held press at its last position, as if released there (the window lost focus mid-drag).
     void ReleaseAll();
     bool MouseHeld() const { return _mouseHeld; }
 
 private:
+    bool OnPauseButton(glm::vec2 viewPoint) const;
+
     ViewMapping _mapping;
     KeyboardPointer _keyboard;
     bool _holdBack = false;
     bool _resumeRequested = false;
+    bool _pauseButtonShown = false;
+    bool _pauseRequested = false;
     bool _mouseHeld = false;
     bool _mouseSwallowed = false;
     glm::vec2 _mousePosition{0.0f};

@@ -308,6 +308,8 @@ WindowEvents Window::PollEvents()
         }
     }
     events.resumeRequested = _input.TakeResumeRequest();
+    if (_input.TakePauseRequest())
+        events.pauseToggled = true;
     return events;
 }
 

@@ -43,7 +43,7 @@ struct WindowEvents
     bool quit = false;
     bool focusLost = false;
     bool resumeRequested = false;
-    // Escape: pause a running game, resume a paused one.
+    // Escape or the pause button: pause a running game; Escape resumes a paused one.
     bool pauseToggled = false;
     bool screenshotRequested = false;
     // F9: start or stop a video recording.

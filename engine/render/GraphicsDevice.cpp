@@ -17,6 +17,10 @@
 namespace engine {
 
 namespace {
+constexpr const char* RESUME_LABEL = "RESUME";
+} // namespace
+
+namespace {
 GraphicsDevice* active = nullptr;
 } // namespace
 
@@ -200,7 +204,7 @@ void GraphicsDevice::ClearFrame()
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GraphicsDevice::Present(glm::ivec2 drawableSize, glm::ivec2 origin, std::string_view message)
+void GraphicsDevice::Present(glm::ivec2 drawableSize, glm::ivec2 origin, std::string_view message, bool pauseButton)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableSize.x, drawableSize.y);
@@ -212,12 +216,14 @@ void GraphicsDevice::Present(glm::ivec2 drawableSize, glm::ivec2 origin, std::st
                       origin.y + _viewSize.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     const std::vector<std::string>& notes = ScreenOverlay::Lines();
-    if (message.empty() && notes.empty())
+    if (message.empty() && notes.empty() && !pauseButton)
         return;
     glViewport(origin.x, origin.y, _viewSize.x, _viewSize.y);
+    if (pauseButton)
+        _ui->DrawPauseButton(_viewSize);
     _ui->DrawNotes(notes, _viewSize);
     if (!message.empty())
-        _ui->DrawMessage(message, _viewSize);
+        _ui->DrawPauseScreen(message, RESUME_LABEL, _viewSize);
     glViewport(0, 0, drawableSize.x, drawableSize.y);
 }
 

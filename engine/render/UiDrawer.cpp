@@ -1,6 +1,7 @@
 #include "engine/render/UiDrawer.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/PauseButton.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Shaders.h"
@@ -210,24 +211,51 @@ void UiDrawer::DrawScreen(const UiDrawList& list, glm::ivec2 viewSize)
     Flush(glm::ortho(0.0f, size.x, 0.0f, size.y, -10000.0f, 10000.0f));
 }
 
-void UiDrawer::DrawMessage(std::string_view text, glm::ivec2 targetSize)
+void UiDrawer::AddRectangle(glm::vec2 min, glm::vec2 max, glm::vec4 colour)
 {
-    const glm::vec2 size(targetSize);
-    const glm::vec4 shade(0.0f, 0.0f, 0.0f, 0.6f);
-    const Vertex corners[4] = {{{0, 0, 0}, {0, 0}, shade},
-                               {{size.x, 0, 0}, {1, 0}, shade},
-                               {{size.x, size.y, 0}, {1, 1}, shade},
-                               {{0, size.y, 0}, {0, 1}, shade}};
+    const Vertex corners[4] = {{{min.x, min.y, 0}, {0, 0}, colour},
+                               {{max.x, min.y, 0}, {1, 0}, colour},
+                               {{max.x, max.y, 0}, {1, 1}, colour},
+                               {{min.x, max.y, 0}, {0, 1}, colour}};
     AddTriangle(_white, corners[0], corners[1], corners[2]);
     AddTriangle(_white, corners[0], corners[2], corners[3]);
+}
+
+void UiDrawer::AddCentredLine(std::string_view text, float pixelSize, glm::vec2 centre, glm::vec4 colour)
+{
     Font& font = Font::Get();
-    const float pixelSize = std::clamp(std::round(size.y / 32.0f), 14.0f, 48.0f);
     std::vector<std::pair<int, glm::vec2>> glyphs;
     const float pen = LayOutLine(font, text, pixelSize, glyphs);
-    const glm::mat4 place =
-        glm::translate(glm::mat4(1.0f),
-                       glm::vec3(std::round((size.x - pen) * 0.5f), std::round(size.y * 0.5f - pixelSize * 0.35f), 0));
-    AddGlyphs(font, glyphs, pixelSize, pixelSize, place, glm::vec4(1.0f));
+    const glm::mat4 place = glm::translate(
+        glm::mat4(1.0f), glm::vec3(std::round(centre.x - pen * 0.5f), std::round(centre.y - pixelSize * 0.35f), 0));
+    AddGlyphs(font, glyphs, pixelSize, pixelSize, place, colour);
+}
+
+void UiDrawer::DrawPauseScreen(std::string_view title, std::string_view button, glm::ivec2 targetSize)
+{
+    const glm::vec2 size(targetSize);
+    AddRectangle({0, 0}, size, glm::vec4(0.0f, 0.0f, 0.0f, 0.6f));
+    const float titleSize = std::clamp(std::round(size.x / 9.0f), 18.0f, 120.0f);
+    AddCentredLine(title, titleSize, {size.x * 0.5f, size.y * 0.58f}, glm::vec4(1.0f));
+    // The resume plate: what a player taps (any press resumes, the plate says where).
+    const glm::vec2 half(size.x * 0.25f, size.x * 0.07f);
+    const glm::vec2 centre(size.x * 0.5f, size.y * 0.45f);
+    AddRectangle(centre - half, centre + half, glm::vec4(1.0f, 1.0f, 1.0f, 0.95f));
+    AddCentredLine(button, std::round(half.y * 0.9f), centre, glm::vec4(0.2f, 0.45f, 0.9f, 1.0f));
+    glDisable(GL_DEPTH_TEST);
+    Flush(glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f));
+}
+
+void UiDrawer::DrawPauseButton(glm::ivec2 targetSize)
+{
+    const glm::vec2 size(targetSize);
+    const PauseButton button = PauseButton::In(targetSize);
+    AddRectangle(button.min, button.max, glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
+    const glm::vec2 extent = button.max - button.min;
+    const glm::vec4 blue(0.2f, 0.45f, 0.9f, 1.0f);
+    for (const float left : {0.3f, 0.58f})
+        AddRectangle(button.min + extent * glm::vec2(left, 0.25f), button.min + extent * glm::vec2(left + 0.12f, 0.75f),
+                     blue);
     glDisable(GL_DEPTH_TEST);
     Flush(glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f));
 }

@@ -32,8 +32,10 @@ public:
 
     void DrawWorld(const UiDrawList& list, const glm::mat4& viewProjection, glm::ivec2 viewSize);
     void DrawScreen(const UiDrawList& list, glm::ivec2 viewSize);
-    // A dimmed backdrop with one centred line of text over the whole target (the engine's own messages).
-    void DrawMessage(std::string_view text, glm::ivec2 targetSize);
+    // The pause screen: the view dimmed, `title` above the middle and a resume plate labelled `button` under it.
+    void DrawPauseScreen(std::string_view title, std::string_view button, glm::ivec2 targetSize);
+    // The pause button over a running game (PauseButton's square): a white plate with two bars.
+    void DrawPauseButton(glm::ivec2 targetSize);
     // Left-aligned lines of small text on a dimmed box in the target's top-left corner.
     void DrawNotes(const std::vector<std::string>& lines, glm::ivec2 targetSize);
 
@@ -66,6 +68,9 @@ private:
     void AddGlyphs(Font& font, const std::vector<std::pair<int, glm::vec2>>& glyphs, float fontSize, float pixelSize,
                    const glm::mat4& localToWorld, glm::vec4 color);
     void AddTriangle(unsigned int texture, const Vertex& a, const Vertex& b, const Vertex& c);
+    void AddRectangle(glm::vec2 min, glm::vec2 max, glm::vec4 colour);
+    // One line of white-font text of `colour`, centred on `centre`.
+    void AddCentredLine(std::string_view text, float pixelSize, glm::vec2 centre, glm::vec4 colour);
     void Flush(const glm::mat4& transform);
     unsigned int TextureFor(const Sprite& sprite, glm::vec2 rectSize);
     unsigned int ShapeMask(SpriteShape shape, int width, int height);

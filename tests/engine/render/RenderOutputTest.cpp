@@ -276,7 +276,7 @@ TEST_F(RenderOutputTest, SwitchingVirtualCamerasChangesTheViewByTheBlendsEnd)
     EXPECT_NEAR(glm::distance(camera.GetTransform().Position(), glm::vec3(5, 2, -2)), 0.0f, 1e-4f);
 }
 
-TEST_F(RenderOutputTest, TheWindowShowsTheViewLetterboxedAndThePauseMessageOverIt)
+TEST_F(RenderOutputTest, TheWindowShowsTheViewLetterboxedThePauseScreenAndThePauseButtonOverIt)
 {
     std::string reason;
     auto gl = render_test::GlTestWindow::Open({800, 640}, reason);
@@ -292,8 +292,10 @@ TEST_F(RenderOutputTest, TheWindowShowsTheViewLetterboxedAndThePauseMessageOverI
     const glm::ivec2 drawable = gl->window->DrawableSize();
     gl->device->Present(drawable, gl->window->ViewOrigin());
     const ImageRgba plain = gl->device->ReadWindow(drawable);
-    gl->device->Present(drawable, gl->window->ViewOrigin(), "Paused \xE2\x80\x94 click or press Esc to resume");
+    gl->device->Present(drawable, gl->window->ViewOrigin(), "Paused");
     const ImageRgba paused = gl->device->ReadWindow(drawable);
+    gl->device->Present(drawable, gl->window->ViewOrigin(), {}, true);
+    const ImageRgba withButton = gl->device->ReadWindow(drawable);
 
     const Rgb bar = PixelAt(plain, {100, 320});
     EXPECT_EQ(bar.Brightness(), 0) << "the bars beside a portrait view are black";
@@ -302,9 +304,16 @@ TEST_F(RenderOutputTest, TheWindowShowsTheViewLetterboxedAndThePauseMessageOverI
     EXPECT_LT(PixelAt(paused, {230, 630}).Brightness(), corner.Brightness()) << "the paused view is not dimmed";
     int white = 0;
     for (int x = 220; x < 580; ++x)
-        for (int y = 300; y < 340; ++y)
+        for (int y = 345; y < 400; ++y)
             white += PixelAt(paused, {x, y}).Brightness() > 600 ? 1 : 0;
-    EXPECT_GT(white, 50) << "no message text";
+    EXPECT_GT(white, 50) << "no title";
+    // The resume plate under the title (view x 90..270, y 263..313), its label in blue.
+    EXPECT_GT(PixelAt(paused, {220 + 98, 268}).Brightness(), 650) << "no resume plate";
+    // The pause button (view x 73..120, y 575..622): a white plate with blue bars, only when asked for.
+    EXPECT_GT(PixelAt(withButton, {220 + 80, 580}).Brightness(), 650) << "no pause button";
+    const Rgb pauseBar = PixelAt(withButton, {220 + 90, 598});
+    EXPECT_GT(pauseBar.b, pauseBar.r + 100) << "no pause bars";
+    EXPECT_NE(PixelAt(plain, {220 + 90, 598}).b, pauseBar.b);
 }
 
 TEST_F(RenderOutputTest, TheNoticeAboutTheSaveIsInTheWindowsTopCornerAndNeverInTheView)

@@ -168,4 +168,46 @@ TEST_F(SdlInputTest, TheFirstFingerIsThePrimaryPointerInViewPixels)
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
 }
 
+struct PauseButtonCase
+{
+    const char* name;
+    bool shown;
+    bool finger;
+    glm::vec2 windowPoint; // on 720 x 1280, origin top-left
+    bool pauses;
+};
+
+class PauseButtonPressTest : public SdlInputTest, public ::testing::WithParamInterface<PauseButtonCase>
+{
+};
+
+TEST_P(PauseButtonPressTest, APressOnTheShownButtonOnlyAsksToPause)
+{
+    const PauseButtonCase& test = GetParam();
+    input.SetPauseButtonShown(test.shown);
+    if (test.finger) {
+        const glm::vec2 normalised = test.windowPoint / glm::vec2(720.0f, 1280.0f);
+        input.OnFinger(3, PointerPhase::Down, normalised);
+        input.OnFinger(3, PointerPhase::Up, normalised);
+    } else {
+        input.OnMouseButton(true, test.windowPoint);
+        input.OnMouseButton(false, test.windowPoint);
+    }
+    context.Frame();
+    EXPECT_EQ(input.TakePauseRequest(), test.pauses);
+    EXPECT_FALSE(input.TakePauseRequest()) << "reading it clears it";
+    EXPECT_EQ(Input::GetMouseButtonDown(0), !test.pauses) << "a pausing press never reaches the game";
+    EXPECT_FALSE(input.TakeResumeRequest());
+}
+
+// The button's square on a 720-wide view: x 147..240, y 36..129 from the top.
+INSTANTIATE_TEST_SUITE_P(
+    Presses, PauseButtonPressTest,
+    ::testing::Values(PauseButtonCase{"MouseOnTheButton", true, false, {190, 80}, true},
+                      PauseButtonCase{"FingerOnTheButton", true, true, {190, 80}, true},
+                      PauseButtonCase{"ButtonHidden", false, false, {190, 80}, false},
+                      PauseButtonCase{"BesideTheButton", true, false, {300, 80}, false},
+                      PauseButtonCase{"BelowTheButton", true, true, {190, 160}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
