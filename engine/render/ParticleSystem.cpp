@@ -26,6 +26,7 @@ void ParticleSystem::Reflect(Fields<ParticleSystem>& fields)
         .Field("_endSize", &ParticleSystem::_endSize)
         .Field("_startColor", &ParticleSystem::_startColor)
         .Field("_endColor", &ParticleSystem::_endColor)
+        .Field("_palette", &ParticleSystem::_palette)
         .Field("_gravity", &ParticleSystem::_gravity)
         .Field("_drag", &ParticleSystem::_drag)
         .Field("_rate", &ParticleSystem::_rate)
@@ -113,7 +114,12 @@ bool ParticleSystem::AnyShowingUnder(const GameObject& object) const
 
 Color ParticleSystem::ColorOf(const Particle& particle) const
 {
-    return Color::Lerp(_startColor, _endColor, std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f));
+    const float t = std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f);
+    if (particle.paletteIndex >= 0 && static_cast<size_t>(particle.paletteIndex) < _palette.size()) {
+        const Color born = _palette[static_cast<size_t>(particle.paletteIndex)];
+        return Color::Lerp(born, {born.r, born.g, born.b, _endColor.a}, t);
+    }
+    return Color::Lerp(_startColor, _endColor, t);
 }
 
 float ParticleSystem::SizeOf(const Particle& particle) const
@@ -223,6 +229,9 @@ void ParticleSystem::EmitOne()
     particle.velocity = velocity;
     particle.lifetime = std::max(1e-3f, Between(_lifetime));
     particle.size = Between(_size);
+    if (!_palette.empty())
+        particle.paletteIndex =
+            std::min(static_cast<int>(NextUnit() * static_cast<float>(_palette.size())), static_cast<int>(_palette.size()) - 1);
     _particles.push_back(particle);
 }
 

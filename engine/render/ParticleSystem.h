@@ -61,6 +61,8 @@ struct Particle
     float age = 0.0f;
     float lifetime = 1.0f;
     float size = 1.0f;
+    // The palette colour it was given at birth; -1 for the system's start colour.
+    int paletteIndex = -1;
 };
 
 // Particles simulated in game time every frame, with or without a window, so that stop actions happen in
@@ -99,6 +101,10 @@ public:
     void SetLifetime(float minimum, float maximum) { _lifetime = {minimum, maximum}; }
     void SetBursts(std::vector<ParticleBurst> bursts) { _bursts = std::move(bursts); }
     void SetPlayOnAwake(bool play) { _playOnAwake = play; }
+    // With a palette, each new particle takes one of its colours (fading to the end colour's alpha) instead of
+    // the start colour; empty goes back to the start colour.
+    void SetPalette(std::vector<Color> palette) { _palette = std::move(palette); }
+    const std::vector<Color>& Palette() const { return _palette; }
 
     // Advances the system (the renderer calls this once a frame with the frame's game time).
     void Simulate(float deltaTime);
@@ -129,6 +135,7 @@ private:
     float _endSize = 1.0f; // size at the end of a particle's life, as a fraction of its start size
     Color _startColor = Color::White();
     Color _endColor{1.0f, 1.0f, 1.0f, 0.0f};
+    std::vector<Color> _palette;
     float _gravity = 0.0f; // multiples of 9.81 m/s² downwards
     float _drag = 0.0f;    // fraction of speed lost per second
     float _rate = 10.0f;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
+#include "game/flow/ConfettiPalette.h"
 #include "game/flow/LevelStartFailure.h"
 #include "game/flow/Statistics.h"
 #include "game/panels/ResourceHandler.h"
@@ -116,6 +117,7 @@ void MainController::LevelManager_OnLevelLoaded()
 void MainController::LevelManager_OnLevelCompleted()
 {
     if (engine::ParticleSystem* fireworks = _fireworksParticleSystem.Get()) {
+        fireworks->SetPalette(LevelConfettiPalette());
         fireworks->GetGameObject().SetActive(true);
         if (!fireworks->IsPlaying())
             fireworks->Play();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 using engine::GameObject;
@@ -153,6 +155,28 @@ TEST(ParticleSystemSeedTest, TheSameSeedGivesTheSameParticles)
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first, positions(7));
     EXPECT_NE(first, positions(8));
+}
+
+TEST_F(ParticleSystemTest, WithAPaletteEachParticleTakesOneOfItsColoursAndFadesToTheEndAlpha)
+{
+    ParticleSystem& system = MakeBurst("Confetti", ParticleStopAction::None, 1.0f, 40);
+    const engine::Color red{1, 0, 0, 1};
+    const engine::Color blue{0, 0, 1, 1};
+    system.SetPalette({red, blue});
+    context.Frame();
+    ASSERT_EQ(system.ParticleCount(), 40);
+    std::set<int> seen;
+    for (const engine::Particle& particle : system.Particles()) {
+        const engine::Color colour = system.ColorOf(particle);
+        ASSERT_TRUE(particle.paletteIndex == 0 || particle.paletteIndex == 1);
+        const engine::Color born = particle.paletteIndex == 0 ? red : blue;
+        EXPECT_EQ(glm::vec3(colour.r, colour.g, colour.b), glm::vec3(born.r, born.g, born.b));
+        seen.insert(particle.paletteIndex);
+        engine::Particle old = particle;
+        old.age = old.lifetime;
+        EXPECT_FLOAT_EQ(system.ColorOf(old).a, 0.0f) << "fades to the end colour's alpha";
+    }
+    EXPECT_EQ(seen.size(), 2u) << "both colours are used";
 }
 
 } // namespace
