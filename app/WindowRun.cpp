@@ -12,6 +12,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderScaler.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenOverlay.h"
 
@@ -26,6 +27,8 @@ namespace app {
 namespace {
 // Screenshot and video runs, and recordings, advance exactly this much game time a frame.
 constexpr double FIXED_FRAME = 1.0 / 60.0;
+// Frames longer than this (under 55 a second) make the scene draw at a smaller size.
+constexpr double FRAME_BUDGET = 1.0 / 55.0;
 constexpr int VIDEO_FRAMES_PER_SECOND = 60;
 // The portrait size advertising networks ask for.
 constexpr glm::ivec2 VIDEO_SIZE{1080, 1920};
@@ -187,6 +190,7 @@ public:
             engine::GraphicsDevice::DrawRecordingMark(_window.DrawableSize());
         _window.SwapBuffers();
         _deltaTime = _exactFrames || _video.IsOpen() ? FIXED_FRAME : _pacer.EndFrame(engine::Application::TargetFrameRate());
+        FollowFrameRate();
         return std::nullopt;
     }
 
@@ -234,6 +238,21 @@ private:
         _paused = paused;
         _window.Pointer().SetHoldingBackPresses(paused);
         engine::Audio::SetDevicePaused(paused);
+    }
+
+    // A machine too slow for the frame rate draws the scene at a smaller size. Screenshots, videos and runs of
+    // exact frames always draw at full size, so they repeat pixel for pixel.
+    void FollowFrameRate()
+    {
+        if (_shot || _exactFrames || _video.IsOpen()) {
+            _scaler = engine::RenderScaler(FRAME_BUDGET);
+            _device.SetRenderScale(1.0f);
+            return;
+        }
+        if (_paused || !_scaler.Feed(_deltaTime))
+            return;
+        _device.SetRenderScale(_scaler.Scale());
+        engine::Log::Info("Render scale {:.2f} (frames took {:.1f} ms)", _scaler.Scale(), _scaler.LastMedian() * 1000.0);
     }
 
     void FollowWindowSize()
@@ -349,6 +368,7 @@ private:
     bool _paused = false;
     int64_t _framesRun = 0;
     double _deltaTime = FIXED_FRAME;
+    engine::RenderScaler _scaler{FRAME_BUDGET};
     VideoEncoder _video;
     std::filesystem::path _videoPath;
     int64_t _samplesMixed = 0;

@@ -14,13 +14,14 @@ target_link_options(tobble-rush PRIVATE
     # (read from a file: their names begin with a dollar, which the build tools would expand).
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/LibraryFunctions.txt
     -sMINIFY_HTML=0
+    --js-library ${PROJECT_SOURCE_DIR}/cmake/web/PixelRatio.js
     --shell-file ${WEB_SHELL}
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${TOBBLE_WEB_FONT}@/fonts/DejaVuSans.ttf")
 # The page is relinked when its shell or any asset changes.
 file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set_property(TARGET tobble-rush APPEND PROPERTY LINK_DEPENDS ${WEB_SHELL} ${WEB_ASSET_FILES}
-    ${PROJECT_SOURCE_DIR}/cmake/web/LibraryFunctions.txt)
+    ${PROJECT_SOURCE_DIR}/cmake/web/LibraryFunctions.txt ${PROJECT_SOURCE_DIR}/cmake/web/PixelRatio.js)
 # A gzip copy beside each file of the page, for web/serve.py or any static host that serves precompressed files.
 add_custom_command(TARGET tobble-rush POST_BUILD
     COMMAND gzip -9 -n -k -f index.html index.js index.wasm index.data

@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/ScreenOverlay.h"
+#include "engine/render/Shaders.h"
 #include "engine/render/UiDrawer.h"
 #include "engine/ui/CanvasSystem.h"
 
@@ -22,6 +23,20 @@ constexpr const char* RESUME_LABEL = "RESUME";
 
 namespace {
 GraphicsDevice* active = nullptr;
+
+unsigned int MakeColorTexture(glm::ivec2 size, GLint filter)
+{
+    unsigned int texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
 } // namespace
 
 GraphicsDevice::GraphicsDevice(ProcAddressLoader loader, glm::ivec2 viewSize)
@@ -39,6 +54,8 @@ GraphicsDevice::GraphicsDevice(ProcAddressLoader loader, glm::ivec2 viewSize)
 #endif
     _description = std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", " +
                    reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    _copyProgram = std::make_unique<GlProgram>("copy", shaders::COPY_VERTEX, shaders::COPY_FRAGMENT);
+    glGenVertexArrays(1, &_copyVao);
     _scene = std::make_unique<SceneDrawer>();
     _ui = std::make_unique<UiDrawer>();
     _uiList = std::make_unique<UiDrawList>();
@@ -52,6 +69,7 @@ GraphicsDevice::~GraphicsDevice()
     _ui.reset();
     _scene.reset();
     DestroyTarget();
+    glDeleteVertexArrays(1, &_copyVao);
 }
 
 GraphicsDevice* GraphicsDevice::Active()
@@ -77,6 +95,55 @@ void GraphicsDevice::SetViewSize(glm::ivec2 size)
     CreateTarget();
 }
 
+glm::ivec2 GraphicsDevice::SceneSize() const
+{
+    if (_renderScale >= 1.0f)
+        return _viewSize;
+    return glm::max(glm::ivec2(glm::round(glm::vec2(_viewSize) * _renderScale)), glm::ivec2(1));
+}
+
+void GraphicsDevice::SetRenderScale(float scale)
+{
+    scale = std::clamp(scale, 0.1f, 1.0f);
+    if (scale == _renderScale)
+        return;
+    _renderScale = scale;
+    DestroySceneTarget();
+    CreateSceneTarget();
+    // Fewer pixels in the scene need fewer shadow texels.
+    _scene->SetShadowMapSize(scale < 1.0f ? SceneDrawer::SHADOW_MAP_SIZE / 2 : SceneDrawer::SHADOW_MAP_SIZE);
+}
+
+void GraphicsDevice::CreateSceneTarget()
+{
+    if (_renderScale >= 1.0f)
+        return;
+    const glm::ivec2 size = SceneSize();
+    _sceneColor = MakeColorTexture(size, GL_LINEAR);
+    glGenRenderbuffers(1, &_sceneDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glGenFramebuffers(1, &_sceneFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _sceneFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _sceneColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _sceneDepth);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+        throw std::runtime_error("the scaled scene target cannot be made");
+}
+
+void GraphicsDevice::DestroySceneTarget()
+{
+    if (_sceneFramebuffer)
+        glDeleteFramebuffers(1, &_sceneFramebuffer);
+    if (_sceneColor)
+        glDeleteTextures(1, &_sceneColor);
+    if (_sceneDepth)
+        glDeleteRenderbuffers(1, &_sceneDepth);
+    _sceneFramebuffer = _sceneColor = _sceneDepth = 0;
+}
+
 void GraphicsDevice::SetMultisampling(int samples)
 {
     _requestedSamples = std::max(samples, 0);
@@ -86,15 +153,14 @@ void GraphicsDevice::SetMultisampling(int samples)
 
 void GraphicsDevice::CreateTarget()
 {
-    glGenRenderbuffers(1, &_color);
-    glBindRenderbuffer(GL_RENDERBUFFER, _color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, _viewSize.x, _viewSize.y);
+    CreateSceneTarget();
+    _color = MakeColorTexture(_viewSize, GL_NEAREST);
     glGenRenderbuffers(1, &_depth);
     glBindRenderbuffer(GL_RENDERBUFFER, _depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, _viewSize.x, _viewSize.y);
     glGenFramebuffers(1, &_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -157,10 +223,11 @@ void GraphicsDevice::Resolve() const
 
 void GraphicsDevice::DestroyTarget()
 {
+    DestroySceneTarget();
     if (_framebuffer)
         glDeleteFramebuffers(1, &_framebuffer);
     if (_color)
-        glDeleteRenderbuffers(1, &_color);
+        glDeleteTextures(1, &_color);
     if (_depth)
         glDeleteRenderbuffers(1, &_depth);
     if (_msFramebuffer)
@@ -176,19 +243,32 @@ void GraphicsDevice::DestroyTarget()
 
 void GraphicsDevice::DrawFrame(Renderer& renderer)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, DrawTarget());
+    const bool scaled = _sceneFramebuffer != 0;
+    const glm::ivec2 sceneSize = SceneSize();
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? _sceneFramebuffer : DrawTarget());
     PassTimer::Begin();
-    _scene->Draw(renderer, _viewSize);
-    if (CanvasSystem* canvases = CanvasSystem::Find()) {
+    _scene->Draw(renderer, sceneSize);
+    CanvasSystem* canvases = CanvasSystem::Find();
+    if (canvases) {
         canvases->BuildDrawList(*_uiList);
         PassTimer::Mark("interface list");
+        // World canvases are tested against the scene's depth, so they are drawn at the scene's size.
         if (_scene->HasCamera())
-            _ui->DrawWorld(*_uiList, _scene->ViewProjection(), _viewSize);
+            _ui->DrawWorld(*_uiList, _scene->ViewProjection(), sceneSize);
         PassTimer::Mark("world interface");
+    }
+    if (scaled) {
+        // Straight into the view, past the multisampled target: the stretched scene has no edges left to smooth.
+        glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+        DrawTexture(_sceneColor, glm::ivec2(0), _viewSize);
+        PassTimer::Mark("scene upscale");
+    }
+    if (canvases) {
         _ui->DrawScreen(*_uiList, _viewSize);
         PassTimer::Mark("screen interface");
     }
-    Resolve();
+    if (!scaled)
+        Resolve();
     PassTimer::Mark("multisample resolve");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -211,10 +291,7 @@ void GraphicsDevice::Present(glm::ivec2 drawableSize, glm::ivec2 origin, std::st
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
-    glBlitFramebuffer(0, 0, _viewSize.x, _viewSize.y, origin.x, origin.y, origin.x + _viewSize.x,
-                      origin.y + _viewSize.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    DrawTexture(_color, origin, _viewSize);
     const std::vector<std::string>& notes = ScreenOverlay::Lines();
     if (message.empty() && notes.empty() && !pauseButton)
         return;
@@ -225,6 +302,25 @@ void GraphicsDevice::Present(glm::ivec2 drawableSize, glm::ivec2 origin, std::st
     if (!message.empty())
         _ui->DrawPauseScreen(message, RESUME_LABEL, _viewSize);
     glViewport(0, 0, drawableSize.x, drawableSize.y);
+}
+
+void GraphicsDevice::DrawTexture(unsigned int texture, glm::ivec2 origin, glm::ivec2 size) const
+{
+    glViewport(origin.x, origin.y, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    _copyProgram->Use();
+    _copyProgram->Set("uSource", 0);
+    _copyProgram->Set("uRect", glm::vec4(origin, size));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(_copyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GraphicsDevice::DrawRecordingMark(glm::ivec2 drawableSize)

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class GlProgram;
 class Renderer;
 class SceneDrawer;
 class UiDrawer;
@@ -19,6 +20,8 @@ struct UiDrawList;
 // an offscreen target of the view's size; Present copies it into the window, letterboxed, so a paused window can
 // show the last frame again and screenshots read exactly the game's pixels. Where the driver allows, the scene is
 // drawn into a multisampled target (anti-aliased edges) that is resolved into the view after each frame.
+// Below a render scale of 1 the 3D scene (and world canvases) is drawn into a smaller single-sampled target with a
+// smaller shadow map and stretched into the view; screen canvases are still drawn at the view's full size.
 class GraphicsDevice
 {
 public:
@@ -42,6 +45,11 @@ public:
     // Asks for `samples` per pixel (0 or 1: none), capped by the driver; the default is DEFAULT_SAMPLES.
     void SetMultisampling(int samples);
     static constexpr int DEFAULT_SAMPLES = 4;
+    // The share of the view's width and height the 3D scene is drawn at, in (0, 1]; 1 draws as without it.
+    float RenderScale() const { return _renderScale; }
+    void SetRenderScale(float scale);
+    // The size the 3D scene is drawn at.
+    glm::ivec2 SceneSize() const;
 
     // Draws the frame: the 3D scene, world canvases, then screen canvases.
     void DrawFrame(Renderer& renderer);
@@ -78,11 +86,15 @@ private:
     // The framebuffer the frame is drawn into; Resolve brings it into the view.
     unsigned int DrawTarget() const;
     void Resolve() const;
+    void CreateSceneTarget();
+    void DestroySceneTarget();
+    // Draws `texture` over the viewport `origin`, `size` of the bound framebuffer.
+    void DrawTexture(unsigned int texture, glm::ivec2 origin, glm::ivec2 size) const;
 
     glm::ivec2 _viewSize{0};
     int _requestedSamples = DEFAULT_SAMPLES;
     int _samples = 0;
-    // The view: single-sampled, what Present, ReadView and screenshots read.
+    // The view: single-sampled, what Present, ReadView and screenshots read; its colour is a texture.
     unsigned int _framebuffer = 0;
     unsigned int _color = 0;
     unsigned int _depth = 0;
@@ -90,6 +102,13 @@ private:
     unsigned int _msFramebuffer = 0;
     unsigned int _msColor = 0;
     unsigned int _msDepth = 0;
+    float _renderScale = 1.0f;
+    // The smaller target the scene is drawn into below scale 1.
+    unsigned int _sceneFramebuffer = 0;
+    unsigned int _sceneColor = 0; // a texture
+    unsigned int _sceneDepth = 0;
+    std::unique_ptr<GlProgram> _copyProgram;
+    unsigned int _copyVao = 0;
     std::unique_ptr<SceneDrawer> _scene;
     std::unique_ptr<UiDrawer> _ui;
     std::unique_ptr<UiDrawList> _uiList;

@@ -150,7 +150,7 @@ SceneDrawer::SceneDrawer()
 
     glGenTextures(1, &_shadowTexture);
     glBindTexture(GL_TEXTURE_2D, _shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, GL_DEPTH_COMPONENT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, _shadowMapSize, _shadowMapSize, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -235,6 +235,17 @@ void SceneDrawer::Draw(Renderer& renderer, glm::ivec2 size)
     glBindVertexArray(0);
 }
 
+void SceneDrawer::SetShadowMapSize(int size)
+{
+    size = std::max(size, 1);
+    if (size == _shadowMapSize)
+        return;
+    _shadowMapSize = size;
+    glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 glm::mat4 SceneDrawer::FitShadow(const Camera& camera, glm::vec3 lightDirection, float aspect) const
 {
     const glm::quat lightRotation = Transform::LookRotation(
@@ -257,7 +268,7 @@ glm::mat4 SceneDrawer::FitShadow(const Camera& camera, glm::vec3 lightDirection,
             }
     // Whole units of size and whole texels of position keep shadow edges still while the camera only moves.
     const glm::vec2 size = glm::ceil(glm::vec2(high - low)) + 1.0f;
-    const glm::vec2 texel = size / static_cast<float>(SHADOW_MAP_SIZE);
+    const glm::vec2 texel = size / static_cast<float>(_shadowMapSize);
     const glm::vec2 origin = glm::floor(glm::vec2(low) / texel) * texel;
     // Casters a little towards the light from the view still throw shadows into it (things up to about 20 tall).
     const float reach = 20.0f;
@@ -334,7 +345,7 @@ void SceneDrawer::DrawInstances(size_t slot, const std::vector<Instance>& instan
 void SceneDrawer::DrawShadows(const glm::mat4& lightViewProjection)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
-    glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
+    glViewport(0, 0, _shadowMapSize, _shadowMapSize);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);

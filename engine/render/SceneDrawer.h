@@ -31,6 +31,8 @@ public:
     SceneDrawer(const SceneDrawer&) = delete;
     SceneDrawer& operator=(const SceneDrawer&) = delete;
 
+    // The side of the shadow map in texels; SHADOW_MAP_SIZE until set.
+    void SetShadowMapSize(int size);
     // Draws what the main camera sees into the framebuffer bound now, `size` pixels large.
     void Draw(Renderer& renderer, glm::ivec2 size);
     // The camera transform and projection used for the last Draw (world canvases are drawn with them).
@@ -87,6 +89,7 @@ private:
     std::array<GpuMesh, MESH_SLOTS> _meshes{};
     unsigned int _instanceBuffer = 0;
     unsigned int _emptyVao = 0;
+    int _shadowMapSize = SHADOW_MAP_SIZE;
     unsigned int _shadowTexture = 0;
     unsigned int _shadowFramebuffer = 0;
     unsigned int _particleVao = 0;

@@ -221,4 +221,25 @@ void main()
 }
 )";
 
+// A texture drawn over the whole viewport: one texel a pixel when the sizes match (with nearest filtering, an exact
+// copy), stretched otherwise. Drawn rather than blitted: software drivers blit far slower than they draw.
+inline constexpr const char* COPY_VERTEX = R"(
+void main()
+{
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* COPY_FRAGMENT = R"(
+uniform sampler2D uSource;
+// The viewport's origin and size in the target's pixels.
+uniform vec4 uRect;
+layout(location = 0) out vec4 fragColor;
+void main()
+{
+    fragColor = texture(uSource, (gl_FragCoord.xy - uRect.xy) / uRect.zw);
+}
+)";
+
 } // namespace engine::shaders

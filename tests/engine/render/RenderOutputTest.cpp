@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -646,4 +647,67 @@ TEST_F(RenderOutputTest, ALabelShadowFallsBelowTheTextOnlyWhenItHasAColour)
         else
             EXPECT_EQ(red, 0);
     }
+}
+
+TEST_F(RenderOutputTest, TheWindowShowsTheViewPixelForPixel)
+{
+    std::string reason;
+    auto gl = render_test::GlTestWindow::Open({800, 640}, reason);
+    if (!gl)
+        GTEST_SKIP() << "no OpenGL 3.3 window: " << reason;
+    MakeStage();
+    MakeCamera({0, 3, -6}, {0, 0.5f, 0});
+    MakeTitle("TOBBLE");
+    context.Frame();
+    const glm::ivec2 drawable = gl->window->DrawableSize();
+    const glm::ivec2 origin = gl->window->ViewOrigin();
+    gl->device->Present(drawable, origin);
+    const ImageRgba window = gl->device->ReadWindow(drawable);
+    const ImageRgba view = gl->device->ReadView();
+    int different = 0;
+    for (int y = 0; y < view.height; ++y)
+        for (int x = 0; x < view.width; ++x)
+            different += std::memcmp(view.At(x, y), window.At(origin.x + x, drawable.y - view.height - origin.y + y), 3) != 0;
+    EXPECT_EQ(different, 0);
+}
+
+TEST_F(RenderOutputTest, BelowFullScaleTheSceneIsStretchedAndTheInterfaceStaysSharp)
+{
+    OPEN_GL_WINDOW_OR_SKIP(gl, VIEW);
+    MakeStage();
+    const engine::Camera& camera = MakeCamera({0, 6, -6}, {0, 0, 0});
+    MakeTitle("TOBBLE");
+    context.Frame();
+    const ImageRgba full = gl->device->ReadView();
+
+    gl->device->SetRenderScale(0.5f);
+    EXPECT_EQ(gl->device->SceneSize(), VIEW / 2);
+    context.Frame();
+    const ImageRgba half = gl->device->ReadView();
+    ASSERT_EQ(half.width, VIEW.x);
+    EXPECT_GT(MeanDifference(full, half), 0.0) << "the scene was not drawn smaller";
+    const Rgb cube = PixelAt(half, glm::vec2(camera.WorldToScreenPoint({0, 0.5f, -0.5f})));
+    EXPECT_GT(cube.r, 2 * cube.g) << "the stretched scene is not where the full one was";
+    const glm::vec3 toGround = engine::Light::Main()->Direction();
+    const glm::vec3 shadowed = glm::vec3(0, 0.5f, 0) + toGround * (0.5f / -toGround.y);
+    const Rgb dark = PixelAt(half, glm::vec2(camera.WorldToScreenPoint(shadowed)));
+    const Rgb light = PixelAt(half, glm::vec2(camera.WorldToScreenPoint(shadowed + glm::vec3(2.5f, 0, -1.0f))));
+    EXPECT_LT(dark.Brightness() * 10, light.Brightness() * 8) << "no shadow at the smaller scale";
+    // The title is drawn over the stretched scene at the view's own size: its pixels are the full-scale ones.
+    int titlePixels = 0;
+    int same = 0;
+    for (int y = 0; y < full.height; ++y)
+        for (int x = 0; x < full.width; ++x) {
+            const uint8_t* pixel = full.At(x, y);
+            if (!IsMagenta({pixel[0], pixel[1], pixel[2]}))
+                continue;
+            ++titlePixels;
+            same += std::memcmp(pixel, half.At(x, y), 3) == 0;
+        }
+    ASSERT_GT(titlePixels, 300);
+    EXPECT_GT(same, titlePixels * 9 / 10);
+
+    gl->device->SetRenderScale(1.0f);
+    context.Frame();
+    EXPECT_EQ(MeanDifference(full, gl->device->ReadView()), 0.0) << "full scale draws as before";
 }
