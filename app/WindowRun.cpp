@@ -240,11 +240,11 @@ private:
         engine::Audio::SetDevicePaused(paused);
     }
 
-    // A machine too slow for the frame rate draws the scene at a smaller size. Screenshots, videos and runs of
-    // exact frames always draw at full size, so they repeat pixel for pixel.
+    // A machine too slow for the frame rate draws the scene at a smaller size (the game's state never depends on
+    // it). Screenshots, videos and scripted runs always draw at full size, so they repeat pixel for pixel.
     void FollowFrameRate()
     {
-        if (_shot || _exactFrames || _video.IsOpen()) {
+        if (_shot || _fixed || _video.IsOpen()) {
             _scaler = engine::RenderScaler(FRAME_BUDGET);
             _device.SetRenderScale(1.0f);
             return;

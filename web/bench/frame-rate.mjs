@@ -119,7 +119,7 @@ async function measure(send, origin, view) {
   const from = lines.length;
   const { name, ...metrics } = view;
   await send("Emulation.setDeviceMetricsOverride", metrics);
-  await send("Page.navigate", { url: origin + (process.env.TOBBLE_BENCH_QUERY || "?autoplay=1&seed=7") });
+  await send("Page.navigate", { url: origin + "?autoplay=1" });
   await waitFor(() => lines.slice(from).includes("tobble-rush: first frame"), 120000, "the first frame");
   await sleep(SETTLE_MS);
   const { stamps, game, drawing } = await evaluate(send, MEASURE(seconds * 1000));
