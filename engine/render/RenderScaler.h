@@ -19,7 +19,7 @@ public:
     static constexpr int PATIENCE = 4;
     static constexpr int MOST_PATIENCE = 64;
     // Frames longer than this are a stall (a level building, a hidden tab), not the drawing's cost.
-    static constexpr double STALL = 0.25;
+    static constexpr double STALL = 1.0;
 
     // `budget`: the longest frame, in seconds, that still holds the wanted rate.
     explicit RenderScaler(double budget) : _budget(budget) {}

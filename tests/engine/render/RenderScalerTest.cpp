@@ -32,7 +32,7 @@ TEST(RenderScalerTest, SlowFramesStepDownAsFarAsThePixelsNeed)
         float scale;
     };
     // Drawing cost follows the pixels: twice the budget asks for about 0.71 of each side, four times for a half.
-    const Case cases[] = {{BUDGET * 1.1, 0.85f}, {BUDGET * 2.0, 0.6f}, {BUDGET * 4.0, 0.5f}, {0.2, 0.34f}};
+    const Case cases[] = {{BUDGET * 1.1, 0.85f}, {BUDGET * 2.0, 0.6f}, {BUDGET * 4.0, 0.5f}, {0.5, 0.34f}};
     for (const Case& c : cases) {
         RenderScaler scaler(BUDGET);
         EXPECT_EQ(Feed(scaler, RenderScaler::WINDOW, c.seconds), 1) << c.seconds;
@@ -50,7 +50,7 @@ TEST(RenderScalerTest, KeepsSteppingDownWhileFramesStaySlowAndStopsAtTheLastStep
 TEST(RenderScalerTest, StallsAndHalfAWindowOfSlowFramesChangeNothing)
 {
     RenderScaler scaler(BUDGET);
-    EXPECT_EQ(Feed(scaler, 300, 1.0), 0) << "a level building or a hidden tab is not the drawing's cost";
+    EXPECT_EQ(Feed(scaler, 300, 2.0), 0) << "a level building or a hidden tab is not the drawing's cost";
     EXPECT_EQ(Feed(scaler, RenderScaler::WINDOW / 2 - 1, 0.1), 0);
     EXPECT_EQ(Feed(scaler, RenderScaler::WINDOW / 2 + 1, 1.0 / 60.0), 0) << "the median of a window is judged";
     EXPECT_EQ(scaler.Scale(), 1.0f);
