@@ -679,7 +679,6 @@ def build(source_path, write):
         raise SourceError("\n".join(failures))
     if not write:
         return built
-    compact = {"separators": (",", ":")}
     enemies = ROOT / "assets" / "prefabs" / "enemies"
     enemies.mkdir(parents=True, exist_ok=True)
     for name in data.looks:
@@ -688,7 +687,7 @@ def build(source_path, write):
     paths.mkdir(parents=True, exist_ok=True)
     names = [level.name for level in built]
     for level in built:
-        (ROOT / "assets" / "levels" / f"{level.name}.json").write_text(json.dumps(level.document(), **compact) + "\n")
+        (ROOT / "assets" / "levels" / f"{level.name}.json").write_text(json.dumps(level.document(), indent=1) + "\n")
         (paths / f"{level.name}.txt").write_text(level.good_path())
     container = {"isDebug": False, "debugLevel": None,
                  "levels": [{"asset": f"levels/{name}.json"} for name in names]}
