@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
@@ -10,6 +11,7 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelManagerController.h"
 #include "game/flow/SceneUI.h"
+#include "game/flow/SkinShop.h"
 #include "game/maker/MyPoliciesManager.h"
 #include "game/maker/RateUsManager.h"
 #include "game/units/PlayerUnit.h"
@@ -108,6 +110,11 @@ std::optional<glm::vec2> Autoplay::ChooseTarget()
             return ButtonUnder(*window);
     if (!_level || _level->LevelStarted())
         return std::nullopt;
+    if (_buySkin && _shoppedLevel.Get() != _level.Get()) {
+        _shoppedLevel = _level;
+        if (std::optional<std::string> bought = Infrastructure::SkinShop::BuyAndWearFirstAffordable())
+            engine::Log::Info("Autoplay: bought and wears the skin \"{}\"", *bought);
+    }
     return CentreOf(_sceneUi->GetGameWindow().GetActionToPlay());
 }
 

@@ -79,6 +79,8 @@ public:
 
     // Off: the bot never steers and runs straight ahead (the checker's proof that a level can be lost).
     void SetSteering(bool steering) { _steering = steering; }
+    // On: before each level's first tap the bot buys and wears the first skin it can pay for.
+    void SetBuySkin(bool buySkin) { _buySkin = buySkin; }
     // Plays as this imperfect player instead: late, wobbly, now and then in the wrong lane, tapping at its rate.
     void SetPlayer(const PlayerTraits& traits);
     // The run of the current level, once it has started.
@@ -101,6 +103,8 @@ private:
     void Release();
 
     bool _steering = true;
+    bool _buySkin = false;
+    engine::Ref<Infrastructure::Level> _shoppedLevel;
     int64_t _lastPress = -PRESS_INTERVAL;
     bool _down = false;
     glm::vec2 _pressed{0.0f};

@@ -29,7 +29,7 @@ bool ParseSize(std::string_view text, int& width, int& height)
 std::string UsageText()
 {
     return "usage: tobble-rush [--headless] [--autoplay] [--input FILE] [--record FILE] [--levels N] [--max-frames N]\n"
-           "                   [--seed N] [--data-dir DIR] [--assets DIR] [--log FILE] [--trace FILE]\n"
+           "                   [--seed N] [--data-dir DIR] [--assets DIR] [--log FILE] [--trace FILE] [--buy-skin]\n"
            "                   [--screenshot FILE --at-frame N] [--video FILE.mp4] [--fullscreen] [--window WxH]\n"
            "       tobble-rush --check-levels [--json] [--assets DIR] [--seed N] [--players N] [--plot FILE.png]\n"
            "       tobble-rush --help | --version\n";
@@ -53,6 +53,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             options.headless = true;
         } else if (option == "--autoplay") {
             options.autoplay = true;
+        } else if (option == "--buy-skin") {
+            options.buySkin = true;
         } else if (option == "--check-levels") {
             options.checkLevels = true;
         } else if (option == "--json") {

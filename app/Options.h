@@ -14,6 +14,8 @@ struct Options
 {
     bool headless = false;
     bool autoplay = false;
+    // With --autoplay: buy and wear the first affordable skin before each level.
+    bool buySkin = false;
     bool fullscreen = false;
     bool help = false;
     // Prints the game's version and exits.

@@ -247,7 +247,7 @@ bool Session::Start(std::string& error)
     // Input goes first in the frame, before the systems that read it.
     engine::InputSystem& input = engine::InputSystem::Current();
     if (_options.autoplay)
-        _runtime->System<Autoplay>();
+        _runtime->System<Autoplay>().SetBuySkin(_options.buySkin);
     if (_script)
         input.SetScript(*_script);
     try {

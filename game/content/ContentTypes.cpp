@@ -19,6 +19,7 @@
 #include "game/content/NumberTextMultiplayer.h"
 #include "game/content/PlayerAura.h"
 #include "game/content/PlayerHighlighter.h"
+#include "game/content/PlayerSkin.h"
 #include "game/content/PlayerTrail.h"
 #include "game/content/PlotScript1.h"
 #include "game/content/PlotScript2.h"
@@ -53,6 +54,7 @@ void RegisterContentTypes()
     registry.Register<Gameplay::Rope>("Rope");
     registry.Register<Gameplay::RopePart>("RopePart");
     registry.Register<Gameplay::PlayerHighlighter>("PlayerHighlighter");
+    registry.Register<Gameplay::PlayerSkin>("PlayerSkin");
     registry.Register<Gameplay::PlayerAura>("PlayerAura");
     registry.Register<Gameplay::PlayerTrail>("PlayerTrail");
     registry.Register<Gameplay::LevelTextColorizer>("LevelTextColorizer");
