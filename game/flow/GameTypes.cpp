@@ -3,6 +3,8 @@
 #include "engine/core/Reflection.h"
 #include "game/content/ContentTypes.h"
 #include "game/flow/GameWindow.h"
+#include "game/flow/ShopCell.h"
+#include "game/flow/ShopPanel.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManagerController.h"
 #include "game/flow/Loader.h"
@@ -39,6 +41,8 @@ void RegisterGameTypes()
     registry.Register<Infrastructure::TemplateLevelHolder>("TemplateLevelHolder");
     registry.Register<UI::SceneUI>("SceneUI");
     registry.Register<UI::GameWindow>("GameWindow");
+    registry.Register<UI::ShopPanel>("ShopPanel");
+    registry.Register<UI::ShopCell>("ShopCell");
     registry.Register<UI::VictoryWindow>("VictoryWindow");
     registry.Register<UI::LosingWindow>("LosingWindow");
 }

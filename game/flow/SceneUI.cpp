@@ -25,6 +25,8 @@ void SceneUI::SetActiveAllWindow(bool value)
     _gameWindow->GetGameObject().SetActive(value);
     _victoryWindow->GetGameObject().SetActive(value);
     _losingWindow->GetGameObject().SetActive(value);
+    if (_shopPanel)
+        _shopPanel->GetGameObject().SetActive(value);
 }
 
 void SceneUI::ProcessTapToPlayClicked()

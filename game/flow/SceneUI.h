@@ -6,6 +6,7 @@
 #include "game/flow/GameWindow.h"
 #include "game/flow/LevelManagerController.h"
 #include "game/flow/LosingWindow.h"
+#include "game/flow/ShopPanel.h"
 #include "game/flow/VictoryWindow.h"
 #include "game/panels/ISceneWindows.h"
 
@@ -20,7 +21,8 @@ public:
     {
         f.Field("_gameWindow", &SceneUI::_gameWindow)
             .Field("_victoryWindow", &SceneUI::_victoryWindow)
-            .Field("_losingWindow", &SceneUI::_losingWindow);
+            .Field("_losingWindow", &SceneUI::_losingWindow)
+            .Field("_shopPanel", &SceneUI::_shopPanel);
     }
 
     engine::Event<> OnTapToPlayClicked;
@@ -31,7 +33,7 @@ public:
     // Wires the buttons and the current manager's events, then hides every window. Called once by the main
     // controller after it has subscribed, so its handlers run first.
     void Init(Infrastructure::LevelManagerController& levelManagerController);
-    // Switches the three windows' objects on or off.
+    // Switches the three windows' objects on or off, and the shop panel's with them.
     void SetActiveAllWindow(bool value) override;
 
     GameWindow& GetGameWindow() const { return *_gameWindow; }
@@ -53,6 +55,8 @@ private:
     engine::Ref<GameWindow> _gameWindow;
     engine::Ref<VictoryWindow> _victoryWindow;
     engine::Ref<LosingWindow> _losingWindow;
+    // Optional: scenes without a shop leave it null.
+    engine::Ref<ShopPanel> _shopPanel;
     engine::Ref<Infrastructure::LevelManagerController> _levelManagerController;
     // The level whose progress the bar shows; a replaced level may still report in the frame it is unloaded.
     engine::Ref<Infrastructure::Level> _progressLevel;

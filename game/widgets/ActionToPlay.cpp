@@ -29,7 +29,7 @@ void ActionToPlay::Init(bool blockedControl, float hideTime)
 
 void ActionToPlay::ClickButton()
 {
-    if (!_active)
+    if (!_active || _suspended)
         return;
     OnComplete.Invoke();
     Infrastructure::MyVibration::Haptic(Infrastructure::MyHapticTypes::LightImpact);
@@ -38,7 +38,7 @@ void ActionToPlay::ClickButton()
 void ActionToPlay::Update()
 {
     // A press on a button (restart, settings) belongs to that button, not to the run.
-    if (_active && !_blockedControl && engine::Input::GetMouseButtonDown(0) &&
+    if (_active && !_suspended && !_blockedControl && engine::Input::GetMouseButtonDown(0) &&
         !engine::EventSystem::IsPointerOverInterface())
         OnComplete.Invoke();
 }

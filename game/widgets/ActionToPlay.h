@@ -31,6 +31,8 @@ public:
     void HideView();
     // Waiting for the tap.
     bool IsWaiting() const { return _active; }
+    // While suspended (a panel is open over the game window) no press starts the run.
+    void SetSuspended(bool suspended) { _suspended = suspended; }
 
 private:
     void ClickButton();
@@ -41,6 +43,7 @@ private:
     bool _blockedControl = false;
     float _hideTime = 0.5f;
     bool _active = false;
+    bool _suspended = false;
 };
 
 } // namespace UI

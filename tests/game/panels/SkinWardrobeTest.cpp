@@ -147,7 +147,8 @@ TEST_F(SkinWardrobeTest, TheRigWearsTheSkinAndFollowsAChange)
     engine::Prefs::SetInt(MONEY_KEY, 1000000);
     ResourceHandler::LoadAllData();
     const SkinCatalog& shipped = SkinCatalog::Shipped();
-    engine::GameObject& rig = engine::PrefabLoader::Instantiate("prefabs/rigs/Player.json");
+    engine::GameObject& player = engine::PrefabLoader::Instantiate("prefabs/Player.json");
+    engine::GameObject& rig = player.GetTransform().Find("Model")->GetGameObject();
     auto* skin = rig.GetComponent<Gameplay::PlayerSkin>();
     ASSERT_NE(skin, nullptr);
     EXPECT_EQ(skin->ShownName(), shipped.Start().Name);
