@@ -58,3 +58,54 @@ TEST(SkinShopRunTest, ABotThatWinsTwoLevelsBuysAndWearsTheFirstSkinForGood)
 }
 
 } // namespace
+
+namespace {
+
+// Presses on a fresh 1080x1920 headless run: accept the policies, open the shop, choose Mint (third cell), try to
+// buy it with no money, press above the sheet, close, then tap to play.
+constexpr const char* SHOP_PRESSES = "5 down 540 580\n7 up 540 580\n"
+                                     "200 down 110 1640\n202 up 110 1640\n"
+                                     "260 down 540 1500\n262 up 540 1500\n"
+                                     "300 down 540 830\n302 up 540 830\n"
+                                     "340 down 540 1800\n342 up 540 1800\n"
+                                     "380 down 980 1655\n382 up 980 1655\n"
+                                     "440 down 540 600\n442 up 540 600\n";
+
+TEST(SkinShopRunTest, TheShopOpensAboveAWaitingRunRefusesAShortBuyAndHoldsTheTapToPlayUntilClosed)
+{
+    const std::filesystem::path folder = testing_support::FreshTestFolder("skin-shop-presses");
+    const std::filesystem::path data = folder / "data";
+    std::ofstream(folder / "input.txt") << SHOP_PRESSES;
+    const testing_support::ProgramRun run = testing_support::RunProgram(
+        {"--headless", "--data-dir", data.string(), "--assets", TOBBLE_TEST_ASSETS, "--input",
+         (folder / "input.txt").string(), "--trace", (folder / "trace.jsonl").string(), "--max-frames", "445"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    std::vector<std::string> chosen;
+    for (const Json& line : testing_support::ReadTrace(folder / "trace.jsonl"))
+        if (line["kind"] == "label" && line["path"] == "SceneUI/ShopPanel/Sheet/Name")
+            chosen.push_back(line["text"]);
+    EXPECT_EQ(chosen, (std::vector<std::string>{"Classic", "Mint"}));
+
+    std::vector<std::string> events;
+    int levelStartFrame = -1;
+    for (const Json& line : ReadLines(data / "analytics.jsonl")) {
+        const std::string event = line.value("event", "");
+        if (event == "shop_entered" || event == "skin_taken")
+            events.push_back(event);
+        // The first level starts as the tutorial.
+        if (event == "level_started" || event == "tutorial_started")
+            levelStartFrame = line["frame"];
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"shop_entered"}));
+    EXPECT_GT(levelStartFrame, 382) << "a press while the shop was open started the run";
+
+    engine::Prefs::ResetForTests();
+    ASSERT_TRUE(engine::Prefs::Open(data));
+    EXPECT_EQ(engine::Prefs::GetInt("IntDataValue Money"), 0);
+    EXPECT_FALSE(engine::Prefs::HasKey("StringDataValue OwnedSkins"));
+    engine::Prefs::ResetForTests();
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
