@@ -65,10 +65,10 @@ namespace {
 // buy it with no money, press above the sheet, close, then tap to play.
 constexpr const char* SHOP_PRESSES = "5 down 540 580\n7 up 540 580\n"
                                      "200 down 110 1640\n202 up 110 1640\n"
-                                     "260 down 540 1500\n262 up 540 1500\n"
-                                     "300 down 540 830\n302 up 540 830\n"
+                                     "260 down 540 1510\n262 up 540 1510\n"
+                                     "300 down 540 905\n302 up 540 905\n"
                                      "340 down 540 1800\n342 up 540 1800\n"
-                                     "380 down 980 1655\n382 up 980 1655\n"
+                                     "380 down 980 1665\n382 up 980 1665\n"
                                      "440 down 540 600\n442 up 540 600\n";
 
 TEST(SkinShopRunTest, TheShopOpensAboveAWaitingRunRefusesAShortBuyAndHoldsTheTapToPlayUntilClosed)
