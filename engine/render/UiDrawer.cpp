@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -399,6 +400,18 @@ void UiDrawer::AddLabel(const Label& label, const UiDrawItem& item, float pixels
         const glm::mat4 below = item.localToWorld * glm::translate(glm::mat4(1.0f), glm::vec3(offset, -offset, 0.0f));
         AddGlyphs(label.GetFont(), glyphs, fontSize, pixelSize, below,
                   glm::vec4(shadow.r, shadow.g, shadow.b, shadow.a * item.color.a));
+    }
+    const Color outline = label.OutlineColor();
+    if (outline.a > 0.0f) {
+        // Eight copies around the text, at least a pixel out, make the edge.
+        const float width = std::max(fontSize * Label::OUTLINE_WIDTH, fontSize / pixelSize);
+        const glm::vec4 color(outline.r, outline.g, outline.b, outline.a * item.color.a);
+        for (int step = 0; step < 8; ++step) {
+            const float angle = static_cast<float>(step) * glm::quarter_pi<float>();
+            const glm::vec3 shift(std::cos(angle) * width, std::sin(angle) * width, 0.0f);
+            AddGlyphs(label.GetFont(), glyphs, fontSize, pixelSize,
+                      item.localToWorld * glm::translate(glm::mat4(1.0f), shift), color);
+        }
     }
     AddGlyphs(label.GetFont(), glyphs, fontSize, pixelSize, item.localToWorld, item.color.ToVec4());
 }

@@ -146,7 +146,8 @@ void Label::Reflect(Fields<Label>& fields)
         .Field("_alignment", &Label::_alignment)
         .Field("_wrapping", &Label::_wrapping)
         .Field("_font", &Label::_font)
-        .Field("_shadowColor", &Label::_shadowColor);
+        .Field("_shadowColor", &Label::_shadowColor)
+        .Field("_outlineColor", &Label::_outlineColor);
 }
 
 void Label::Awake()

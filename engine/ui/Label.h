@@ -69,6 +69,12 @@ public:
     void SetShadowColor(Color color) { _shadowColor = color; }
     // How far the shadow falls, as a fraction of the font size.
     static constexpr float SHADOW_OFFSET = 0.06f;
+    // A hard edge of this colour around every glyph, so the text reads over any scene; fully transparent (the
+    // default) draws none.
+    Color OutlineColor() const { return _outlineColor; }
+    void SetOutlineColor(Color color) { _outlineColor = color; }
+    // The edge's width, as a fraction of the font size.
+    static constexpr float OUTLINE_WIDTH = 0.045f;
 
     // Laid out again only when the text, the font, the size, the alignment, the wrapping or the rectangle changed.
     const std::vector<PlacedGlyph>& Glyphs() const;
@@ -103,6 +109,7 @@ private:
     bool _wrapping = true;
     std::string _font;
     Color _shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
+    Color _outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
     mutable LayoutCache _layout;
 };
 

@@ -1,5 +1,7 @@
 #include "game/panels/EnemyPowerView.h"
 
+#include "engine/core/Runtime.h"
+
 namespace UI {
 
 engine::StaticEvent<EnemyPowerView&> EnemyPowerView::OnColorizerSubscribe;
@@ -8,6 +10,18 @@ void EnemyPowerView::Start()
 {
     PowerView::Start();
     OnColorizerSubscribe.Invoke(*this);
+    _player.Reset(engine::FindObjectOfType<Unit::PlayerUnit>());
+}
+
+void EnemyPowerView::LateUpdate()
+{
+    const Unit::PlayerUnit* player = _player.Get();
+    const Unit::BaseUnit* unit = ShownUnit();
+    if (_passed || !player || !unit ||
+        player->GetTransform().Position().z < unit->GetTransform().Position().z + PASSED_DISTANCE)
+        return;
+    _passed = true;
+    HidePowerView();
 }
 
 void EnemyPowerView::SetTextColor(engine::Color color)

@@ -56,6 +56,7 @@ public:
 
 protected:
     engine::Label* Text() const { return powerValueText.Get(); }
+    Unit::BaseUnit* ShownUnit() const { return _unit.Get(); }
 
     engine::Ref<engine::Label> powerValueText;
 
