@@ -27,6 +27,8 @@ namespace {
 constexpr float BODY_RADIUS = 0.35f;
 // A ragdoll counts as resting below this speed (that of its own stop check).
 constexpr float RESTING_SPEED = 0.1f;
+// The frame of a fresh run in which the stored level is built.
+constexpr int64_t LEVEL_BUILT_FRAME = 2;
 
 struct Box
 {
@@ -168,6 +170,9 @@ SweptLevel SweepLevel(int index, const std::filesystem::path& scratch, const Fra
     engine::Prefs::SetInt("CurrentLevelNumber", index);
     std::vector<std::string> faults;
     while (session.Frame(1.0 / 60.0)) {
+        // The level is built during a frame's updates, and its labels are laid out from the frame after.
+        if (session.FramesRun() <= LEVEL_BUILT_FRAME)
+            continue;
         faults.clear();
         check(faults);
         for (const std::string& fault : faults)

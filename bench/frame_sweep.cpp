@@ -13,7 +13,7 @@ int main(int argc, char** argv)
 {
     const int first = argc > 1 ? std::atoi(argv[1]) : 0;
     const int count = argc > 2 ? std::atoi(argv[2]) : 16;
-    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "tobble-frame-sweep";
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / fmt::format("tobble-frame-sweep-{}", first);
     std::filesystem::remove_all(scratch);
     const float reach = app::FightReach();
     int faults = 0;

@@ -1,9 +1,14 @@
 #include "game/panels/PowerView.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "game/widgets/CanvasGroupExtension.h"
+#include "game/widgets/ScreenRects.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace UI {
@@ -26,8 +31,28 @@ std::string PowerView::FormatPower(float value)
     return "Lv." + std::to_string(std::lround(value));
 }
 
+namespace {
+
+// Every label alive, in the order they woke; the layout walks it instead of the scene.
+std::vector<PowerView*>& Labels()
+{
+    static std::vector<PowerView*> labels;
+    return labels;
+}
+
+int64_t& LaidOutFrame()
+{
+    static int64_t frame = -1;
+    return frame;
+}
+
+} // namespace
+
 void PowerView::Awake()
 {
+    _authoredPosition = GetTransform().LocalPosition();
+    Labels().push_back(this);
+    _listed = true;
     Unit::BaseUnit* unit = _unit.Get();
     if (!unit) {
         engine::Log::Error("The power view on {} has no unit.", GetGameObject().Path());
@@ -59,6 +84,8 @@ void PowerView::Start()
 
 void PowerView::OnDestroy()
 {
+    if (_listed)
+        std::erase(Labels(), this);
     _valueTween.Kill();
     if (Unit::Power* power = _power.Get())
         power->OnPowerValueChangedEvent -= engine::Bind(this, &PowerView::OnPowerChanged);
@@ -133,6 +160,73 @@ void PowerView::Hide0PowerView()
     // At once, not on the next tween step: the label must not flash before the run starts.
     engine::Tweens::Kill(*group);
     Extensions::CanvasGroupExtension::Set(*group, 0.0f, false, false);
+}
+
+} // namespace UI
+
+namespace UI {
+
+void PowerView::LateUpdate()
+{
+    if (LaidOutFrame() == engine::Time::FrameCount())
+        return;
+    LaidOutFrame() = engine::Time::FrameCount();
+    LayOutShownLabels();
+}
+
+void PowerView::LayOutShownLabels()
+{
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera)
+        return;
+    struct Shown
+    {
+        engine::RectTransform* rect;
+        float depth;
+    };
+    static std::vector<Shown> shown;
+    static std::vector<engine::Rect> placed;
+    shown.clear();
+    placed.clear();
+    for (PowerView* view : Labels()) {
+        auto* rect = dynamic_cast<engine::RectTransform*>(&view->GetTransform());
+        if (!rect)
+            continue;
+        rect->SetLocalPosition(view->_authoredPosition);
+        const auto* canvas = view->GetComponent<engine::Canvas>();
+        const engine::CanvasGroup* group = view->_powerCanvasGroup.Get();
+        if (!view->GetGameObject().ActiveInHierarchy() || !canvas || !canvas->IsVisible() ||
+            (group && group->Alpha() <= 0.01f))
+            continue;
+        const float depth = camera->WorldToScreenPoint(rect->Position()).z;
+        if (depth > camera->NearClipPlane())
+            shown.push_back({rect, depth});
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) { return a.depth < b.depth; });
+    const glm::vec3 up = camera->GetTransform().Up();
+    for (const Shown& label : shown) {
+        std::optional<engine::Rect> rect = UI::ProjectedRect(*label.rect, *camera);
+        for (int pass = 0; rect && pass < 8; ++pass) {
+            const float gap = rect->Height() * LABEL_GAP;
+            engine::Rect padded = *rect;
+            padded.min.y -= gap;
+            float lift = 0.0f;
+            for (const engine::Rect& other : placed)
+                if (UI::Overlap(padded, other))
+                    lift = std::max(lift, other.max.y + gap - rect->min.y);
+            if (lift <= 0.0f)
+                break;
+            const glm::vec3 position = label.rect->Position();
+            const float pixelsPerUnit =
+                camera->WorldToScreenPoint(position + up).y - camera->WorldToScreenPoint(position).y;
+            if (pixelsPerUnit <= 0.0f)
+                break;
+            label.rect->SetPosition(position + up * (lift / pixelsPerUnit));
+            rect = UI::ProjectedRect(*label.rect, *camera);
+        }
+        if (rect)
+            placed.push_back(*rect);
+    }
 }
 
 } // namespace UI

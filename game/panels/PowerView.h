@@ -52,6 +52,13 @@ public:
 
     void ShowPowerView() override;
     void HidePowerView();
+
+    // Once a frame, by the first label to run: shown labels whose rectangles on screen would overlap are moved
+    // apart, the one nearer the camera keeping its place and the farther one rising above it.
+    void LateUpdate() override;
+    static void LayOutShownLabels();
+    // Room kept between two labels, as a share of a label's height.
+    static constexpr float LABEL_GAP = 0.15f;
     void Hide0PowerView() override;
 
 protected:
@@ -76,6 +83,8 @@ private:
     bool _popping = false;
     engine::Tween _valueTween;
     float _powerValue = 0.0f;
+    glm::vec3 _authoredPosition{0.0f};
+    bool _listed = false;
 };
 
 } // namespace UI
