@@ -27,8 +27,6 @@ namespace {
 constexpr float BODY_RADIUS = 0.35f;
 // A ragdoll counts as resting below this speed (that of its own stop check).
 constexpr float RESTING_SPEED = 0.1f;
-// The frame of a fresh run in which the stored level is built.
-constexpr int64_t LEVEL_BUILT_FRAME = 2;
 
 struct Box
 {
@@ -146,7 +144,7 @@ void ObstacleFaults(std::vector<std::string>& faults)
 }
 
 SweptLevel SweepLevel(int index, const std::filesystem::path& scratch, const FrameCheck& check,
-                      const std::string& assets)
+                      const std::string& assets, int64_t maxFrames)
 {
     const std::filesystem::path dataDir = scratch / fmt::format("level-{}", index);
     std::filesystem::create_directories(dataDir);
@@ -156,7 +154,7 @@ SweptLevel SweepLevel(int index, const std::filesystem::path& scratch, const Fra
     options.quiet = true;
     options.levels = 1;
     options.seed = 1;
-    options.maxFrames = 60 * 180;
+    options.maxFrames = maxFrames;
     options.assetsDir = assets;
     options.dataDir = dataDir.string();
     options.logFile = (dataDir / "log.txt").string();
@@ -170,16 +168,13 @@ SweptLevel SweepLevel(int index, const std::filesystem::path& scratch, const Fra
     engine::Prefs::SetInt("CurrentLevelNumber", index);
     std::vector<std::string> faults;
     while (session.Frame(1.0 / 60.0)) {
-        // The level is built during a frame's updates, and its labels are laid out from the frame after.
-        if (session.FramesRun() <= LEVEL_BUILT_FRAME)
-            continue;
         faults.clear();
         check(faults);
         for (const std::string& fault : faults)
             swept.faults.push_back(fmt::format("frame {}: {}", session.FramesRun(), fault));
     }
     swept.frames = session.FramesRun();
-    swept.finished = !session.Failure() && session.FramesRun() < *options.maxFrames;
+    swept.finished = !session.Failure() && session.FramesRun() < maxFrames;
     return swept;
 }
 

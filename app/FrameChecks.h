@@ -29,9 +29,9 @@ struct SweptLevel
 };
 
 // Plays the level at `index` once with the bot, headless from a fresh folder under `scratch`, running `check`
-// after every frame; each fault it adds is prefixed with the frame's number.
+// after every frame; each fault it adds is prefixed with the frame's number. At most `maxFrames` frames.
 using FrameCheck = std::function<void(std::vector<std::string>&)>;
 SweptLevel SweepLevel(int index, const std::filesystem::path& scratch, const FrameCheck& check,
-                      const std::string& assets = {});
+                      const std::string& assets = {}, int64_t maxFrames = 60 * 180);
 
 } // namespace app

@@ -8,12 +8,15 @@
 
 namespace engine {
 
+StaticEvent<> Renderer::OnCamerasPlaced;
+
 void Renderer::OnRender()
 {
     _brainsWalked.assign(_brains.Items().begin(), _brains.Items().end());
     for (CameraBrain* brain : _brainsWalked)
         if (brain->IsAlive() && brain->IsActiveAndEnabled())
             brain->UpdateBrain();
+    OnCamerasPlaced.Invoke();
 
     const auto deltaTime = static_cast<float>(Time::DeltaTime());
     _particlesWalked.assign(_particleSystems.Items().begin(), _particleSystems.Items().end());

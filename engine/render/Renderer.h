@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
@@ -40,6 +41,9 @@ class Renderer : public FrameSystem
 public:
     static Renderer& Current() { return Runtime::Current().System<Renderer>(); }
     static Renderer* Find() { return Runtime::Exists() ? Runtime::Current().FindSystem<Renderer>() : nullptr; }
+    // Raised each frame once the camera brains have placed their cameras, before anything is drawn: what lays
+    // itself out on screen (labels, bubbles) does it here, with the camera the frame is drawn from.
+    static StaticEvent<> OnCamerasPlaced;
 
     void OnRender() override;
 

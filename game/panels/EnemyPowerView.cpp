@@ -15,7 +15,6 @@ void EnemyPowerView::Start()
 
 void EnemyPowerView::LateUpdate()
 {
-    PowerView::LateUpdate();
     const Unit::PlayerUnit* player = _player.Get();
     const Unit::BaseUnit* unit = ShownUnit();
     if (_passed || !player || !unit ||

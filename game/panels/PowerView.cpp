@@ -1,8 +1,8 @@
 #include "game/panels/PowerView.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "game/widgets/CanvasGroupExtension.h"
@@ -40,10 +40,10 @@ std::vector<PowerView*>& Labels()
     return labels;
 }
 
-int64_t& LaidOutFrame()
+// The layout is one handler for all labels, there while any label is.
+void LayOutOnce()
 {
-    static int64_t frame = -1;
-    return frame;
+    PowerView::LayOutShownLabels();
 }
 
 } // namespace
@@ -51,6 +51,9 @@ int64_t& LaidOutFrame()
 void PowerView::Awake()
 {
     _authoredPosition = GetTransform().LocalPosition();
+    // Once for all labels; taken again each time, as the handler list is emptied between runs.
+    engine::Renderer::OnCamerasPlaced -= LayOutOnce;
+    engine::Renderer::OnCamerasPlaced += LayOutOnce;
     Labels().push_back(this);
     _listed = true;
     Unit::BaseUnit* unit = _unit.Get();
@@ -84,8 +87,11 @@ void PowerView::Start()
 
 void PowerView::OnDestroy()
 {
-    if (_listed)
+    if (_listed) {
         std::erase(Labels(), this);
+        if (Labels().empty())
+            engine::Renderer::OnCamerasPlaced -= LayOutOnce;
+    }
     _valueTween.Kill();
     if (Unit::Power* power = _power.Get())
         power->OnPowerValueChangedEvent -= engine::Bind(this, &PowerView::OnPowerChanged);
@@ -165,14 +171,6 @@ void PowerView::Hide0PowerView()
 } // namespace UI
 
 namespace UI {
-
-void PowerView::LateUpdate()
-{
-    if (LaidOutFrame() == engine::Time::FrameCount())
-        return;
-    LaidOutFrame() = engine::Time::FrameCount();
-    LayOutShownLabels();
-}
 
 void PowerView::LayOutShownLabels()
 {

@@ -53,9 +53,8 @@ public:
     void ShowPowerView() override;
     void HidePowerView();
 
-    // Once a frame, by the first label to run: shown labels whose rectangles on screen would overlap are moved
+    // Once a frame, when the cameras are placed: shown labels whose rectangles on screen would overlap are moved
     // apart, the one nearer the camera keeping its place and the farther one rising above it.
-    void LateUpdate() override;
     static void LayOutShownLabels();
     // Room kept between two labels, as a share of a label's height.
     static constexpr float LABEL_GAP = 0.15f;

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/widgets/ScreenRects.h"
 
@@ -14,6 +15,7 @@ void Bubble::Awake()
     _defaultScale = _bubbleTransform->LocalScale();
     _authoredPosition = GetTransform().LocalPosition();
     _authoredScale = GetTransform().LocalScale();
+    engine::Renderer::OnCamerasPlaced += engine::Bind(this, &Bubble::Place);
     _bubbleTransform->SetLocalScale(glm::vec3(0.0f));
 }
 
@@ -30,9 +32,9 @@ void Bubble::EnableBubble(bool enable, const std::string& text, float delay)
 }
 
 
-void Bubble::LateUpdate()
+void Bubble::OnDestroy()
 {
-    Place();
+    engine::Renderer::OnCamerasPlaced -= engine::Bind(this, &Bubble::Place);
 }
 
 void Bubble::Place()

@@ -38,7 +38,7 @@ public:
     // leaves the text. A running pop is not stopped by a new call.
     void EnableBubble(bool enable, const std::string& text = {}, float delay = 0.0f);
 
-    void LateUpdate() override;
+    void OnDestroy() override;
     // Moves the shown bubble beside the head and into the screen, from its authored place.
     void Place();
 

@@ -15,11 +15,13 @@ struct LevelCase
 {
     const char* name;
     int index;
+    // 0: the whole level.
+    int64_t frames;
 };
 
-// A few levels of the shipped list, played by the bot with every frame checked (the whole list is
-// bench_frame_sweep): one with a story character's bubbles and columns of enemies, one whose plea bubble stands
-// near the screen's edge, a boss level.
+// A few stretches of the shipped list, played by the bot with every frame checked (every whole level is
+// bench_frame_sweep): the openings of a story level, of one whose plea bubble pops near
+// the screen's edge and of a boss level with columns of enemies.
 class FrameChecksTest : public testing::TestWithParam<LevelCase>
 {};
 
@@ -33,9 +35,11 @@ TEST_P(FrameChecksTest, NoBubbleLeavesTheScreenNoLabelsOverlapAndNoBodyStaysInAS
             app::InterfaceFaults(reach, faults);
             app::ObstacleFaults(faults);
         },
-        TOBBLE_TEST_ASSETS);
-    EXPECT_TRUE(swept.finished) << "the level ends within three minutes";
-    EXPECT_GT(swept.frames, 600);
+        TOBBLE_TEST_ASSETS, GetParam().frames > 0 ? GetParam().frames : 60 * 180);
+    if (GetParam().frames > 0)
+        EXPECT_EQ(swept.frames, GetParam().frames);
+    else
+        EXPECT_TRUE(swept.finished) << "the level ends within three minutes";
     for (size_t i = 0; i < swept.faults.size() && i < 10; ++i)
         ADD_FAILURE() << swept.faults[i];
     EXPECT_EQ(swept.faults.size(), 0u);
@@ -43,8 +47,8 @@ TEST_P(FrameChecksTest, NoBubbleLeavesTheScreenNoLabelsOverlapAndNoBodyStaysInAS
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, FrameChecksTest,
-                         testing::Values(LevelCase{"FlirtingLevel", 3}, LevelCase{"CompanionLevel", 10},
-                                         LevelCase{"BossLevel", 5}),
+                         testing::Values(LevelCase{"FlirtingLevel", 3, 600}, LevelCase{"CompanionLevel", 10, 600},
+                                         LevelCase{"BossLevel", 5, 600}),
                          [](const testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
 
 } // namespace
