@@ -97,27 +97,37 @@ bool ReadStore(const fs::path& file, std::map<std::string, int>& stored, std::st
     return whole;
 }
 
-TEST(CrashSafetyTest, KillingTheBotAtAnyMomentNeverLosesSavedProgress)
+// Where each kill of a series falls.
+struct KillMoments
 {
-    const fs::path folder = testing_support::FreshTestFolder("crash");
+    const char* folderName;
+    int kills;
+    // Counted from the run's first traced save instead of its start.
+    bool fromFirstSave;
+    int minMs;
+    int maxMs;
+};
+
+// Kills bot runs on one data folder at the given moments; after each, the store must be whole and hold every
+// progress value a run had saved. Then a last run goes on from it as a player's would.
+void KillRunsAndCheckTheStore(const KillMoments& series)
+{
+    const fs::path folder = testing_support::FreshTestFolder(series.folderName);
     const fs::path data = folder / "data";
     std::mt19937 moments(20240611u);
-    // Most kills fall at a moment after the start, before, around or well after the first save; one in four at a
-    // moment after the first save itself, so that a slow machine kills saved runs too.
-    std::uniform_int_distribution<int> delayMs(20, 1200);
-    std::uniform_int_distribution<int> afterSaveMs(0, 600);
+    std::uniform_int_distribution<int> delayMs(series.minMs, series.maxMs);
     std::map<std::string, int> saved;
-    for (int attempt = 0; attempt < KILLS; ++attempt) {
+    const char* const counted = series.fromFirstSave ? " past the first save" : " after the start";
+    for (int attempt = 0; attempt < series.kills; ++attempt) {
         const fs::path trace = folder / "trace.jsonl";
         fs::remove(trace);
         const pid_t bot = StartBot(data, trace);
         ASSERT_GT(bot, 0);
-        const bool fromSave = attempt % 4 == 3;
-        const int delay = fromSave ? afterSaveMs(moments) : delayMs(moments);
-        // The moment of the kill is the input here, not something measured.
-        if (fromSave) {
+        const int delay = delayMs(moments);
+        if (series.fromFirstSave) {
             ASSERT_TRUE(WaitForFirstSave(trace)) << "kill " << attempt << ": the run never saved";
         }
+        // The moment of the kill is the input here, not something measured.
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         ::kill(bot, SIGKILL);
         int status = 0;
@@ -128,17 +138,17 @@ TEST(CrashSafetyTest, KillingTheBotAtAnyMomentNeverLosesSavedProgress)
         std::map<std::string, int> stored;
         std::string problem;
         ASSERT_TRUE(ReadStore(data / "prefs.sqlite3", stored, problem))
-            << "kill " << attempt << " after " << delay << " ms" << (fromSave ? " past the first save" : "")
-            << ": " << problem;
+            << "kill " << attempt << " " << delay << " ms" << counted << ": " << problem;
         for (const auto& [key, value] : saved)
-            ASSERT_GE(stored[key], value) << "kill " << attempt << " after " << delay << " ms"
-                                          << (fromSave ? " past the first save" : "") << " lost the save of " << key;
+            ASSERT_GE(stored[key], value) << "kill " << attempt << " " << delay << " ms" << counted
+                                          << " lost the save of " << key;
     }
-    EXPECT_GE(saved["Analytics_LevelIncrementalNumber"], 1) << "the killed runs saved progress to protect";
+    if (series.fromFirstSave) {
+        EXPECT_GE(saved["Analytics_LevelIncrementalNumber"], 1) << "the killed runs saved progress to protect";
+    }
     for (const fs::directory_entry& entry : fs::directory_iterator(data))
         EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
             << "the store was moved aside as broken: " << entry.path();
-    // A last run opens the store as the player would and goes on from it.
     const auto result =
         testing_support::RunProgram({"--assets", TOBBLE_TEST_ASSETS, "--headless", "--max-frames", "5", "--data-dir",
                                      data.string(), "--trace", (folder / "last.jsonl").string()});
@@ -148,6 +158,18 @@ TEST(CrashSafetyTest, KillingTheBotAtAnyMomentNeverLosesSavedProgress)
     for (const fs::path& sent : {data / "analytics.jsonl", data / "analytics.jsonl.1"})
         EXPECT_NO_THROW(testing_support::ReadTrace(sent)) << sent;
     fs::remove_all(folder);
+}
+
+// A debug build takes about half a second to its first save: these kills fall before, around and well after it.
+TEST(CrashSafetyTest, KillingTheBotAtAnyMomentNeverLosesSavedProgress)
+{
+    KillRunsAndCheckTheStore({"crash", KILLS, false, 20, 1200});
+}
+
+// The same counted from each run's first save, so that a slow machine kills saved runs too.
+TEST(CrashSafetyTest, KillingTheBotSoonAfterASaveNeverLosesIt)
+{
+    KillRunsAndCheckTheStore({"crash-after-save", KILLS / 4, true, 0, 600});
 }
 
 } // namespace
