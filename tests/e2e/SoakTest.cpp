@@ -49,19 +49,31 @@ BotRun PlayLevels(int levels, const fs::path& folder)
     return run;
 }
 
-TEST(SoakTest, TheBotPlaysFiftyLevelsWithoutAnErrorAndWithFlatMemory)
+// How many templates the shipped level list holds.
+int ShippedLevelCount()
+{
+    std::ifstream file(fs::path(TOBBLE_TEST_ASSETS) / "config" / "LevelTemplatesContainer.json");
+    const nlohmann::json list = nlohmann::json::parse(file, nullptr, false);
+    return list.is_discarded() ? 0 : static_cast<int>(list.value("levels", nlohmann::json::array()).size());
+}
+
+TEST(SoakTest, TheBotPlaysTheListTwiceWithoutAnErrorAndWithFlatMemory)
 {
     const fs::path folder = testing_support::FreshTestFolder("soak");
-    const BotRun warmUp = PlayLevels(5, folder / "short");
-    const BotRun soak = PlayLevels(50, folder / "long");
+    const int listLength = ShippedLevelCount();
+    ASSERT_GT(listLength, 0);
+    // The first run loads, plays and unloads every level of the list once; the second plays the list twice more.
+    const int warmUpLevels = listLength + 5;
+    const int soakLevels = 2 * warmUpLevels;
+    const BotRun warmUp = PlayLevels(warmUpLevels, folder / "short");
+    const BotRun soak = PlayLevels(soakLevels, folder / "long");
     ASSERT_EQ(warmUp.status, 0);
     ASSERT_EQ(soak.status, 0);
-    EXPECT_EQ(soak.results, 50);
+    EXPECT_EQ(soak.results, soakLevels);
     EXPECT_TRUE(soak.errors.empty()) << soak.errors.size() << " error lines, the first: " << soak.errors.front();
-    // Both levels are loaded, played and unloaded in the first five; ten times as many may not need more room.
     EXPECT_LT(soak.peakKilobytes - warmUp.peakKilobytes, 4096)
-        << "peak resident memory grew from " << warmUp.peakKilobytes << " kB after 5 levels to " << soak.peakKilobytes
-        << " kB after 50";
+        << "peak resident memory grew from " << warmUp.peakKilobytes << " kB after " << warmUpLevels
+        << " levels to " << soak.peakKilobytes << " kB after " << soakLevels;
     fs::remove_all(folder);
 }
 
