@@ -3,10 +3,7 @@
 // either builds or fails with AssetError, and a failed load leaves no object behind.
 #include "engine/assets/Assets.h"
 #include "engine/assets/PrefabLoader.h"
-#include "engine/core/CoreTypes.h"
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "game/flow/GameTypes.h"
+#include "fuzz/FuzzRuntime.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -42,25 +39,8 @@ const std::vector<Base>& Bases()
     return bases;
 }
 
-engine::Runtime& TheRuntime()
-{
-    // Kept to the end of the process: destroyed at exit it would outlive the statics it uses.
-    static engine::Runtime* runtime = [] {
-        engine::Log::EnableConsole(false);
-        engine::Assets::SetRoot(TOBBLE_FUZZ_ASSETS);
-        engine::RegisterEngineTypes();
-        game::RegisterGameTypes();
-        return new engine::Runtime();
-    }();
-    return *runtime;
-}
-
-size_t ObjectCount(const engine::Runtime& runtime)
-{
-    size_t count = 0;
-    runtime.ForEachObject([&](engine::GameObject&) { ++count; });
-    return count;
-}
+using fuzz::ObjectCount;
+using fuzz::TheRuntime;
 
 // Every value in the document, in a fixed order, so that a number from the input picks one.
 void Collect(engine::Json& node, std::vector<engine::Json*>& out)
