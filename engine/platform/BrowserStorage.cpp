@@ -50,6 +50,11 @@ void BrowserStorage::Mount(const std::string& folder, std::function<void(const s
             };
             try {
                 FS.mkdirTree(folder);
+                // A page that keeps nothing (the playable ad) plays from memory only.
+                if (Module.tobbleKeepsNothing) {
+                    done(null);
+                    return;
+                }
                 FS.mount(IDBFS, {}, folder);
             } catch (error) {
                 done(error);
@@ -63,6 +68,8 @@ void BrowserStorage::Mount(const std::string& folder, std::function<void(const s
 void BrowserStorage::Flush()
 {
     EM_ASM({
+        if (Module.tobbleKeepsNothing)
+            return;
         const storage = Module.tobbleStorage || (Module.tobbleStorage = {running : false, again : false});
         if (storage.running) {
             storage.again = true;

@@ -1,11 +1,11 @@
 // Plays the browser build's first level in headless Chromium through real pointer events, reads the trace lines
 // the page writes to the console, checks the result and the stored level after a reload, and saves a screenshot
 // that must be a real frame. Usage: node --experimental-websocket web/test/play-first-level.mjs BUILD_DIR
-import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync, statSync } from "node:fs";
+import { mkdtempSync, rmSync, writeFileSync, existsSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { inflateSync } from "node:zlib";
+import { connect, evaluate, sleep, startBrowser, startServer, touch, waitFor } from "./devtools.mjs";
 
 const buildDir = resolve(process.argv[2] || "build/web");
 const VIEW = { width: 540, height: 960 };
@@ -23,90 +23,6 @@ function check(ok, what) {
 function finish(code) {
   for (const child of children) child.kill("SIGTERM");
   process.exit(code);
-}
-
-function sleep(ms) { return new Promise((done) => setTimeout(done, ms)); }
-
-async function waitFor(predicate, timeoutMs, what) {
-  const start = Date.now();
-  while (Date.now() - start < timeoutMs) {
-    const found = predicate();
-    if (found) return found;
-    await sleep(100);
-  }
-  throw new Error(`timed out waiting for ${what}`);
-}
-
-function startServer() {
-  const server = spawn("python3", [join(buildDir, "../../web/serve.py"), buildDir, "--port", "0"],
-    { env: { ...process.env, TOBBLE_SERVE_QUIET: "1" }, stdio: ["ignore", "pipe", "inherit"] });
-  children.push(server);
-  return new Promise((done, fail) => {
-    server.stdout.on("data", (data) => {
-      const match = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(data));
-      if (match) done(match[0]);
-    });
-    server.on("exit", () => fail(new Error("the page server stopped")));
-  });
-}
-
-function findChromium() {
-  const named = process.env.TOBBLE_CHROMIUM;
-  if (named) return named;
-  for (const folder of (process.env.PATH || "").split(":")) {
-    for (const name of ["chromium", "chromium-browser"]) {
-      const path = join(folder, name);
-      if (existsSync(path)) return path;
-    }
-  }
-  throw new Error("chromium is not on PATH (scripts/setup-web installs it)");
-}
-
-async function startBrowser(profile) {
-  const args = ["--headless", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync", "--disable-quic",
-    "--remote-debugging-port=0", `--user-data-dir=${profile}`,
-    // As on a phone: sound may only start on a gesture, so the check that a tap starts it means something.
-    "--autoplay-policy=document-user-activation-required", "about:blank"];
-  // Chromium refuses to start as root with its sandbox on.
-  if (process.getuid?.() === 0) args.unshift("--no-sandbox");
-  const browser = spawn(findChromium(), args, { stdio: ["ignore", "ignore", "pipe"] });
-  children.push(browser);
-  browser.stderr.on("data", () => {});
-  const portFile = join(profile, "DevToolsActivePort");
-  await waitFor(() => existsSync(portFile) && statSync(portFile).size > 0, 30000, "Chromium's DevTools port");
-  const port = readFileSync(portFile, "utf8").split("\n")[0];
-  const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
-  return targets.find((target) => target.type === "page").webSocketDebuggerUrl;
-}
-
-function connect(url) {
-  const socket = new WebSocket(url);
-  const pending = new Map();
-  let next = 1;
-  socket.onmessage = (message) => {
-    const data = JSON.parse(message.data);
-    if (data.id && pending.has(data.id)) {
-      const { done, fail } = pending.get(data.id);
-      pending.delete(data.id);
-      data.error ? fail(new Error(JSON.stringify(data.error))) : done(data.result);
-    } else if (data.method === "Runtime.consoleAPICalled") {
-      const text = data.params.args.map((arg) => arg.value ?? "").join(" ");
-      for (const line of String(text).split("\n")) lines.push({ at: Date.now(), text: line });
-    } else if (data.method === "Log.entryAdded") {
-      // The browser's own messages, WebGL errors among them.
-      lines.push({ at: Date.now(), text: `browser ${data.params.entry.level}: ${data.params.entry.text}` });
-    } else if (data.method === "Runtime.exceptionThrown") {
-      const details = data.params.exceptionDetails;
-      lines.push({ at: Date.now(), text: `exception: ${details.exception?.description ?? details.text}` });
-    }
-  };
-  const send = (method, params = {}) => new Promise((done, fail) => {
-    const id = next++;
-    pending.set(id, { done, fail });
-    socket.send(JSON.stringify({ id, method, params }));
-  });
-  return new Promise((done) => { socket.onopen = () => done(send); });
 }
 
 function traceEntries(from = 0) {
@@ -129,15 +45,6 @@ const storedLevel = (from) => {
 // A result window shown after the level began (the windows are built, hidden, with the scene).
 const levelResult = (from) => traceEntries(from).find((e) =>
   e.kind === "active" && e.active === true && /^SceneUI\/(VictoryWindow|LosingWindow)$/.test(e.path));
-
-async function evaluate(send, expression) {
-  const reply = await send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
-  return reply.result.value;
-}
-
-async function touch(send, type, x, y) {
-  await send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y }] });
-}
 
 async function pointer(send, type, x, y) {
   await send("Input.dispatchMouseEvent", { type, x, y, button: "left", buttons: type === "mouseReleased" ? 0 : 1,
@@ -207,7 +114,7 @@ function interfacePixels(picture, bandTop, bandBottom) {
 async function main() {
   for (const file of ["index.html", "index.js", "index.wasm", "index.data"])
     if (!existsSync(join(buildDir, file))) throw new Error(`${join(buildDir, file)} is missing; run scripts/web --build-only`);
-  const origin = await startServer();
+  const origin = await startServer(buildDir, children);
   const page = origin + "?trace=1&seed=7";
   const served = await fetch(origin + "index.wasm", { headers: { "Accept-Encoding": "gzip" } });
   check(served.headers.get("content-encoding") === "gzip" && served.headers.get("etag") !== null,
@@ -216,7 +123,9 @@ async function main() {
   check(again.status === 304, `a second visit with the validator is answered 304 (${again.status})`);
   const profile = mkdtempSync(join(tmpdir(), "tobble-web-"));
   try {
-    const send = await connect(await startBrowser(profile));
+    const send = await connect(await startBrowser(profile, children,
+      // As on a phone: sound may only start on a gesture, so the check that a tap starts it means something.
+      { extraArgs: ["--autoplay-policy=document-user-activation-required"] }), lines);
     await send("Runtime.enable");
     await send("Page.enable");
     await send("Log.enable");

@@ -1,0 +1,106 @@
+// Headless Chromium driven through the DevTools protocol, and the page server: what the browser test, the
+// playable ad's test and the frame-rate bench share. Console lines, the browser's own log and page exceptions
+// are collected as text lines.
+import { spawn } from "node:child_process";
+import { existsSync, readFileSync, statSync } from "node:fs";
+import { join } from "node:path";
+
+export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+export async function waitFor(predicate, timeoutMs, what) {
+  const start = Date.now();
+  while (Date.now() - start < timeoutMs) {
+    const found = predicate();
+    if (found) return found;
+    await sleep(100);
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+export function findChromium() {
+  const named = process.env.TOBBLE_CHROMIUM;
+  if (named) return named;
+  for (const folder of (process.env.PATH || "").split(":")) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const path = join(folder, name);
+      if (existsSync(path)) return path;
+    }
+  }
+  throw new Error("chromium is not on PATH (scripts/setup-web installs it)");
+}
+
+// Starts Chromium on `profile` and answers the page's DevTools address. `prefix` runs it through another
+// command (taskset); `extraArgs` add switches. The process is pushed on `children` to be killed at the end.
+export async function startBrowser(profile, children, { extraArgs = [], prefix = [] } = {}) {
+  const args = ["--headless", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync", "--disable-quic",
+    "--remote-debugging-port=0", `--user-data-dir=${profile}`, ...extraArgs, "about:blank"];
+  // Chromium refuses to start as root with its sandbox on.
+  if (process.getuid?.() === 0) args.unshift("--no-sandbox");
+  const command = [...prefix, findChromium(), ...args];
+  const browser = spawn(command[0], command.slice(1), { stdio: ["ignore", "ignore", "pipe"] });
+  children.push(browser);
+  browser.stderr.on("data", () => {});
+  const portFile = join(profile, "DevToolsActivePort");
+  await waitFor(() => existsSync(portFile) && statSync(portFile).size > 0, 30000, "Chromium's DevTools port");
+  const port = readFileSync(portFile, "utf8").split("\n")[0];
+  const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
+  return targets.find((target) => target.type === "page").webSocketDebuggerUrl;
+}
+
+// Connects to a page; answers `send(method, params)`. Text lines go to `lines` as { at, text }; every other
+// event goes to `onEvent` when given.
+export function connect(url, lines, onEvent = () => {}) {
+  const socket = new WebSocket(url);
+  const pending = new Map();
+  let next = 1;
+  socket.onmessage = (message) => {
+    const data = JSON.parse(message.data);
+    if (data.id && pending.has(data.id)) {
+      const { done, fail } = pending.get(data.id);
+      pending.delete(data.id);
+      data.error ? fail(new Error(JSON.stringify(data.error))) : done(data.result);
+    } else if (data.method === "Runtime.consoleAPICalled") {
+      const text = data.params.args.map((arg) => arg.value ?? "").join(" ");
+      for (const line of String(text).split("\n")) lines.push({ at: Date.now(), text: line });
+    } else if (data.method === "Log.entryAdded") {
+      // The browser's own messages, WebGL errors among them.
+      lines.push({ at: Date.now(), text: `browser ${data.params.entry.level}: ${data.params.entry.text}` });
+    } else if (data.method === "Runtime.exceptionThrown") {
+      const details = data.params.exceptionDetails;
+      lines.push({ at: Date.now(), text: `exception: ${details.exception?.description ?? details.text}` });
+    } else if (data.method) {
+      onEvent(data.method, data.params);
+    }
+  };
+  const send = (method, params = {}) => new Promise((done, fail) => {
+    const id = next++;
+    pending.set(id, { done, fail });
+    socket.send(JSON.stringify({ id, method, params }));
+  });
+  return new Promise((done) => { socket.onopen = () => done(send); });
+}
+
+export async function evaluate(send, expression) {
+  const reply = await send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
+  if (reply.exceptionDetails) throw new Error(reply.exceptionDetails.exception?.description ?? "evaluation failed");
+  return reply.result.value;
+}
+
+// Serves `buildDir` through web/serve.py on a free port of 127.0.0.1; answers the page's address.
+export function startServer(buildDir, children) {
+  const server = spawn("python3", [join(buildDir, "../../web/serve.py"), buildDir, "--port", "0"],
+    { env: { ...process.env, TOBBLE_SERVE_QUIET: "1" }, stdio: ["ignore", "pipe", "inherit"] });
+  children.push(server);
+  return new Promise((done, fail) => {
+    server.stdout.on("data", (data) => {
+      const match = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(data));
+      if (match) done(match[0]);
+    });
+    server.on("exit", () => fail(new Error("the page server stopped")));
+  });
+}
+
+export async function touch(send, type, x, y) {
+  await send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y }] });
+}
