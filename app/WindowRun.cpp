@@ -15,6 +15,7 @@
 #include "engine/render/RenderScaler.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenOverlay.h"
+#include "engine/ui/Canvas.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +79,8 @@ engine::WindowSettings SettingsFor(const WindowRunOptions& options, const std::f
             settings.size = options.videoFile.empty() ? engine::Window::DEFAULT_SIZE : VIDEO_SIZE;
         settings.vsync = false;
         settings.fitToDisplay = false;
+        // Every advertising format is drawn at its own shape, not fitted to a portrait view.
+        settings.portraitView = false;
         // Without a display it is still drawn, by SDL's offscreen driver.
         settings.offscreenWithoutDisplay = true;
     } else {
@@ -402,6 +405,8 @@ std::unique_ptr<WindowedRun> WindowedRun::Open(const WindowRunOptions& options, 
         return nullptr;
     }
     engine::GraphicsDevice::SetActive(run->_device.get());
+    // A square or landscape picture lays the portrait interface out across its width.
+    engine::Canvas::SetWideScreenLayout(IsFixedRun(options));
     engine::Log::Info("Window {}x{} on {}", run->_window->ViewSize().x, run->_window->ViewSize().y,
                       run->_device->Description());
     // A landscape window keeps the game's portrait shape, with bars at its sides.

@@ -105,7 +105,7 @@ std::optional<glm::ivec2> DisplaySize(int display)
 }
 } // namespace
 
-Window::Window(const WindowSettings& settings) : _stateFile(settings.stateFile)
+Window::Window(const WindowSettings& settings) : _stateFile(settings.stateFile), _portraitView(settings.portraitView)
 {
     // A click that focuses the window also reaches it (it resumes a paused game).
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -415,7 +415,12 @@ void* Window::GetProcAddress(const char* name)
 void Window::RefreshView()
 {
     const glm::ivec2 drawable = DrawableSize();
-    FitView(drawable, _viewOrigin, _viewSize);
+    if (_portraitView) {
+        FitView(drawable, _viewOrigin, _viewSize);
+    } else {
+        _viewOrigin = {0, 0};
+        _viewSize = glm::max(drawable, glm::ivec2(1));
+    }
     ViewMapping mapping;
     SDL_GetWindowSize(_window, &mapping.windowSize.x, &mapping.windowSize.y);
     mapping.drawableSize = drawable;

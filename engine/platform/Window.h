@@ -35,6 +35,8 @@ struct WindowSettings
     bool fitToDisplay = true;
     // Without a display (and no SDL_VIDEODRIVER set), draw with SDL's offscreen driver, which needs no X server.
     bool offscreenWithoutDisplay = false;
+    // Off, the view is the whole drawable whatever its shape (a landscape or square video), never fitted to 9:16.
+    bool portraitView = true;
 };
 
 // What happened since the last poll.
@@ -112,6 +114,7 @@ private:
     bool _hasWindowedPosition = false;
     glm::ivec2 _viewOrigin{0};
     glm::ivec2 _viewSize{1};
+    bool _portraitView = true;
     SdlInput _input;
 };
 

@@ -6,6 +6,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 void Camera::Reflect(Fields<Camera>& fields)
@@ -43,12 +46,21 @@ glm::mat4 Camera::ViewMatrix() const
     return glm::inverse(pose);
 }
 
+float Camera::FramedFieldOfView(float degrees, float aspect)
+{
+    degrees = std::clamp(degrees, 1.0f, 179.0f);
+    if (!(aspect > PORTRAIT_ASPECT))
+        return degrees;
+    const float tanHalf = std::tan(glm::radians(degrees) * 0.5f) / std::pow(aspect / PORTRAIT_ASPECT, FRAMING_EXPONENT);
+    return glm::degrees(2.0f * std::atan(tanHalf));
+}
+
 glm::mat4 Camera::ProjectionMatrix(float aspect) const
 {
     // +z is forward in the world, so the projection is the left-handed one.
     const float nearPlane = std::max(_nearClipPlane, 1e-4f);
     const float farPlane = std::max(_farClipPlane, nearPlane * 1.001f);
-    return glm::perspectiveLH_NO(glm::radians(std::clamp(_fieldOfView, 1.0f, 179.0f)), aspect, nearPlane, farPlane);
+    return glm::perspectiveLH_NO(glm::radians(FieldOfViewFor(aspect)), aspect, nearPlane, farPlane);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const

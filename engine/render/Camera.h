@@ -51,6 +51,13 @@ public:
 
     // Width over height of the screen.
     static float ScreenAspect();
+    // Shots are framed for a 9:16 portrait screen. A wider one (a square or landscape video) keeps most of the
+    // height, so the runner and the track ahead stay in the picture, but narrows the vertical field a little so the
+    // road is not lost in the width: the tangent of half the field shrinks by (aspect / 9:16) ^ FRAMING_EXPONENT.
+    static constexpr float PORTRAIT_ASPECT = 9.0f / 16.0f;
+    static constexpr float FRAMING_EXPONENT = 0.23f;
+    static float FramedFieldOfView(float degrees, float aspect);
+    float FieldOfViewFor(float aspect) const { return FramedFieldOfView(_fieldOfView, aspect); }
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix(float aspect) const;
     glm::mat4 ProjectionMatrix() const { return ProjectionMatrix(ScreenAspect()); }

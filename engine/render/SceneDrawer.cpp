@@ -196,7 +196,7 @@ void SceneDrawer::Draw(Renderer& renderer, glm::ivec2 size)
         return;
     }
     _aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
-    _pixelsPerUnit = static_cast<float>(size.y) / (2.0f * std::tan(glm::radians(camera->FieldOfView()) * 0.5f));
+    _pixelsPerUnit = static_cast<float>(size.y) / (2.0f * std::tan(glm::radians(camera->FieldOfViewFor(_aspect)) * 0.5f));
     _viewProjection = camera->ProjectionMatrix(_aspect) * camera->ViewMatrix();
     _cameraPosition = camera->GetTransform().Position();
 
@@ -253,7 +253,7 @@ glm::mat4 SceneDrawer::FitShadow(const Camera& camera, glm::vec3 lightDirection,
     const glm::mat4 lightView = glm::mat4_cast(glm::inverse(lightRotation));
     // The box around the near part of the view, as the light sees it.
     const Transform& view = camera.GetTransform();
-    const float tanHalf = std::tan(glm::radians(camera.FieldOfView()) * 0.5f);
+    const float tanHalf = std::tan(glm::radians(camera.FieldOfViewFor(aspect)) * 0.5f);
     glm::vec3 low(std::numeric_limits<float>::max());
     glm::vec3 high(-std::numeric_limits<float>::max());
     for (float distance : {camera.NearClipPlane(), std::min(camera.FarClipPlane(), SHADOW_DISTANCE)})

@@ -14,6 +14,9 @@
 namespace engine {
 
 namespace {
+// Set for the whole program: it is a property of what is being drawn (an advertising format), not of a scene.
+bool wideLayout = false;
+
 glm::vec2 CurrentScreen()
 {
     return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
@@ -75,12 +78,25 @@ float Canvas::ScaleFactorFor(glm::vec2 screen, glm::vec2 reference, float match)
     return std::exp2(logWidth + (logHeight - logWidth) * t);
 }
 
+void Canvas::SetWideScreenLayout(bool on)
+{
+    wideLayout = on;
+}
+
+bool Canvas::WideScreenLayout()
+{
+    return wideLayout;
+}
+
 float Canvas::ScaleFactor() const
 {
     const Canvas& root = RootCanvas();
     if (root._renderMode == RenderMode::WorldSpace)
         return 1.0f;
-    return ScaleFactorFor(CurrentScreen(), root._referenceResolution, root._matchWidthOrHeight);
+    const glm::vec2 screen = CurrentScreen();
+    const glm::vec2 reference = root._referenceResolution;
+    const bool wider = screen.x * reference.y > reference.x * screen.y;
+    return ScaleFactorFor(screen, reference, wider && wideLayout ? 1.0f : root._matchWidthOrHeight);
 }
 
 Canvas* Canvas::ParentCanvas() const
@@ -141,7 +157,7 @@ void Canvas::FitToScreen()
     if (!rect || _renderMode != RenderMode::ScreenSpaceOverlay || !IsRootCanvas())
         return;
     const glm::vec2 screen = CurrentScreen();
-    const float scale = ScaleFactorFor(screen, _referenceResolution, _matchWidthOrHeight);
+    const float scale = ScaleFactor();
     RectTransform::Layout layout = rect->CurrentLayout();
     layout.anchorMin = glm::vec2(0.0f);
     layout.anchorMax = glm::vec2(0.0f);

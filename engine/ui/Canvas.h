@@ -46,6 +46,12 @@ public:
 
     // Screen pixels per canvas unit for a screen canvas (of the root canvas for a nested one); 1 in world space.
     float ScaleFactor() const;
+    // On, a screen wider than the reference's shape (a square or landscape video) scales every screen canvas with
+    // its height, whatever it matches on a portrait screen: the portrait layout keeps its whole height and its
+    // anchors spread it across the width. Off by default; canvases fitted before the switch are fitted again when
+    // the screen's size changes.
+    static void SetWideScreenLayout(bool on);
+    static bool WideScreenLayout();
     static float ScaleFactorFor(glm::vec2 screen, glm::vec2 reference, float match);
 
     Canvas* ParentCanvas() const;

@@ -5,6 +5,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
+#include "engine/ui/Canvas.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManagerController.h"
 #include "game/flow/SceneUI.h"
@@ -74,7 +75,7 @@ protected:
     {
         for (const ScriptEvent& event : _script)
             if (event.frame == _scriptFrame)
-                engine::Input::QueuePointer(event.phase, event.position);
+                engine::Input::QueuePointer(event.phase, event.position * _scriptScale);
         ++_scriptFrame;
         context.Frame();
     }
@@ -129,6 +130,8 @@ protected:
     };
     std::vector<ScriptEvent> _script;
     int _scriptFrame = 0;
+    // The script's points were taken on the 1080 x 1920 screen; another screen stretches them to its own size.
+    glm::vec2 _scriptScale{1.0f};
 
     UI::SceneUI* ui = nullptr;
     Infrastructure::LevelManagerController* controller = nullptr;
@@ -283,6 +286,53 @@ TEST_F(GameLoopTest, StoredProgressPicksTheLevelAtLaunch)
 }
 
 // The shipped game scene launched over a stored level index that is out of the list.
+// Each advertising format, drawn at its own shape (the video path lays the interface out for wide screens).
+struct AdFormat
+{
+    const char* name;
+    int width;
+    int height;
+};
+
+class FormatFramingTest : public GameLoopTest, public ::testing::WithParamInterface<AdFormat>
+{
+protected:
+    FormatFramingTest()
+    {
+        engine::Canvas::SetWideScreenLayout(true);
+        engine::Screen::SetSize(GetParam().width, GetParam().height);
+        _scriptScale = glm::vec2(GetParam().width / 1080.0f, GetParam().height / 1920.0f);
+        // Built again at this screen's size: the steering reads the screen's width when it wakes.
+        engine::SceneManager::LoadSceneNow(1);
+        context.Frames(2);
+        ui = engine::FindObjectOfType<UI::SceneUI>();
+        controller = engine::FindObjectOfType<Infrastructure::LevelManagerController>();
+    }
+    ~FormatFramingTest() override { engine::Canvas::SetWideScreenLayout(false); }
+};
+
+// The runner's feet, middle and head project inside the picture on every frame of the first level, through the
+// blend to the final shot and the finale, in every format.
+TEST_P(FormatFramingTest, TheRunnerStaysInThePictureFromTheTapToTheVictory)
+{
+    ASSERT_TRUE(PlayerOnScreen()) << "before the tap";
+    StartCarefulRun();
+    bool finalShot = false;
+    int frame = 0;
+    for (; frame < 60 * 60 && !ui->GetVictoryWindow().IsShown(); ++frame) {
+        Step();
+        finalShot = finalShot || LiveShot() == "FinalCamera";
+        ASSERT_TRUE(PlayerOnScreen()) << "frame " << frame << " of the run, shot " << LiveShot();
+    }
+    EXPECT_TRUE(ui->GetVictoryWindow().IsShown()) << "the careful path wins in this format too";
+    EXPECT_TRUE(finalShot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FormatFramingTest,
+                         ::testing::Values(AdFormat{"Portrait9x16", 1080, 1920}, AdFormat{"Square1x1", 1080, 1080},
+                                           AdFormat{"Landscape16x9", 1920, 1080}, AdFormat{"Vertical4x5", 1080, 1350}),
+                         [](const ::testing::TestParamInfo<AdFormat>& info) { return std::string(info.param.name); });
+
 class StoredIndexLaunchTest : public FlowTest
 {
 protected:
