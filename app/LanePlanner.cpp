@@ -66,6 +66,14 @@ public:
         return std::clamp(lane, 0, _lanes - 1);
     }
 
+    // How far a lane of the grid lies from the nearest lane centre of the track, in grid lanes.
+    int OffCentre(int lane) const
+    {
+        const float x = LaneX(lane);
+        const float centre = std::round(x / LanePlanner::LANE_WIDTH) * LanePlanner::LANE_WIDTH;
+        return Index(std::round(std::abs(x - centre) / LanePlanner::LANE));
+    }
+
     bool Inside(const TrackSurvey::Enemy& enemy, float x) const
     {
         return x >= enemy.minX - _track.playerRadius && x <= enemy.maxX + _track.playerRadius;
@@ -91,6 +99,10 @@ public:
         float power = NONE;
         int coins = 0;
         int moves = 0;
+        // Rows spent off a lane's centre, in grid lanes, and the moves weighted by their row: of two paths
+        // equal in power and coins the careful one keeps to the middle of its lanes and changes lanes early.
+        int offCentre = 0;
+        long lateMoves = 0;
         // The saws that have cut this run lately: a blade cuts once as the player passes along it.
         std::array<size_t, 2> cutBy{NO_SAW, NO_SAW};
         // Power won from fights but not yet added: it arrives with the punch, after the next enemy may already
@@ -231,6 +243,10 @@ bool Better(const Grid::State& a, const Grid::State& b)
         return a.Total() > b.Total();
     if (a.coins != b.coins)
         return a.coins > b.coins;
+    if (a.offCentre != b.offCentre)
+        return a.offCentre < b.offCentre;
+    if (a.lateMoves != b.lateMoves)
+        return a.lateMoves < b.lateMoves;
     return a.moves < b.moves;
 }
 
@@ -287,6 +303,8 @@ LanePlanner::Result LanePlanner::Plan(const TrackSurvey& track, const Forced& fo
                     continue;
                 Grid::State candidate = before;
                 candidate.moves += std::abs(lane - previous);
+                candidate.lateMoves += static_cast<long>(row) * std::abs(lane - previous);
+                candidate.offCentre += grid.OffCentre(lane);
                 grid.Apply(static_cast<int>(row), grid.LaneX(lane), candidate, nullptr);
                 if (candidate.Alive() && (!best.Alive() || Better(candidate, best))) {
                     best = candidate;

@@ -16,6 +16,8 @@ class LanePlanner
 public:
     static constexpr float ROW = 0.2f;
     static constexpr float LANE = 0.1f;
+    // The spacing of the levels' lanes, world units.
+    static constexpr float LANE_WIDTH = 1.6f;
     // The longest and widest track planned (shipped ones are a few hundred units long and a few wide); past
     // them the plan covers only this much.
     static constexpr float MAX_LENGTH = 10000.0f;

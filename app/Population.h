@@ -24,7 +24,7 @@ struct PlayerTraits
     static constexpr double FEWEST_TAPS = 2.0;
     static constexpr double MOST_TAPS = 9.0;
     // The spacing of the levels' lanes, world units.
-    static constexpr float LANE_WIDTH = 1.6f;
+    static constexpr float LANE_WIDTH = LanePlanner::LANE_WIDTH;
     // How slowly the wobble wanders, seconds.
     static constexpr double NOISE_TIME = 0.5;
 

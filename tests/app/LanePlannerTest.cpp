@@ -75,6 +75,22 @@ TEST(LanePlannerTest, PlansTheStrongestWayThrough)
     }
 }
 
+// A path that only just reaches an item or only just clears a blade is lost to the smallest wobble or lateness.
+TEST(LanePlannerTest, TheCarefulPathKeepsToTheLaneCentresAndChangesLanesEarly)
+{
+    TrackSurvey track = Track();
+    track.finishZ = 30.0f;
+    track.items.push_back({1.6f, 12.0f, 0.5f, 4.0f, 0});
+    track.saws.push_back({0.0f, 20.0f, 0.5f, 9.0f});
+    const LanePlanner::Result plan = LanePlanner::Plan(track);
+    ASSERT_TRUE(plan.reachesFinish);
+    EXPECT_FLOAT_EQ(plan.finishPower, 9.0f);
+    for (const float z : {12.0f, 20.0f, 29.0f})
+        EXPECT_NEAR(app::PlannedX(plan, track, z), 1.6f, 1e-4f) << "at z " << z;
+    // In the right lane straight after the start, not at the last moment before the item.
+    EXPECT_NEAR(app::PlannedX(plan, track, 5.0f), 1.6f, 1e-4f);
+}
+
 TEST(LanePlannerTest, PowerAtEachEnemyIsWhatThePlayerBringsToIt)
 {
     TrackSurvey track = Track();
