@@ -83,7 +83,7 @@ std::shared_ptr<const AudioClip> LoadClip(std::string_view name)
         Log::Warning("Sound '{}' not played: not a valid sound name", Log::Printable(name));
         return nullptr;
     }
-    // Music is shipped compressed; the effects are short enough to ship as they are.
+    // The game ships every sound as Ogg Vorbis; a WAV of the same name is read where there is no Ogg.
     const std::string stem = "sounds/" + std::string(name);
     const std::filesystem::path music = Assets::Resolve(stem + ".ogg");
     std::string error;

@@ -9,8 +9,8 @@
 
 namespace engine {
 
-// Short sound effects and loops from assets/sounds/<name>.wav, and music loops from assets/sounds/<name>.ogg
-// (Ogg Vorbis). With an audio device open (window runs) they are mixed on SDL's audio callback, 48 kHz stereo;
+// Sound effects and music loops from assets/sounds/<name>.ogg (Ogg Vorbis; a <name>.wav where there is no Ogg).
+// With an audio device open (window runs) they are mixed on SDL's audio callback, 48 kHz stereo;
 // without one (headless runs, tests) nothing is heard. Either way every sound started while its bus is not
 // muted is traced as {"kind": "sound", "name": ...}. A missing or broken file is logged once and plays silence.
 class Audio

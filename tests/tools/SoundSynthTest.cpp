@@ -1,10 +1,10 @@
 #include "tools/sounds/SoundSynth.h"
 
 #include "engine/audio/OggFile.h"
-#include "engine/audio/WavFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +19,7 @@ constexpr int RATE = tools::SAMPLE_RATE;
 
 std::filesystem::path ShippedFile(const tools::SoundRecipe& recipe)
 {
-    return std::filesystem::path(TOBBLE_TEST_ASSETS) / "sounds" / (recipe.name + (recipe.compressed ? ".ogg" : ".wav"));
+    return std::filesystem::path(TOBBLE_TEST_ASSETS) / "sounds" / (recipe.name + ".ogg");
 }
 
 std::vector<uint8_t> FileBytes(const std::filesystem::path& file)
@@ -33,8 +33,9 @@ TEST(SoundSynthTest, TheGameGetsEveryEffectItPlays)
     std::set<std::string> names;
     for (const tools::SoundRecipe& recipe : tools::GameSoundRecipes())
         names.insert(recipe.name);
-    std::set<std::string> expected{"coin", "item", "punch", "saw", "ragdoll", "tap", "win", "lose", "run", "click",
-                                   "boss_hit", "boss_ko", "contest", "music_run", "music_stroll", "music_boss"};
+    std::set<std::string> expected{"coin",    "item",      "punch",        "saw",       "ragdoll",  "tap",
+                                   "win",     "lose",      "run",          "click",     "boss_hit", "boss_ko",
+                                   "contest", "music_run", "music_stroll", "music_boss"};
     for (int zone = 0; zone < tools::ZONE_TICKS; ++zone)
         expected.insert("zone" + std::to_string(zone));
     EXPECT_EQ(names, expected);
@@ -46,14 +47,10 @@ TEST(SoundSynthTest, RenderingIsRepeatableAndTheShippedFilesAreWhatItMakes)
         const std::vector<float> samples = tools::Render(recipe, RATE);
         EXPECT_EQ(samples, tools::Render(recipe, RATE)) << recipe.name;
         // Regenerate with: tobble-sounds assets/sounds
-        if (!recipe.compressed) {
-            EXPECT_EQ(tools::EncodeWav(samples, RATE), FileBytes(ShippedFile(recipe)))
-                << recipe.name << ".wav is out of date";
-            continue;
-        }
-        // A lossy file cannot match to the bit: it must decode to the rendered loop, as long, with little error.
+        // A lossy file cannot match to the bit: it must decode to the rendered sound, as long, with little error.
         std::string error;
-        const std::optional<engine::AudioClip> clip = engine::OggFile::Decode(FileBytes(ShippedFile(recipe)), RATE, &error);
+        const std::optional<engine::AudioClip> clip =
+            engine::OggFile::Decode(FileBytes(ShippedFile(recipe)), RATE, &error);
         ASSERT_TRUE(clip) << recipe.name << ": " << error;
         ASSERT_EQ(clip->Frames(), samples.size()) << recipe.name << ".ogg is out of date";
         double signal = 0.0;
@@ -80,24 +77,17 @@ TEST(SoundSynthTest, TheMusicStaysWithinItsDownloadBudget)
     EXPECT_LE(total, BUDGET);
 }
 
-TEST(SoundSynthTest, EffectsAreShortStereoAndPeakWhereTheRecipeSays)
+TEST(SoundSynthTest, EffectsAreShortAndPeakWhereTheRecipeSays)
 {
     for (const tools::SoundRecipe& recipe : tools::GameSoundRecipes()) {
-        if (recipe.compressed)
+        if (recipe.loop)
             continue;
-        std::string error;
-        const std::optional<engine::AudioClip> clip =
-            engine::WavFile::Decode(tools::EncodeWav(tools::Render(recipe, RATE), RATE), RATE, &error);
-        ASSERT_TRUE(clip) << recipe.name << ": " << error;
-        EXPECT_NEAR(clip->Seconds(), recipe.seconds, 1.0 / RATE) << recipe.name;
-        EXPECT_LE(clip->Seconds(), 2.0) << recipe.name;
+        const std::vector<float> samples = tools::Render(recipe, RATE);
+        EXPECT_NEAR(static_cast<double>(samples.size()) / RATE, recipe.seconds, 1.0 / RATE) << recipe.name;
+        EXPECT_LE(recipe.seconds, 2.0) << recipe.name;
         float peak = 0.0f;
-        size_t unequal = 0;
-        for (size_t frame = 0; frame < clip->Frames(); ++frame) {
-            unequal += clip->samples[frame * 2] != clip->samples[frame * 2 + 1] ? 1 : 0;
-            peak = std::max(peak, std::abs(clip->samples[frame * 2]));
-        }
-        EXPECT_EQ(unequal, 0u) << recipe.name << ": both sides play the same";
+        for (float sample : samples)
+            peak = std::max(peak, std::abs(sample));
         EXPECT_NEAR(peak, recipe.peak, 1e-3f) << recipe.name;
     }
 }
@@ -105,7 +95,7 @@ TEST(SoundSynthTest, EffectsAreShortStereoAndPeakWhereTheRecipeSays)
 TEST(SoundSynthTest, LoopsStartAndEndInSilenceSoTheyLoopWithoutAClick)
 {
     for (const tools::SoundRecipe& recipe : tools::GameSoundRecipes()) {
-        if (!recipe.compressed)
+        if (!recipe.loop)
             continue;
         SCOPED_TRACE(recipe.name);
         const std::vector<float> samples = tools::Render(recipe, RATE);

@@ -97,25 +97,6 @@ void Normalise(std::vector<float>& samples, float peak)
         sample *= peak / loudest;
 }
 
-void PutU32(std::vector<uint8_t>& bytes, uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-void PutU16(std::vector<uint8_t>& bytes, uint16_t value)
-{
-    bytes.push_back(static_cast<uint8_t>(value));
-    bytes.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-// Byte by byte: g++ 12 at -O2 wrongly reports an overflow for a range insert into an empty vector.
-void PutTag(std::vector<uint8_t>& bytes, const char* tag)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(static_cast<uint8_t>(tag[i]));
-}
-
 Envelope Pluck(double decay, double release)
 {
     return {0.002, decay, 0.3f, release};
@@ -330,34 +311,6 @@ std::vector<float> Render(const SoundRecipe& recipe, int sampleRate)
     Smooth(samples, recipe.smoothing, sampleRate);
     Normalise(samples, recipe.peak);
     return samples;
-}
-
-std::vector<uint8_t> EncodeWav(const std::vector<float>& samples, int sampleRate)
-{
-    constexpr uint16_t CHANNELS = 2;
-    constexpr uint16_t FRAME_BYTES = CHANNELS * 2;
-    const auto dataBytes = static_cast<uint32_t>(samples.size() * FRAME_BYTES);
-    std::vector<uint8_t> bytes;
-    bytes.reserve(44 + dataBytes);
-    PutTag(bytes, "RIFF");
-    PutU32(bytes, 36 + dataBytes);
-    PutTag(bytes, "WAVE");
-    PutTag(bytes, "fmt ");
-    PutU32(bytes, 16);
-    PutU16(bytes, 1);
-    PutU16(bytes, CHANNELS);
-    PutU32(bytes, static_cast<uint32_t>(sampleRate));
-    PutU32(bytes, static_cast<uint32_t>(sampleRate) * FRAME_BYTES);
-    PutU16(bytes, FRAME_BYTES);
-    PutU16(bytes, 16);
-    PutTag(bytes, "data");
-    PutU32(bytes, dataBytes);
-    for (float sample : samples) {
-        const auto value = static_cast<int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
-        for (uint16_t channel = 0; channel < CHANNELS; ++channel)
-            PutU16(bytes, static_cast<uint16_t>(value));
-    }
-    return bytes;
 }
 
 } // namespace tools

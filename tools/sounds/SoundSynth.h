@@ -50,11 +50,11 @@ struct SoundRecipe
     float smoothing = 1.0f;
     // The loudest sample after rendering.
     float peak = 0.8f;
-    // Music and the long loops are shipped as Ogg Vorbis (<name>.ogg), the short effects as WAV (<name>.wav).
-    bool compressed = false;
+    // Played over and over (the music, the run and the contest beat): starts and ends in silence.
+    bool loop = false;
 };
 
-// Every file is written at this rate, in stereo.
+// Every sound is shipped as Ogg Vorbis (<name>.ogg) at this rate, in stereo.
 constexpr int SAMPLE_RATE = 48000;
 
 // The effects and the music loops the game plays, by the names it asks for.
@@ -65,8 +65,5 @@ constexpr int ZONE_TICKS = 8;
 
 // Renders a recipe to mono samples in -1..1. Pure: the same recipe and rate always give the same samples.
 std::vector<float> Render(const SoundRecipe& recipe, int sampleRate);
-
-// A RIFF WAVE file of 16-bit stereo PCM, the same samples on both sides.
-std::vector<uint8_t> EncodeWav(const std::vector<float>& samples, int sampleRate);
 
 } // namespace tools

@@ -18,8 +18,8 @@ SETTINGS_FILE = "resources/Brackenfly.json"
 # Named by the code rather than by an asset.
 CODE_ROOTS = ["scenes/Boot.json", "scenes/Game.json", "skins/Skins.json", "prefabs/Player.json", LIST_FILE]
 # Only boss levels and odd-numbered levels play these; the first level is neither.
-OTHER_LEVELS_SOUNDS = {"sounds/music_boss.ogg", "sounds/music_stroll.ogg", "sounds/boss_hit.wav",
-                       "sounds/boss_ko.wav"}
+OTHER_LEVELS_SOUNDS = {"sounds/music_boss.ogg", "sounds/music_stroll.ogg", "sounds/boss_hit.ogg",
+                       "sounds/boss_ko.ogg"}
 REACHED_ONLY = ("prefabs/", "levels/")
 
 
