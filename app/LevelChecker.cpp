@@ -6,7 +6,9 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/PrefabLoader.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/Prefs.h"
+#include "game/flow/MainController.h"
 #include "game/maker/MyPoliciesHandler.h"
 
 #include <nlohmann/json.hpp>
@@ -18,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <mutex>
 #include <sched.h>
 #include <spawn.h>
@@ -49,8 +52,7 @@ struct Played
 
 // One headless run of the level at `index` from a fresh data folder.
 Played Play(const Options& base, int index, bool steering, const fs::path& dataDir,
-            std::vector<std::string>* assetErrors, const std::string& file,
-            const std::optional<PlayerTraits>& traits = std::nullopt)
+            std::vector<std::string>* assetErrors, const std::string& file)
 {
     Options options = base;
     options.headless = true;
@@ -71,11 +73,8 @@ Played Play(const Options& base, int index, bool steering, const fs::path& dataD
         played.failure = error;
         return played;
     }
-    if (Autoplay* bot = session.Bot()) {
+    if (Autoplay* bot = session.Bot())
         bot->SetSteering(steering);
-        if (traits)
-            bot->SetPlayer(*traits);
-    }
     if (assetErrors) {
         try {
             engine::PrefabLoader::LoadTemplate(file);
@@ -85,23 +84,15 @@ Played Play(const Options& base, int index, bool steering, const fs::path& dataD
         }
     }
     engine::Prefs::SetInt("CurrentLevelNumber", index);
-    if (traits) {
-        // A player of the population plays forty levels: the policies notice of a first launch is behind it.
-        Brackenfly::Scripts::PolicesPopUp::MyPoliciesHandler::SetPrivacyPolicyAccepted(true);
-        Brackenfly::Scripts::PolicesPopUp::MyPoliciesHandler::SetTermsOfServiceAccepted(true);
-    }
     Autoplay* bot = session.Bot();
-    while (session.Frame(FRAME)) {
-        // A population player only needs the outcome, and it is known before the level's ending has played out.
-        if (traits && bot && bot->Run() && bot->Run()->Decided())
-            break;
-    }
+    while (session.Frame(FRAME))
+        continue;
     if (session.Failure())
         played.failure = *session.Failure();
     if (bot)
         played.run = bot->Run();
     if (played.run)
-        if (const std::optional<bool> won = traits ? played.run->Decided() : played.run->won)
+        if (const std::optional<bool> won = played.run->won)
             played.result = *won ? "won" : "lost";
     return played;
 }
@@ -416,6 +407,8 @@ LevelReport CheckLevel(const Options& options, int index, const std::string& fil
     return report;
 }
 
+// One population player plays the whole list in one session, level after level; each level is loaded as soon as
+// the outcome of the one before is known. A row a level.
 int PlayAsPopulationPlayer(const Options& options, int player, std::ostream& out)
 {
     const std::optional<std::vector<std::string>> files = LevelFiles(out);
@@ -423,18 +416,63 @@ int PlayAsPopulationPlayer(const Options& options, int player, std::ostream& out
         return 1;
     const uint32_t seed = options.seed.value_or(1);
     const fs::path folder = options.dataDir.empty() ? Scratch() : fs::path(options.dataDir);
+    Options run = options;
+    run.headless = true;
+    run.autoplay = true;
+    run.quiet = true;
+    run.levels.reset();
+    run.maxFrames = MAX_FRAMES * static_cast<int64_t>(files->size() + 1);
+    run.dataDir = (folder / "data").string();
+    run.logFile = (folder / "log.txt").string();
+    run.traceFile.clear();
+    run.seed = LevelSeed(seed, player, 0);
+    fs::create_directories(run.dataDir);
+    Session session(run);
+    std::string error;
+    if (!session.Start(error)) {
+        std::cerr << "population player " << player << ": " << error << "\n";
+        return 1;
+    }
+    Autoplay* bot = session.Bot();
+    if (!bot)
+        return 1;
+    // A player on their fortieth level has long accepted the policies notice.
+    Brackenfly::Scripts::PolicesPopUp::MyPoliciesHandler::SetPrivacyPolicyAccepted(true);
+    Brackenfly::Scripts::PolicesPopUp::MyPoliciesHandler::SetTermsOfServiceAccepted(true);
     PlayerTraits traits = DrawPlayer(seed, player);
+    std::optional<double> lastStart;
     for (size_t i = 0; i < files->size(); ++i) {
         const int index = static_cast<int>(i);
         traits.seed = LevelSeed(seed, player, index);
-        Options run = options;
-        run.seed = traits.seed;
-        const fs::path dataDir = folder / ("level-" + std::to_string(i));
-        const Played played = Play(run, index, true, dataDir, nullptr, (*files)[i], traits);
-        out << nlohmann::json{{"player", player}, {"index", index}, {"result", played.result}}.dump() << "\n"
-            << std::flush;
-        std::error_code error;
-        fs::remove_all(dataDir, error);
+        bot->SetPlayer(traits);
+        engine::Prefs::SetInt("CurrentLevelNumber", index);
+        if (i > 0) {
+            auto* main = engine::FindObjectOfType<Infrastructure::MainController>();
+            if (!main) {
+                std::cerr << "population player " << player << ": the game has no main controller\n";
+                return 1;
+            }
+            main->LoadLevel();
+        }
+        // The outcome is known before the level's ending has played out; the run of the level before does not count.
+        std::string result = "unfinished";
+        for (int64_t frame = 0; frame < MAX_FRAMES; ++frame) {
+            if (!session.Frame(FRAME))
+                break;
+            const std::optional<Autoplay::LevelRun>& played = bot->Run();
+            if (!played || played->startTime == lastStart)
+                continue;
+            if (const std::optional<bool> won = played->Decided()) {
+                result = *won ? "won" : "lost";
+                lastStart = played->startTime;
+                break;
+            }
+        }
+        if (session.Failure()) {
+            std::cerr << "population player " << player << ": " << *session.Failure() << "\n";
+            return 1;
+        }
+        out << nlohmann::json{{"player", player}, {"index", index}, {"result", result}}.dump() << "\n" << std::flush;
     }
     return 0;
 }
