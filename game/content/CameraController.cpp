@@ -1,6 +1,7 @@
 #include "game/content/CameraController.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/render/CameraBrain.h"
 
 #include <stdexcept>
@@ -28,6 +29,12 @@ void CameraController::Awake()
     EnableCamera(Required(_playerCamera, "_playerCamera"));
     // A new level opens on its own shot: a blend from where the last level's camera stood would film an empty
     // track while the view travels back.
+    CutToLive();
+    _createdFrame = engine::Time::FrameCount();
+}
+
+void CameraController::CutToLive()
+{
     for (engine::CameraBrain* brain : engine::FindObjectsOfType<engine::CameraBrain>())
         brain->CutToLive();
 }
@@ -45,6 +52,10 @@ void CameraController::EnableCamera(engine::VirtualCamera& camera)
         if (engine::VirtualCamera* existing = shot.Get())
             existing->SetEnabled(false);
     camera.SetEnabled(true);
+    // A story opens on its own shot from the level's first frame: blended from the player's shot, the view would
+    // fly the whole track and reach the story character only as the story moves on.
+    if (engine::Time::FrameCount() <= _createdFrame + 1)
+        CutToLive();
 }
 
 void CameraController::EnableCamera(engine::VirtualCamera& camera, float delay)

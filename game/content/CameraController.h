@@ -47,6 +47,7 @@ public:
 
 private:
     engine::Routine EnableDelayedCameraRoutine(engine::Ref<engine::VirtualCamera> camera, float delay);
+    static void CutToLive();
     static engine::VirtualCamera& Required(const engine::Ref<engine::VirtualCamera>& camera, const char* field);
 
     engine::Ref<engine::VirtualCamera> _seraneCryCamera;
@@ -59,6 +60,7 @@ private:
     float _cameraSwitchFromBossDelay = 2.0f;
     float _cameraSwitchFromSeraneDelay = 2.0f;
     engine::Ref<engine::Transform> _lookPoint;
+    int64_t _createdFrame = -2;
     // Player, fight, boss, story character, final, companion, story character crying.
     std::vector<engine::Ref<engine::VirtualCamera>> _cameras;
 };
