@@ -6,7 +6,8 @@ levels.txt is the designers' file: palettes, enemy and boss looks, and every lev
 assets/levels/<Name>.json, assets/prefabs/enemies/<Look>.json, the level list
 assets/config/LevelTemplatesContainer.json and the careful player's drags tests/e2e/paths/<Name>.txt (the input
 file format of `tobble-rush --input`, on the default 1080 x 1920 headless screen). Finales (finisher, camera rig,
-their panels) come from tools/levels/finales/<kind>.json, written relative to the finish line.
+their panels) come from tools/levels/finales/<kind>.json, written relative to the finish line; a finale's
+"scenery_until" (metres from the finish line) ends the roadside decorations there.
 
 Usage: tools/levels/make_levels.py [--check]   (--check: report only, write nothing)
 """
@@ -370,6 +371,9 @@ class Level:
 
     def scenery(self):
         kinds = [self.pinwheel, self.lamp, self.balloon]
+        # A finale may keep the road before its finish clear, so that no decoration stands in its shots.
+        end = self.length + self.template.get("scenery_until", float("inf"))
+        first = len(self.decor)
         z, i = 8.0, 0
         while z < self.length + 6:
             side = -1 if i % 2 == 0 else 1
@@ -377,6 +381,7 @@ class Level:
             self.decor.append(kinds[(i + 1) % 3](z + self.scenery_every / 2, -side))
             z += self.scenery_every
             i += 1
+        self.decor[first:] = [d for d in self.decor[first:] if d["transform"]["position"][2] < end]
 
     # Balance ----------------------------------------------------------------------------------------------------
 
