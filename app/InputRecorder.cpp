@@ -70,6 +70,8 @@ void InputRecorder::AfterFrame(int64_t frame, double unscaledDeltaTime)
                      static_cast<double>(change.position.x), static_cast<double>(change.position.y));
     for (char key : engine::Input::KeysDownThisFrame())
         std::fprintf(_file, "%" PRId64 " key %c\n", frame, key);
+    for (engine::NavigationKey key : engine::Input::NavigationThisFrame())
+        std::fprintf(_file, "%" PRId64 " key %s\n", frame, engine::NavigationKeyName(key));
     Flush();
 }
 

@@ -38,6 +38,9 @@ struct InputState
     std::vector<QueuedPointer> applying;
     std::vector<char> queuedKeys;
     std::vector<char> keysDown;
+    std::vector<NavigationKey> queuedNavigation;
+    std::vector<NavigationKey> navigation;
+    bool sidewaysNavigate = false;
     bool hasPrimary = false;
     PointerKey primary;
     bool down = false;
@@ -192,10 +195,52 @@ const std::vector<char>& Input::KeysDownThisFrame()
     return state.keysDown;
 }
 
+const char* NavigationKeyName(NavigationKey key)
+{
+    switch (key) {
+    case NavigationKey::Left:
+        return "Left";
+    case NavigationKey::Right:
+        return "Right";
+    case NavigationKey::Up:
+        return "Up";
+    case NavigationKey::Down:
+        return "Down";
+    case NavigationKey::Submit:
+        break;
+    }
+    return "Enter";
+}
+
+void Input::QueueNavigation(NavigationKey key)
+{
+    (void)RESET_TOKEN;
+    state.queuedNavigation.push_back(key);
+    if (Runtime::Exists())
+        InputSystem::Current();
+}
+
+const std::vector<NavigationKey>& Input::NavigationThisFrame()
+{
+    return state.navigation;
+}
+
+bool Input::SidewaysKeysNavigate()
+{
+    return state.sidewaysNavigate;
+}
+
+void Input::SetSidewaysKeysNavigate(bool navigate)
+{
+    state.sidewaysNavigate = navigate;
+}
+
 void Input::ApplyQueued()
 {
     state.keysDown.clear();
     std::swap(state.keysDown, state.queuedKeys);
+    state.navigation.clear();
+    std::swap(state.navigation, state.queuedNavigation);
     state.down = false;
     state.up = false;
     state.pressedThisFrame = false;

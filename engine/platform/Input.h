@@ -21,6 +21,19 @@ struct PointerChange
     glm::vec2 position{0.0f, 0.0f};
 };
 
+// A key that moves the interface's keyboard focus or presses the focused element (Enter).
+enum class NavigationKey
+{
+    Left,
+    Right,
+    Up,
+    Down,
+    Submit
+};
+
+// "Left", "Right", "Up", "Down", "Enter": as input files and recordings write them.
+const char* NavigationKeyName(NavigationKey key);
+
 // The primary pointer: mouse button 0, or the first finger on a touch screen. Events are queued as they arrive
 // and applied together at step 1 of the next frame, so every reader in a frame sees the same state.
 class Input
@@ -53,6 +66,15 @@ public:
     static void QueueKey(char key);
     // The key presses applied at step 1 of this frame, in order (replays record these).
     static const std::vector<char>& KeysDownThisFrame();
+
+    // Queues a focus key for the start of the next frame.
+    static void QueueNavigation(NavigationKey key);
+    // The focus keys applied at step 1 of this frame, in order.
+    static const std::vector<NavigationKey>& NavigationThisFrame();
+    // Whether left and right move the interface's focus rather than the keyboard's finger: set by the interface
+    // at the end of each frame for the keys that arrive before the next one. Up, down and Enter never steer.
+    static bool SidewaysKeysNavigate();
+    static void SetSidewaysKeysNavigate(bool navigate);
 
 private:
     friend class InputSystem;

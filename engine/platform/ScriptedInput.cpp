@@ -111,10 +111,16 @@ ScriptedKeyEvent ParseKeyLine(const std::vector<std::string_view>& words, std::s
         Fail(source, line, "expected 'FRAME key K', got " + std::to_string(words.size()) + " words");
     ScriptedKeyEvent event;
     event.frame = ParseFrame(words[0], source, line);
-    if (words[2].size() != 1 || !Input::IsKeyName(words[2][0]))
-        Fail(source, line, "unknown key '" + std::string(words[2]) + "' (expected a number key or a letter)");
-    event.key = static_cast<char>(std::toupper(static_cast<unsigned char>(words[2][0])));
     event.line = line;
+    for (NavigationKey key : {NavigationKey::Left, NavigationKey::Right, NavigationKey::Up, NavigationKey::Down,
+                              NavigationKey::Submit})
+        if (words[2] == NavigationKeyName(key)) {
+            event.navigation = key;
+            return event;
+        }
+    if (words[2].size() != 1 || !Input::IsKeyName(words[2][0]))
+        Fail(source, line, "unknown key '" + std::string(words[2]) + "' (expected a number key, a letter, Left, Right, Up, Down or Enter)");
+    event.key = static_cast<char>(std::toupper(static_cast<unsigned char>(words[2][0])));
     return event;
 }
 
@@ -228,8 +234,12 @@ void ScriptedInput::FeedFrame(int64_t frame)
     }
     while (_nextKey < _keys.size() && _keys[_nextKey].frame < frame)
         ++_nextKey;
-    while (_nextKey < _keys.size() && _keys[_nextKey].frame == frame)
-        Input::QueueKey(_keys[_nextKey++].key);
+    for (; _nextKey < _keys.size() && _keys[_nextKey].frame == frame; ++_nextKey) {
+        if (_keys[_nextKey].navigation)
+            Input::QueueNavigation(*_keys[_nextKey].navigation);
+        else
+            Input::QueueKey(_keys[_nextKey].key);
+    }
 }
 
 } // namespace engine

@@ -31,11 +31,13 @@ struct ScriptedPointerEvent
     int line = 0;
 };
 
-// One scripted key press (`FRAME key K`): pressed at step 1 of frame `frame`.
+// One scripted key press (`FRAME key K`): pressed at step 1 of frame `frame`. A focus key (Left, Right, Up, Down,
+// Enter) is held in `navigation` and `key` is unused.
 struct ScriptedKeyEvent
 {
     int64_t frame = 1;
     char key = '0';
+    std::optional<NavigationKey> navigation;
     int line = 0;
 };
 
@@ -47,7 +49,8 @@ struct RecordedChecksum
 };
 
 // Pointer events by frame number, read from text of the form `FRAME down|move|up X Y` (pixels, origin
-// bottom-left), or `FRAME key K` for a press of a number key or a letter, one a line; `#` starts a comment and blank
+// bottom-left), or `FRAME key K` for a press of a number key or a letter, or of a focus key named Left, Right, Up,
+// Down or Enter (scripts steer with pointer lines, so a scripted Left or Right always moves the focus), one a line; `#` starts a comment and blank
 // lines are skipped. A drag is a down, moves on later frames and an up. Events of one frame keep their file order. A
 // recording adds lines that start with `#@` (comments to any other reader): `#@ seed N`, `#@ delta FRAME SECONDS` for a
 // frame whose real duration was not 1/60 s, and `#@ checksum FRAME HEX`.

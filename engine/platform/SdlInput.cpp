@@ -25,6 +25,35 @@ std::optional<KeyboardKey> KeyOf(SDL_Keycode key)
         return std::nullopt;
     }
 }
+// Keys that only ever move or press the interface's focus.
+std::optional<NavigationKey> NavigationOf(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_UP:
+        return NavigationKey::Up;
+    case SDLK_DOWN:
+        return NavigationKey::Down;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return NavigationKey::Submit;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<NavigationKey> SidewaysOf(KeyboardKey key)
+{
+    switch (key) {
+    case KeyboardKey::Left:
+        return NavigationKey::Left;
+    case KeyboardKey::Right:
+        return NavigationKey::Right;
+    case KeyboardKey::Tap:
+        break;
+    }
+    return std::nullopt;
+}
+
 // The number keys (main row or keypad) and the letters, named as Input names them.
 std::optional<char> KeyNameOf(SDL_Keycode key)
 {
@@ -79,15 +108,18 @@ bool SdlInput::Handle(const SDL_Event& event)
     case SDL_KEYUP: {
         const std::optional<KeyboardKey> key = KeyOf(event.key.keysym.sym);
         const std::optional<char> name = KeyNameOf(event.key.keysym.sym);
+        const std::optional<NavigationKey> navigation = NavigationOf(event.key.keysym.sym);
         // Alt or Ctrl with a key is a window shortcut, not play.
-        if ((!key && !name) || (event.key.keysym.mod & (KMOD_ALT | KMOD_CTRL)) != 0)
+        if ((!key && !name && !navigation) || (event.key.keysym.mod & (KMOD_ALT | KMOD_CTRL)) != 0)
             return false;
-        if (name && event.type == SDL_KEYDOWN && !event.key.repeat && !_holdBack)
+        const bool down = event.type == SDL_KEYDOWN;
+        if (name && down && !event.key.repeat && !_holdBack)
             Input::QueueKey(*name);
-        if (!key)
-            return true;
-        if (!event.key.repeat)
-            OnKey(*key, event.type == SDL_KEYDOWN);
+        // A held arrow repeats its focus move; a held Enter presses once.
+        if (navigation && down && !(event.key.repeat && *navigation == NavigationKey::Submit))
+            OnNavigationKey(*navigation);
+        if (key)
+            OnKey(*key, down, event.key.repeat != 0);
         return true;
     }
     default:
@@ -95,7 +127,7 @@ bool SdlInput::Handle(const SDL_Event& event)
     }
 }
 
-void SdlInput::OnKey(KeyboardKey key, bool down)
+void SdlInput::OnKey(KeyboardKey key, bool down, bool repeat)
 {
     if (!down) {
         _keyboard.Release(key);
@@ -103,7 +135,18 @@ void SdlInput::OnKey(KeyboardKey key, bool down)
     }
     if (_holdBack)
         return;
-    _keyboard.Press(key);
+    if (const std::optional<NavigationKey> sideways = SidewaysOf(key); sideways && Input::SidewaysKeysNavigate()) {
+        Input::QueueNavigation(*sideways);
+        return;
+    }
+    if (!repeat)
+        _keyboard.Press(key);
+}
+
+void SdlInput::OnNavigationKey(NavigationKey key)
+{
+    if (!_holdBack)
+        Input::QueueNavigation(key);
 }
 
 void SdlInput::SetHoldingBackPresses(bool holdBack)

@@ -32,6 +32,8 @@ struct ViewMapping
 // presses are held back (the pause overlay is up) a press only asks to resume, and neither it nor its release
 // reaches the game. The arrow keys (or A and D) and space are the keyboard's finger (KeyboardPointer); presses of
 // the number keys and letters also reach Input's key query. A press on the shown pause button only asks to pause.
+// Up, down and Enter move and press the interface's focus; left and right (A, D) do too while the interface says
+// so (Input::SidewaysKeysNavigate: a panel or result window is open), and steer otherwise. Space is always the finger.
 class SdlInput
 {
 public:
@@ -48,7 +50,9 @@ public:
     void OnMouseButton(bool down, glm::vec2 windowPoint);
     void OnMouseMotion(glm::vec2 windowPoint);
     void OnFinger(int64_t finger, PointerPhase phase, glm::vec2 normalised);
-    void OnKey(KeyboardKey key, bool down);
+    // A repeat of a held key moves the focus again but never presses the finger again.
+    void OnKey(KeyboardKey key, bool down, bool repeat = false);
+    void OnNavigationKey(NavigationKey key);
     // Slides a held keyboard drag by one frame; call once per game frame, after polling.
     void Advance(double seconds) { _keyboard.Advance(seconds); }
 

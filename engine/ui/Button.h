@@ -45,6 +45,10 @@ public:
     void SetInteractable(bool value) { _interactable = value; }
     // Interactable, enabled, on an active object, and allowed by the groups above it.
     bool IsInteractable() const;
+    // Whether the keyboard focus may rest here (FocusSystem); a button that refuses presses for its own reasons
+    // turns it off.
+    bool Focusable() const { return _focusable; }
+    void SetFocusable(bool value) { _focusable = value; }
     // The graphic set in the asset, else the one on the same object.
     Graphic* TargetGraphic() const;
     void SetTargetGraphic(Graphic* graphic) { _targetGraphic.Reset(graphic); }
@@ -68,6 +72,7 @@ private:
     void ApplyTint(Color tint) const;
 
     bool _interactable = true;
+    bool _focusable = true;
     Ref<Graphic> _targetGraphic;
     ButtonTransition _transition = ButtonTransition::ColorTint;
     Color _normalColor = Color::White();

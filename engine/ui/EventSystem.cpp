@@ -5,6 +5,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputSystem.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 
@@ -177,6 +178,29 @@ void EventSystem::Release(GameObject* hit, PointerEventData& data)
     if (clickTarget && HandlerObject<IPointerClickHandler>(hit) == clickTarget)
         Send<IPointerClickHandler>(clickTarget, "HandlePointerClick",
                                    [&](IPointerClickHandler& handler) { handler.HandlePointerClick(data); });
+}
+
+} // namespace engine
+
+namespace engine {
+
+void EventSystem::Submit(GameObject& target)
+{
+    PointerEventData data;
+    if (const auto* rect = dynamic_cast<const RectTransform*>(&target.GetTransform()))
+        if (const std::optional<Rect> screen = rect->ScreenRect())
+            data.position = screen->Center();
+    data.pressPosition = data.position;
+    data.hitObject = &target;
+    data.pressObject = &target;
+    const Ref<GameObject> clickTarget(HandlerObject<IPointerClickHandler>(&target));
+    const Ref<GameObject> downTarget(HandlerObject<IPointerDownHandler>(&target));
+    Send<IPointerDownHandler>(downTarget.Get(), "HandlePointerDown",
+                              [&](IPointerDownHandler& handler) { handler.HandlePointerDown(data); });
+    Send<IPointerUpHandler>(downTarget ? downTarget.Get() : clickTarget.Get(), "HandlePointerUp",
+                            [&](IPointerUpHandler& handler) { handler.HandlePointerUp(data); });
+    Send<IPointerClickHandler>(clickTarget.Get(), "HandlePointerClick",
+                               [&](IPointerClickHandler& handler) { handler.HandlePointerClick(data); });
 }
 
 } // namespace engine

@@ -43,6 +43,9 @@ public:
 
     // One frame of pointer input; the frame calls it with Input's state.
     void ProcessPointer(const PointerInput& input);
+    // A press and release of `target` as the pointer would make them at its centre: down, up and click reach the
+    // same handlers a press on it reaches, whatever lies above it on screen. The keyboard focus presses this way.
+    void Submit(GameObject& target);
     // Off: the frame leaves the pointer alone, so a test can drive ProcessPointer by hand between frames.
     void SetReadsInput(bool reads) { _readsInput = reads; }
 

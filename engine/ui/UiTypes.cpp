@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/DropdownItem.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -26,6 +27,7 @@ void RegisterUiTypes()
     registry.Register<Dropdown>("Dropdown");
     registry.Register<DropdownItem>("DropdownItem");
     registry.Register<TraceActive>("TraceActive");
+    registry.Register<FocusScope>("FocusScope");
 }
 
 } // namespace engine

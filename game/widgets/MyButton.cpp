@@ -31,7 +31,12 @@ void MyButton::SetInteractable(bool value)
 {
     if (!_image)
         _image.Reset(GetComponent<engine::Image>());
+    if (!_button)
+        _button.Reset(GetComponent<engine::Button>());
     _interactable = value;
+    // The keyboard focus passes over a button that ignores presses.
+    if (_button)
+        _button->SetFocusable(value);
     if (_image)
         _image->SetColor(value ? INTERACTABLE_COLOR : DISABLED_COLOR);
 }

@@ -110,8 +110,8 @@ TEST(ScriptedInputTest, BadLinesAreReportedWithTheirLineNumber)
         {"12 down inf 20", "drag.txt:3: the coordinate 'inf' is not a number"},
         {"12 key", "drag.txt:3: expected 'FRAME key K', got 2 words"},
         {"12 key 1 2", "drag.txt:3: expected 'FRAME key K', got 4 words"},
-        {"12 key F9", "drag.txt:3: unknown key 'F9' (expected a number key or a letter)"},
-        {"12 key %", "drag.txt:3: unknown key '%' (expected a number key or a letter)"},
+        {"12 key F9", "drag.txt:3: unknown key 'F9' (expected a number key, a letter, Left, Right, Up, Down or Enter)"},
+        {"12 key %", "drag.txt:3: unknown key '%' (expected a number key, a letter, Left, Right, Up, Down or Enter)"},
         {"0 key 1", "drag.txt:3: the frame must be 1 or more (the first frame is 1), got 0"},
     };
     for (const Case& c : cases) {
