@@ -1,5 +1,7 @@
 #include "game/flow/SceneUI.h"
 
+#include "game/widgets/KeyboardFocus.h"
+
 namespace UI {
 
 void SceneUI::Init(Infrastructure::LevelManagerController& levelManagerController)
@@ -8,6 +10,9 @@ void SceneUI::Init(Infrastructure::LevelManagerController& levelManagerControlle
     _gameWindow->RestartButton().OnClick += engine::Bind(this, &SceneUI::ProcessRestartInGameClicked);
     _losingWindow->RestartButton().OnClick += engine::Bind(this, &SceneUI::ProcessRestartOnLoseClicked);
     _victoryWindow->ContinueButton().OnClick += engine::Bind(this, &SceneUI::ProcessContinueClicked);
+    // The result windows work by keys too: the focus starts on the button that moves on.
+    AddFocusScope(_victoryWindow->GetGameObject(), &_victoryWindow->ContinueButton());
+    AddFocusScope(_losingWindow->GetGameObject(), &_losingWindow->RestartButton());
 
     _levelManagerController.Reset(&levelManagerController);
     Infrastructure::LevelManagerBase& manager = Manager();

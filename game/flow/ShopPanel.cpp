@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "game/content/PlayerSkin.h"
 #include "game/flow/SkinShop.h"
+#include "game/widgets/KeyboardFocus.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,9 @@ void ShopPanel::Awake()
     _wearButton->OnClick += engine::Bind(this, &ShopPanel::Wear);
     _priceHome = _priceText->GetComponent<engine::RectTransform>()->AnchoredPosition();
     BuildGrid();
+    _focusScope.Reset(&AddFocusScope(GetGameObject()));
+    // Before the first tap up, down and Enter reach the open button; left and right still start the run.
+    AddFocusScope(_openButton->GetGameObject(), _openButton.Get(), false);
     Enable(false, 0.0f, 0.0f);
 }
 
@@ -84,6 +88,8 @@ void ShopPanel::Open()
             _chosen = i;
     if (Gameplay::PlayerSkin* preview = Preview())
         _previewRotation = preview->GetTransform().LocalRotation();
+    if (ShopCell* cell = _chosen < _cells.size() ? _cells[_chosen].Get() : nullptr)
+        _focusScope->SetFirstSelected(&cell->GetButton());
     Enable(true, USE_OWN, USE_OWN);
     Infrastructure::SkinShop::Enter();
     Refresh();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Reflection.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameWindow.h"
@@ -80,6 +81,7 @@ private:
     engine::Ref<engine::Label> _wearText;
     engine::Ref<MyButton> _closeButton;
 
+    engine::Ref<engine::FocusScope> _focusScope;
     std::vector<engine::Ref<ShopCell>> _cells;
     size_t _chosen = 0;
     bool _open = false;

@@ -1,4 +1,5 @@
 #include "game/maker/MyPoliciesPopUp.h"
+#include "game/widgets/KeyboardFocus.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
@@ -8,6 +9,7 @@ namespace Brackenfly::Scripts::PolicesPopUp {
 void MyPoliciesPopUp::Awake()
 {
     _acceptButton->OnClick += engine::Bind(this, &MyPoliciesPopUp::_acceptButton_OnClick);
+    UI::AddFocusScope(GetGameObject(), _acceptButton.Get());
     _privacyPolicyButton->OnClick += engine::Bind(this, &MyPoliciesPopUp::_privacyPolicyButton_OnClick);
     _termsOfUseButton->OnClick += engine::Bind(this, &MyPoliciesPopUp::_termsOfUseButton_OnClick);
 }

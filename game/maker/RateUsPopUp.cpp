@@ -1,4 +1,5 @@
 #include "game/maker/RateUsPopUp.h"
+#include "game/widgets/KeyboardFocus.h"
 
 #include "engine/core/GameObject.h"
 
@@ -7,6 +8,7 @@ namespace Brackenfly::Scripts::RateUsPopUp {
 void RateUsPopUp::Awake()
 {
     closeButton->OnClick += engine::Bind(this, &RateUsPopUp::CloseButton_OnClick);
+    UI::AddFocusScope(GetGameObject(), closeButton.Get());
     for (const engine::Ref<RateUsStarElement>& star : starElements)
         star->OnSelected += engine::Bind(this, &RateUsPopUp::Star_OnSelected);
 }

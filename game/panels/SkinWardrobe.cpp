@@ -1,6 +1,7 @@
 #include "game/panels/SkinWardrobe.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
 #include "engine/platform/Prefs.h"
 #include "game/panels/ResourceHandler.h"
 #include "game/services/StringDataValueSavable.h"
@@ -15,6 +16,10 @@ engine::StaticEvent<const std::string&> SkinWardrobe::OnWornChanged;
 namespace {
 
 using Saved = Infrastructure::StringDataValueSavable;
+
+// The bad worn name last warned about: every frame that dresses the rig reads the worn skin, and one line says it.
+std::string warnedWorn;
+const int RESET_WARNED = engine::StaticState::Register([] { warnedWorn.clear(); });
 
 std::vector<std::string> StoredOwned()
 {
@@ -94,6 +99,10 @@ const Skin& SkinWardrobe::Worn(const SkinCatalog& catalog)
         return catalog.Start();
     const Skin* skin = catalog.Find(stored);
     if (!skin || !IsOwned(catalog, stored)) {
+        (void)RESET_WARNED;
+        if (stored == warnedWorn)
+            return catalog.Start();
+        warnedWorn = stored;
         engine::Log::Warning("Skins: the worn skin \"{}\" is not on sale or not owned; wearing \"{}\"",
                              engine::Log::Printable(stored), catalog.Start().Name);
         return catalog.Start();

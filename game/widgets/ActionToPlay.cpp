@@ -27,6 +27,19 @@ void ActionToPlay::Init(bool blockedControl, float hideTime)
     _image->SetRaycastTarget(blockedControl);
 }
 
+void ActionToPlay::SetSuspended(bool suspended)
+{
+    if (suspended == _suspended)
+        return;
+    _suspended = suspended;
+    if (!_active)
+        return;
+    if (suspended)
+        Extensions::CanvasGroupExtension::Hide(*_canvasGroup, SUSPEND_FADE, 0.0f);
+    else
+        Extensions::CanvasGroupExtension::Show(*_canvasGroup, SUSPEND_FADE, 0.0f);
+}
+
 void ActionToPlay::ClickButton()
 {
     if (!_active || _suspended)

@@ -31,8 +31,13 @@ public:
     void HideView();
     // Waiting for the tap.
     bool IsWaiting() const { return _active; }
-    // While suspended (a panel is open over the game window) no press starts the run.
-    void SetSuspended(bool suspended) { _suspended = suspended; }
+    // Fade of the prompt out of sight and back when a panel opens over it or closes, in seconds.
+    static constexpr float SUSPEND_FADE = 0.2f;
+
+    // While suspended (a panel is open over the game window) no press starts the run and a waiting prompt fades
+    // out of sight; it comes back when the suspension ends.
+    void SetSuspended(bool suspended);
+    bool IsSuspended() const { return _suspended; }
 
 private:
     void ClickButton();

@@ -95,6 +95,11 @@ TEST_F(SkinWardrobeTest, OnlyOwnedSkinsCanBeWornAndAStrangeStoredNameFallsBackTo
     engine::Prefs::SetString(WORN_KEY, "Retired");
     EXPECT_EQ(SkinWardrobe::Worn(catalog).Name, "Plain");
     EXPECT_NE(context.LogLines().back().find("\"Retired\""), std::string::npos) << context.LogLines().back();
+    // Read again and again (every dressing reads it), the bad name is logged once.
+    const size_t lines = context.LogLines().size();
+    for (int read = 0; read < 3; ++read)
+        EXPECT_EQ(SkinWardrobe::Worn(catalog).Name, "Plain");
+    EXPECT_EQ(context.LogLines().size(), lines);
     EXPECT_EQ(SkinWardrobe::Owned(catalog), (std::vector<std::string>{"Plain", "Red"}));
 }
 

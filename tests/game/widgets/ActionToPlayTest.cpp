@@ -86,4 +86,27 @@ TEST_F(ActionToPlayTest, HideViewFadesOutThenSwitchesTheObjectOff)
     EXPECT_FALSE(prompt->GetGameObject().ActiveSelf());
 }
 
+TEST_F(ActionToPlayTest, ASuspendedPromptFadesOutOfSightIgnoresTapsAndComesBackWhenResumed)
+{
+    prompt->Init(false, 0.5f);
+    prompt->ShowView();
+    context.Frame();
+    auto* group = prompt->GetComponent<engine::CanvasGroup>();
+    EventCounter completions(prompt->OnComplete);
+    prompt->SetSuspended(true);
+    context.RunSeconds(UI::ActionToPlay::SUSPEND_FADE + 0.05);
+    EXPECT_EQ(group->Alpha(), 0.0f) << "not drawn under the panel";
+    Tap(OFF_PROMPT);
+    context.Frame();
+    EXPECT_EQ(completions.Value(), 0);
+    EXPECT_TRUE(prompt->IsWaiting());
+
+    prompt->SetSuspended(false);
+    context.RunSeconds(UI::ActionToPlay::SUSPEND_FADE + 0.05);
+    EXPECT_EQ(group->Alpha(), 1.0f);
+    Tap(OFF_PROMPT);
+    context.Frame();
+    EXPECT_EQ(completions.Value(), 1);
+}
+
 } // namespace
