@@ -112,14 +112,16 @@ ScriptedKeyEvent ParseKeyLine(const std::vector<std::string_view>& words, std::s
     ScriptedKeyEvent event;
     event.frame = ParseFrame(words[0], source, line);
     event.line = line;
-    for (NavigationKey key : {NavigationKey::Left, NavigationKey::Right, NavigationKey::Up, NavigationKey::Down,
-                              NavigationKey::Submit})
+    for (NavigationKey key :
+         {NavigationKey::Left, NavigationKey::Right, NavigationKey::Up, NavigationKey::Down, NavigationKey::Submit})
         if (words[2] == NavigationKeyName(key)) {
             event.navigation = key;
             return event;
         }
     if (words[2].size() != 1 || !Input::IsKeyName(words[2][0]))
-        Fail(source, line, "unknown key '" + std::string(words[2]) + "' (expected a number key, a letter, Left, Right, Up, Down or Enter)");
+        Fail(source, line,
+             "unknown key '" + std::string(words[2]) +
+                 "' (expected a number key, a letter, Left, Right, Up, Down or Enter)");
     event.key = static_cast<char>(std::toupper(static_cast<unsigned char>(words[2][0])));
     return event;
 }

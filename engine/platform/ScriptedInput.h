@@ -50,10 +50,10 @@ struct RecordedChecksum
 
 // Pointer events by frame number, read from text of the form `FRAME down|move|up X Y` (pixels, origin
 // bottom-left), or `FRAME key K` for a press of a number key or a letter, or of a focus key named Left, Right, Up,
-// Down or Enter (scripts steer with pointer lines, so a scripted Left or Right always moves the focus), one a line; `#` starts a comment and blank
-// lines are skipped. A drag is a down, moves on later frames and an up. Events of one frame keep their file order. A
-// recording adds lines that start with `#@` (comments to any other reader): `#@ seed N`, `#@ delta FRAME SECONDS` for a
-// frame whose real duration was not 1/60 s, and `#@ checksum FRAME HEX`.
+// Down or Enter (scripts steer with pointer lines, so a scripted Left or Right always moves the focus), one a line; `#`
+// starts a comment and blank lines are skipped. A drag is a down, moves on later frames and an up. Events of one frame
+// keep their file order. A recording adds lines that start with `#@` (comments to any other reader): `#@ seed N`, `#@
+// delta FRAME SECONDS` for a frame whose real duration was not 1/60 s, and `#@ checksum FRAME HEX`.
 class ScriptedInput
 {
 public:

@@ -14,7 +14,8 @@
 namespace engine {
 
 namespace {
-constexpr Color OUTLINE_COLOR{1.0f, 0.9f, 0.25f, 1.0f};
+// White, apart from the yellow frame of a chosen shop cell.
+constexpr Color OUTLINE_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
 // A button off to the side counts this much more than one straight ahead.
 constexpr float SIDEWAYS_WEIGHT = 2.0f;
 
@@ -134,8 +135,8 @@ Button* FocusSystem::Nearest(glm::vec2 from) const
     return nearest;
 }
 
-// The selectable ahead of the focused one in `direction` (within 45 degrees of it) with the least distance ahead plus weighted distance
-// aside; none when nothing lies ahead.
+// The selectable ahead of the focused one in `direction` (within 45 degrees of it) with the least distance ahead plus
+// weighted distance aside; none when nothing lies ahead.
 Button* FocusSystem::Toward(glm::vec2 direction) const
 {
     const glm::vec2 from = _focusedCentre;

@@ -146,10 +146,10 @@ void ShopPanel::Refresh()
     const std::vector<Skin>& skins = Catalog().Skins();
     for (size_t i = 0; i < skins.size() && i < _cells.size(); ++i) {
         const Skin& skin = skins[i];
-        const ShopCell::State state = skin.Name == worn                          ? ShopCell::State::Worn
+        const ShopCell::State state = skin.Name == worn                             ? ShopCell::State::Worn
                                       : SkinWardrobe::IsOwned(Catalog(), skin.Name) ? ShopCell::State::Owned
-                                      : SkinWardrobe::CanAfford(skin)             ? ShopCell::State::Affordable
-                                                                                  : ShopCell::State::Locked;
+                                      : SkinWardrobe::CanAfford(skin)               ? ShopCell::State::Affordable
+                                                                                    : ShopCell::State::Locked;
         if (ShopCell* cell = _cells[i].Get())
             cell->Show(skin.Name, skin.Price, state, i == _chosen);
     }

@@ -70,11 +70,11 @@ TEST_F(FocusSystemTest, ArrowsMoveToTheNearestSelectableAheadAndStopAtTheEdge)
     // The first arrow only shows the focus where it starts (the first button in hierarchy order). Down from C passes
     // over F (not focusable) and E (more aside than ahead) to Close; Left from Close finds nothing within 45 degrees.
     const Step steps[] = {
-        {NavigationKey::Right, "A"},     {NavigationKey::Right, "B"},  {NavigationKey::Right, "C"},
-        {NavigationKey::Right, "C"},     {NavigationKey::Down, "Close"}, {NavigationKey::Down, "Close"},
-        {NavigationKey::Down, "Close"},  {NavigationKey::Left, "Close"}, {NavigationKey::Up, "E"},
-        {NavigationKey::Left, "D"},      {NavigationKey::Up, "A"},     {NavigationKey::Left, "A"},
-        {NavigationKey::Up, "A"},        {NavigationKey::Down, "D"},   {NavigationKey::Right, "E"},
+        {NavigationKey::Right, "A"},    {NavigationKey::Right, "B"},    {NavigationKey::Right, "C"},
+        {NavigationKey::Right, "C"},    {NavigationKey::Down, "Close"}, {NavigationKey::Down, "Close"},
+        {NavigationKey::Down, "Close"}, {NavigationKey::Left, "Close"}, {NavigationKey::Up, "E"},
+        {NavigationKey::Left, "D"},     {NavigationKey::Up, "A"},       {NavigationKey::Left, "A"},
+        {NavigationKey::Up, "A"},       {NavigationKey::Down, "D"},     {NavigationKey::Right, "E"},
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         Key(steps[i].key);

@@ -174,7 +174,8 @@ TEST_F(SkinWardrobeTest, TheRigWearsTheSkinAndFollowsAChange)
     auto parts = [&] {
         int count = 0;
         for (engine::Transform* child : bone->Children())
-            count += child->GetGameObject().GetComponent<engine::MeshRenderer>() && child->GetGameObject().Name().starts_with("Skin ");
+            count += child->GetGameObject().GetComponent<engine::MeshRenderer>() &&
+                     child->GetGameObject().Name().starts_with("Skin ");
         return count;
     };
     EXPECT_GE(parts(), 1);

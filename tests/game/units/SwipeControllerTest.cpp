@@ -2,6 +2,13 @@
 
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlInput.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusScope.h"
+#include "engine/ui/FocusSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/units/SwipeController.h"
 
 using namespace units_test;
@@ -158,6 +165,68 @@ TEST_F(KeyboardSteeringTest, APauseLiftsTheKeyboardFingerAndHoldsBackNewKeys)
     input.OnKey(engine::KeyboardKey::Left, true);
     KeyFrame();
     EXPECT_FALSE(swipe->IsSwiping());
+}
+
+// A panel with two buttons side by side over the play area: while it is open and modal the arrows move its focus
+// and never steer; closed (a run in play) they steer as before. A panel that is not modal leaves them steering.
+TEST_F(KeyboardSteeringTest, ArrowsMoveTheFocusOfAnOpenPanelAndSteerOtherwise)
+{
+    auto& panel = engine::GameObject::Create<engine::RectTransform>("Panel");
+    panel.AddComponent<engine::Canvas>();
+    auto& group = panel.AddComponent<engine::CanvasGroup>();
+    auto& scope = panel.AddComponent<engine::FocusScope>();
+    engine::Button* buttons[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        auto& object =
+            engine::GameObject::Create<engine::RectTransform>(i == 0 ? "Left" : "Right", &panel.GetTransform());
+        auto& rect = static_cast<engine::RectTransform&>(object.GetTransform());
+        rect.SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
+        rect.SetPivot(glm::vec2(0.0f));
+        rect.SetSizeDelta({300.0f, 150.0f});
+        rect.SetAnchoredPosition({200.0f + 400.0f * static_cast<float>(i), 1400.0f});
+        object.AddComponent<engine::Image>();
+        buttons[i] = &object.AddComponent<engine::Button>();
+    }
+    int clicks = 0;
+    for (engine::Button* button : buttons)
+        button->OnClick += [&] { ++clicks; };
+
+    struct Case
+    {
+        const char* name;
+        bool open;
+        bool modal;
+        bool steers;
+    };
+    const Case cases[] = {{"open panel", true, true, false},
+                          {"panel not modal", true, false, true},
+                          {"closed panel, a run in play", false, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        group.SetInteractable(c.open);
+        scope.SetModal(c.modal);
+        KeyFrame();
+        EXPECT_EQ(engine::Input::SidewaysKeysNavigate(), c.open && c.modal);
+        for (int press = 0; press < 2; ++press) {
+            input.OnKey(engine::KeyboardKey::Right, true);
+            KeyFrame();
+            KeyFrame();
+            EXPECT_EQ(swipe->IsSwiping(), c.steers);
+            input.OnKey(engine::KeyboardKey::Right, false);
+            KeyFrame();
+        }
+        EXPECT_FALSE(swipe->IsSwiping());
+        engine::FocusSystem& focus = engine::FocusSystem::Get();
+        if (c.open && c.modal) {
+            EXPECT_EQ(focus.Focused(), buttons[1]) << "the first arrow shows the focus, the second moves it";
+        }
+        // Enter never steers: it presses the focused button of an open panel, modal or not, and nothing else.
+        const int before = clicks;
+        input.OnNavigationKey(engine::NavigationKey::Submit);
+        KeyFrame();
+        EXPECT_FALSE(swipe->IsSwiping());
+        EXPECT_EQ(clicks - before, c.open ? 1 : 0);
+    }
 }
 
 } // namespace
