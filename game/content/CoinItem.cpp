@@ -5,6 +5,7 @@
 #include "game/content/Collector.h"
 #include "game/panels/ResourceHandler.h"
 #include "game/services/MySound.h"
+#include "game/services/MyVibration.h"
 
 namespace CollectMechanics {
 
@@ -34,6 +35,7 @@ void CoinItem::Collect(Collector& collector)
     _onItemCollectedEvent.Invoke(collector.GetTransform());
     OnCollectItem.Invoke(collector.GetTransform(), static_cast<float>(_coinValue));
     Infrastructure::MySound::Play(Infrastructure::MySoundTypes::Coin);
+    Infrastructure::MyVibration::Haptic(Infrastructure::MyHapticTypes::LightImpact);
     GetGameObject().SetActive(false);
 }
 

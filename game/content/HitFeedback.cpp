@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/services/MyVibration.h"
 #include "game/units/FightEvents.h"
 
 #include <cmath>
@@ -45,6 +46,7 @@ void HitFeedback::OnDisable()
 
 void HitFeedback::Hit(engine::Transform& model)
 {
+    Infrastructure::MyVibration::Haptic(Infrastructure::MyHapticTypes::LightImpact);
     if (engine::CameraBrain* brain = _brain.Get())
         brain->Shake(_shakeAmplitude, _shakeDuration);
     for (engine::MeshRenderer* mesh : model.GetGameObject().GetComponentsInChildren<engine::MeshRenderer>())

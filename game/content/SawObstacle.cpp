@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "game/services/MySound.h"
+#include "game/services/MyVibration.h"
 #include "game/units/PlayerUnit.h"
 
 namespace Gameplay {
@@ -41,6 +42,7 @@ void SawObstacle::Update()
 void SawObstacle::OnPlayerTouched(Unit::PlayerUnit& player)
 {
     Infrastructure::MySound::Play(Infrastructure::MySoundTypes::SawCut);
+    Infrastructure::MyVibration::Haptic(Infrastructure::MyHapticTypes::MediumImpact);
     player.RemovePower(static_cast<float>(_subtractedValue));
 }
 

@@ -19,11 +19,17 @@ public:
 
     static void Reflect(engine::Fields<TapBarView>& f)
     {
-        f.Field("_canvasGroup", &TapBarView::_canvasGroup).Field("_fillingBarImage", &TapBarView::_fillingBarImage);
+        f.Field("_canvasGroup", &TapBarView::_canvasGroup)
+            .Field("_fillingBarImage", &TapBarView::_fillingBarImage)
+            .Field("_tapPrompt", &TapBarView::_tapPrompt)
+            .Field("_pulsesPerSecond", &TapBarView::_pulsesPerSecond)
+            .Field("_pulseScale", &TapBarView::_pulseScale);
     }
 
     // Subscribes to the bar on this object and hides the panel at once.
     void Awake() override;
+    // While a contest runs the "TAP!" prompt beats, so that a player sees at once what the contest asks.
+    void Update() override;
 
     // Fades the panel in, the image already at the start value.
     void ShowBar();
@@ -36,6 +42,12 @@ private:
     engine::Ref<engine::CanvasGroup> _canvasGroup;
     engine::Ref<engine::Image> _fillingBarImage;
     engine::Ref<TapBar> _tapBar;
+    engine::Ref<engine::Transform> _tapPrompt;
+    float _pulsesPerSecond = 2.5f;
+    // The prompt's largest size, as a factor of its own.
+    float _pulseScale = 1.25f;
+    glm::vec3 _promptScale{1.0f};
+    double _contestStart = 0.0;
 };
 
 } // namespace Gameplay

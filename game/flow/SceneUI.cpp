@@ -62,6 +62,7 @@ void SceneUI::ProcessLevelLoaded()
     _victoryWindow->Enable(false, CanvasBasedWindow::USE_OWN, CanvasBasedWindow::USE_OWN);
     _gameWindow->Enable(true, CanvasBasedWindow::USE_OWN, CanvasBasedWindow::USE_OWN);
     _gameWindow->GetActionToPlay().ShowView();
+    _victoryWindow->MarkLevelStart();
     UnsubscribeFromLevelProgress();
     Infrastructure::Level& level = *Manager().CurrentLevel();
     level.OnProgressUpdated += engine::Bind(this, &SceneUI::ProcessLevelProgressUpdated);
@@ -78,6 +79,8 @@ void SceneUI::ProcessLevelCompleted()
 void SceneUI::ProcessLevelLose()
 {
     UnsubscribeFromLevelProgress();
+    // Read before the game window hides: hiding resets its bar.
+    _losingWindow->SetProgressReached(_gameWindow->ProgressImage().FillAmount());
     _gameWindow->Enable(false, CanvasBasedWindow::USE_OWN, CanvasBasedWindow::USE_OWN);
     _losingWindow->Enable(true, CanvasBasedWindow::USE_OWN, CanvasBasedWindow::USE_OWN);
 }

@@ -2,8 +2,11 @@
 
 #include "game/flow/Statistics.h"
 #include "game/maker/MyAdsManager.h"
+#include "game/panels/ResourceHandler.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace UI {
 
@@ -22,6 +25,16 @@ void VictoryWindow::OnDisable()
 // The window has no rewarded offer of its own yet; it only listens.
 void VictoryWindow::OnRewardedAvailabilityChanged(bool) {}
 
+void VictoryWindow::MarkLevelStart()
+{
+    _moneyAtLevelStart = ResourceHandler::GetResourceCount(Enums::ResourceType::Money);
+}
+
+int VictoryWindow::LevelReward() const
+{
+    return std::max(0, ResourceHandler::GetResourceCount(Enums::ResourceType::Money) - _moneyAtLevelStart);
+}
+
 void VictoryWindow::Enable(bool value, float delay, float duration)
 {
     CanvasBasedWindow::Enable(value, delay, duration);
@@ -34,6 +47,8 @@ void VictoryWindow::Enable(bool value, float delay, float duration)
     // The manager has already advanced "Level" when a win is shown, so this names the level just won.
     _completedLevelNumberText->SetText(
         fmt::format("LEVEL {0} COMPLETED", Infrastructure::Statistics::PlayerLevel() - 1));
+    if (engine::Label* reward = _rewardText.Get(); reward && value)
+        reward->SetText(fmt::format("+{0}", LevelReward()));
 }
 
 } // namespace UI

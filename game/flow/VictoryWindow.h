@@ -6,7 +6,7 @@
 
 namespace UI {
 
-// Shown when a level is won: "LEVEL n COMPLETED" and the Continue button.
+// Shown when a level is won: "LEVEL n COMPLETED", the money the level earned and the Continue button.
 class VictoryWindow : public CanvasBasedWindow
 {
 public:
@@ -14,7 +14,8 @@ public:
     {
         f.Base<CanvasBasedWindow>()
             .Field("_continueButton", &VictoryWindow::_continueButton)
-            .Field("_completedLevelNumberText", &VictoryWindow::_completedLevelNumberText);
+            .Field("_completedLevelNumberText", &VictoryWindow::_completedLevelNumberText)
+            .Field("_rewardText", &VictoryWindow::_rewardText);
     }
 
     void OnEnable() override;
@@ -23,12 +24,17 @@ public:
 
     MyButton& ContinueButton() const { return *_continueButton; }
     engine::Label& CompletedLevelNumberText() const { return *_completedLevelNumberText; }
+    // Remembers the money balance as a level starts; the window shows what was gained since.
+    void MarkLevelStart();
+    int LevelReward() const;
 
 private:
     void OnRewardedAvailabilityChanged(bool available);
 
     engine::Ref<MyButton> _continueButton;
     engine::Ref<engine::Label> _completedLevelNumberText;
+    engine::Ref<engine::Label> _rewardText;
+    int _moneyAtLevelStart = 0;
 };
 
 } // namespace UI

@@ -3,12 +3,15 @@
 #include "engine/core/Log.h"
 #include "game/panels/CoinEvents.h"
 
+#include <algorithm>
+
 namespace UI {
 
 void PopupInformation::Reflect(engine::Fields<PopupInformation>& f)
 {
     f.Field("_addPowerViewTemplate", &PopupInformation::_addPowerViewTemplate)
-        .Field("_addMoneyViewTemplate", &PopupInformation::_addMoneyViewTemplate);
+        .Field("_addMoneyViewTemplate", &PopupInformation::_addMoneyViewTemplate)
+        .Field("_stackStep", &PopupInformation::_stackStep);
 }
 
 void PopupInformation::Awake()
@@ -41,12 +44,14 @@ void PopupInformation::ShowAddPower(Unit::PlayerUnit& unit, float powerCount)
     if (!_addPowerViewPool)
         return;
     engine::Ref<PopupInformation> self(this);
-    _addPowerViewPool->GetFreeElement().Init(unit.GetTransform(), powerCount, [self](PopupView& view) {
+    PopupView& fresh = _addPowerViewPool->GetFreeElement();
+    fresh.Init(unit.GetTransform(), powerCount, [self](PopupView& view) {
         if (self)
             self->ReturnAddPowerViewToPool(view);
         else
             view.GetGameObject().SetActive(false);
     });
+    StackAboveLive(*_addPowerViewPool, fresh, unit.GetTransform());
 }
 
 void PopupInformation::ShowAddMoney(engine::Transform& collector, float moneyCount)
@@ -54,12 +59,30 @@ void PopupInformation::ShowAddMoney(engine::Transform& collector, float moneyCou
     if (!_addMoneyViewPool)
         return;
     engine::Ref<PopupInformation> self(this);
-    _addMoneyViewPool->GetFreeElement().Init(collector, moneyCount, [self](PopupView& view) {
+    PopupView& fresh = _addMoneyViewPool->GetFreeElement();
+    fresh.Init(collector, moneyCount, [self](PopupView& view) {
         if (self)
             self->ReturnAddMoneyViewToPool(view);
         else
             view.GetGameObject().SetActive(false);
     });
+    StackAboveLive(*_addMoneyViewPool, fresh, collector);
+}
+
+void PopupInformation::StackAboveLive(Common::PoolMono<PopupView>& pool, PopupView& fresh,
+                                      const engine::Transform& anchor) const
+{
+    // A popup of no amount went straight back to the pool.
+    if (!fresh.GetGameObject().ActiveSelf() || fresh.GetTransform().Parent() != &anchor)
+        return;
+    int live = 0;
+    for (PopupView* view : pool.GetAllElements())
+        if (view != &fresh && view->GetGameObject().ActiveSelf() && view->GetTransform().Parent() == &anchor)
+            ++live;
+    if (live == 0)
+        return;
+    engine::Transform& own = fresh.GetTransform();
+    own.SetPosition(own.Position() + _stackStep * static_cast<float>(std::min(live, STACKED_MOST)));
 }
 
 void PopupInformation::ReturnAddPowerViewToPool(PopupView& view)

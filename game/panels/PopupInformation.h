@@ -35,11 +35,16 @@ private:
     std::unique_ptr<Common::PoolMono<PopupView>> MakePool(const engine::Ref<PopupView>& poolTemplate,
                                                           const char* field);
     void ReturnToPool(PopupView& view);
+    // Lifts a new popup above those of its pool still rising from the same anchor, so that quick gains stay apart.
+    void StackAboveLive(Common::PoolMono<PopupView>& pool, PopupView& fresh, const engine::Transform& anchor) const;
 
     engine::Ref<PopupView> _addPowerViewTemplate;
     engine::Ref<PopupView> _addMoneyViewTemplate;
     std::unique_ptr<Common::PoolMono<PopupView>> _addPowerViewPool;
     std::unique_ptr<Common::PoolMono<PopupView>> _addMoneyViewPool;
+    // World step between popups shown at once from one anchor; at most STACKED_MOST steps high.
+    glm::vec3 _stackStep{0.0f};
+    static constexpr int STACKED_MOST = 2;
 };
 
 } // namespace UI

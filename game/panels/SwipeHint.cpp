@@ -54,8 +54,8 @@ void SwipeHint::Play()
     engine::Tweens::Kill(*_hintCanvas);
     _showing = true;
     _pressX = engine::Input::MousePosition().x;
-    engine::Tweens::Fade(*_hintCanvas, 1.0f, _fadeDuration);
-    _sequence = engine::Tweens::NewSequence().SetTarget(*this);
+    engine::Tweens::Fade(*_hintCanvas, 1.0f, _fadeDuration).SetDelay(_showDelay);
+    _sequence = engine::Tweens::NewSequence().SetTarget(*this).SetDelay(_showDelay);
     _sequence.Append(engine::Tweens::Move(*_hand, _from->Position(), 0.0f))
         .AppendInterval(_delayBetweenGlides)
         .Append(engine::Tweens::Move(*_hand, _to->Position(), _glideDuration).SetEase(engine::Ease::InOutSine))

@@ -25,6 +25,7 @@ public:
             .Field("_hand", &SwipeHint::_hand)
             .Field("_from", &SwipeHint::_from)
             .Field("_to", &SwipeHint::_to)
+            .Field("_showDelay", &SwipeHint::_showDelay)
             .Field("_fadeDuration", &SwipeHint::_fadeDuration)
             .Field("_glideDuration", &SwipeHint::_glideDuration)
             .Field("_delayBetweenGlides", &SwipeHint::_delayBetweenGlides)
@@ -55,6 +56,8 @@ private:
     engine::Ref<engine::Transform> _hand;
     engine::Ref<engine::Transform> _from;
     engine::Ref<engine::Transform> _to;
+    // Seconds before the hint fades in, so that it never shares the screen with the fading tap-to-play prompt.
+    float _showDelay = 0.0f;
     float _fadeDuration = 0.3f;
     float _glideDuration = 0.8f;
     float _delayBetweenGlides = 0.2f;
