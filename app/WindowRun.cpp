@@ -314,7 +314,11 @@ private:
             return status;
         std::string reason;
         const int64_t frames = _video.FramesWritten();
-        if (!_video.Finish(reason))
+        const bool finished = _video.Finish(reason);
+        // An F9 recording gives the sound back to the device.
+        if (!_fixed)
+            engine::Audio::StopCapture();
+        if (!finished)
             return Fail(reason);
         engine::Log::Info("Video of {} frames saved to {}", frames,
                           _videoPath.empty() ? _options.videoFile.string() : _videoPath.string());
@@ -336,12 +340,16 @@ private:
         _videoPath = NextCapturePath(folder, "video", ".mp4");
         // The view may be any size; the colour format needs even sides.
         const glm::ivec2 size = _device.ViewSize() / 2 * 2;
-        if (size != _device.ViewSize() || !_video.Open(_videoPath, size, VIDEO_FRAMES_PER_SECOND, reason)) {
+        if (size != _device.ViewSize() ||
+            !_video.Open(_videoPath, size, VIDEO_FRAMES_PER_SECOND, reason, engine::Audio::SAMPLE_RATE)) {
             engine::Log::Warning("Recording not started: {}",
                                  reason.empty() ? "the window needs an even width and height" : reason);
             _videoPath.clear();
             return;
         }
+        // The sound goes into the video as in a --video run; the device plays what the video gets.
+        _samplesMixed = 0;
+        engine::Audio::StartCapture();
         engine::Log::Info("Recording to {}", _videoPath.string());
     }
 

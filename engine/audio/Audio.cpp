@@ -11,6 +11,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <deque>
+#include <mutex>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +44,13 @@ SDL_AudioDeviceID device = 0;
 std::unique_ptr<AudioMixer> mixer;
 // The mixer belongs to a video run's capture rather than to a device.
 bool capturing = false;
+// While a played window records (F9), the recording mixes the sound a video frame at a time and the device plays
+// those same samples from here, so what is heard is what the video carries.
+std::atomic<bool> deviceCapture = false;
+std::mutex heardLock;
+std::deque<float> heard;
+// About a quarter of a second: a backlog beyond it (a device that stalled) is dropped from the oldest end.
+constexpr size_t HEARD_LIMIT = Audio::SAMPLE_RATE / 4 * Audio::CHANNELS;
 
 const int RESET_TOKEN = StaticState::Register([] {
     state = AudioState{};
@@ -104,10 +115,26 @@ std::shared_ptr<const AudioClip> LoadClip(std::string_view name)
     return std::make_shared<const AudioClip>(std::move(*clip));
 }
 
+// What the recording mixed, as far as it goes, then silence (the game ran slower than the device).
+void PlayHeard(std::span<int16_t> out)
+{
+    const std::lock_guard<std::mutex> guard(heardLock);
+    size_t index = 0;
+    for (; index < out.size() && !heard.empty(); ++index) {
+        out[index] = static_cast<int16_t>(std::lround(std::clamp(heard.front(), -1.0f, 1.0f) * 32767.0f));
+        heard.pop_front();
+    }
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(index), out.end(), int16_t{0});
+}
+
 void MixCallback(void* userData, Uint8* stream, int length)
 {
-    auto* target = static_cast<AudioMixer*>(userData);
-    target->Mix(std::span<int16_t>(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(length) / 2));
+    const std::span<int16_t> out(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(length) / 2);
+    if (deviceCapture) {
+        PlayHeard(out);
+        return;
+    }
+    static_cast<AudioMixer*>(userData)->Mix(out);
 }
 
 void TraceSound(std::string_view name, bool loop, Audio::Bus bus)
@@ -196,8 +223,15 @@ bool Audio::IsMuted()
 
 bool Audio::StartCapture()
 {
-    if (device)
-        return false;
+    if (device) {
+        if (!deviceCapture) {
+            const std::lock_guard<std::mutex> guard(heardLock);
+            heard.clear();
+        }
+        deviceCapture = true;
+        capturing = true;
+        return true;
+    }
     if (!capturing) {
         mixer = std::make_unique<AudioMixer>(SAMPLE_RATE);
         ApplyGains();
@@ -209,10 +243,17 @@ bool Audio::StartCapture()
 
 void Audio::MixCaptured(std::span<float> out)
 {
-    if (capturing && mixer)
-        mixer->Mix(out);
-    else
+    if (!capturing || !mixer) {
         std::fill(out.begin(), out.end(), 0.0f);
+        return;
+    }
+    mixer->Mix(out);
+    if (!deviceCapture)
+        return;
+    const std::lock_guard<std::mutex> guard(heardLock);
+    heard.insert(heard.end(), out.begin(), out.end());
+    if (heard.size() > HEARD_LIMIT)
+        heard.erase(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(heard.size() - HEARD_LIMIT));
 }
 
 void Audio::StopCapture()
@@ -220,6 +261,11 @@ void Audio::StopCapture()
     if (!capturing)
         return;
     capturing = false;
+    // The device's mixer stays; it mixes for the device again.
+    if (deviceCapture) {
+        deviceCapture = false;
+        return;
+    }
     mixer.reset();
 }
 
@@ -263,6 +309,10 @@ void Audio::CloseDevice()
 {
     if (!device)
         return;
+    if (deviceCapture) {
+        deviceCapture = false;
+        capturing = false;
+    }
     SDL_CloseAudioDevice(device);
     device = 0;
     mixer.reset();

@@ -49,8 +49,10 @@ public:
     static bool OpenDevice();
     static void CloseDevice();
     static bool HasDevice();
-    // Without a device, a video run mixes the sound itself: from StartCapture on, effects play into a mixer that
-    // only MixCaptured reads, one video frame's samples at a time. False when a device is open (it owns the mix).
+    // A video mixes the sound itself: from StartCapture on, effects play into a mixer that only MixCaptured reads,
+    // one video frame's samples at a time. With a device open (F9 in a played window) the device's mixer is read
+    // so, and the device plays the samples MixCaptured gave, so that what is heard is what the video carries;
+    // a game slower than real time is then heard with gaps, never the video.
     static bool StartCapture();
     static void MixCaptured(std::span<float> out);
     static void StopCapture();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,28 @@ TEST_F(AudioTest, MutedNothingStartsButALoopWaitsSilently)
     Audio::SetMuted(false);
     Audio::Play("coin");
     EXPECT_EQ(SoundNames(), (std::vector<std::string>{"coin"}));
+}
+
+// F9 in a played window: the device's sound is mixed a video frame at a time for the recording, and given back
+// to the device when the recording stops.
+TEST_F(AudioTest, ARecordingFromAPlayedWindowMixesWhatTheDevicePlays)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(Audio::OpenDevice()) << "SDL's dummy output stands in for a sound card";
+    ASSERT_TRUE(Audio::StartCapture());
+    EXPECT_TRUE(Audio::IsCapturing());
+    std::vector<float> frame(Audio::SAMPLE_RATE / 60 * Audio::CHANNELS, 1.0f);
+    Audio::MixCaptured(frame);
+    EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](float sample) { return sample == 0.0f; }))
+        << "nothing plays yet";
+    Audio::Play("coin");
+    Audio::MixCaptured(frame);
+    EXPECT_GT(*std::max_element(frame.begin(), frame.end()), 0.01f) << "the coin is in the recording's samples";
+    Audio::StopCapture();
+    EXPECT_FALSE(Audio::IsCapturing());
+    EXPECT_TRUE(Audio::HasDevice()) << "the device plays on after the recording";
+    Audio::CloseDevice();
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 } // namespace
