@@ -24,6 +24,26 @@ bool ParseSize(std::string_view text, int& width, int& height)
     return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) && width > 0 && height > 0;
 }
 
+// Each shot of a --creatives file says how its run is played and recorded; only the assets and the jobs are left.
+bool CreativesAlone(const Options& options, std::string& error)
+{
+    const std::pair<bool, const char*> unused[] = {
+        {options.headless, "--headless"}, {options.autoplay, "--autoplay"}, {!options.inputFile.empty(), "--input"},
+        {!options.recordFile.empty(), "--record"}, {!options.videoFile.empty(), "--video"},
+        {!options.screenshotFile.empty(), "--screenshot"}, {options.maxFrames.has_value(), "--max-frames"},
+        {options.levels.has_value(), "--levels"}, {options.windowWidth.has_value(), "--window"},
+        {!options.dataDir.empty(), "--data-dir"}, {options.checkLevels, "--check-levels"},
+        {options.seed.has_value(), "--seed"}, {options.buySkin, "--buy-skin"}, {!options.logFile.empty(), "--log"},
+        {!options.traceFile.empty(), "--trace"}, {options.creativeRecorder, "--creative-recorder"},
+        {options.progress, "--progress"}, {options.fullscreen, "--fullscreen"}};
+    for (const auto& [given, name] : unused)
+        if (given) {
+            error = std::string(name) + " does not go with --creatives (it takes --jobs and --assets; each shot says how it is played)";
+            return false;
+        }
+    return true;
+}
+
 } // namespace
 
 std::string UsageText()
@@ -31,7 +51,9 @@ std::string UsageText()
     return "usage: tobble-rush [--headless] [--autoplay] [--input FILE] [--record FILE] [--levels N] [--max-frames N]\n"
            "                   [--seed N] [--data-dir DIR] [--assets DIR] [--log FILE] [--trace FILE] [--buy-skin]\n"
            "                   [--screenshot FILE --at-frame N] [--video FILE.mp4] [--fullscreen] [--window WxH]\n"
+           "                   [--creative-recorder] [--progress]\n"
            "       tobble-rush --check-levels [--json] [--assets DIR] [--seed N] [--players N] [--plot FILE.png]\n"
+           "       tobble-rush --creatives SHOTS.json [--jobs N] [--assets DIR]\n"
            "       tobble-rush --help | --version\n";
 }
 
@@ -59,6 +81,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             options.checkLevels = true;
         } else if (option == "--json") {
             options.json = true;
+        } else if (option == "--creative-recorder") {
+            options.creativeRecorder = true;
+        } else if (option == "--progress") {
+            options.progress = true;
         } else if (option == "--fullscreen") {
             options.fullscreen = true;
         } else if (option == "--help" || option == "-h") {
@@ -67,7 +93,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             options.version = true;
         } else if (option == "--input" || option == "--record" || option == "--data-dir" || option == "--assets" ||
                    option == "--log" || option == "--trace" || option == "--screenshot" || option == "--video" ||
-                   option == "--plot") {
+                   option == "--plot" || option == "--creatives") {
             if (!value(text))
                 return std::nullopt;
             // An empty name would quietly mean the default (or the current folder).
@@ -84,6 +110,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                                   : option == "--trace"    ? options.traceFile
                                   : option == "--video"    ? options.videoFile
                                   : option == "--plot"     ? options.plotFile
+                                  : option == "--creatives" ? options.creativesFile
                                                            : options.screenshotFile;
             target = std::string(text);
         } else if (option == "--levels") {
@@ -95,16 +122,18 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                 return std::nullopt;
             }
             options.levels = levels;
-        } else if (option == "--players" || option == "--population-player") {
+        } else if (option == "--players" || option == "--population-player" || option == "--jobs") {
             int count = 0;
             if (!value(text))
                 return std::nullopt;
-            if (!ParseNumber(text, count) || count < (option == "--players" ? 1 : 0)) {
-                error = std::string(option) + " needs a " + (option == "--players" ? "positive" : "non-negative") +
+            const bool positive = option != "--population-player";
+            if (!ParseNumber(text, count) || count < (positive ? 1 : 0)) {
+                error = std::string(option) + " needs a " + (positive ? "positive" : "non-negative") +
                         " number, got \"" + std::string(text) + "\"";
                 return std::nullopt;
             }
-            (option == "--players" ? options.players : options.populationPlayer) = count;
+            (option == "--players" ? options.players : option == "--jobs" ? options.jobs : options.populationPlayer) =
+                count;
         } else if (option == "--max-frames" || option == "--at-frame") {
             int64_t frames = 0;
             if (!value(text))
@@ -173,6 +202,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                         " does not go with --check-levels (it takes --json, --assets, --seed, --players and --plot)";
                 return std::nullopt;
             }
+    }
+    if (!options.creativesFile.empty() && !CreativesAlone(options, error))
+        return std::nullopt;
+    if (options.jobs && options.creativesFile.empty()) {
+        error = "--jobs goes with --creatives";
+        return std::nullopt;
     }
     if ((options.json || options.players || options.populationPlayer || !options.plotFile.empty()) &&
         !options.checkLevels) {

@@ -45,6 +45,13 @@ struct Options
     std::string videoFile;
     std::optional<int> windowWidth;
     std::optional<int> windowHeight;
+    // Switches on the boot scene's creative recorder (its keys work from an input file too).
+    bool creativeRecorder = false;
+    // A video run prints "frames N" lines to standard output as it goes (what --creatives reads).
+    bool progress = false;
+    // --creatives FILE.json: renders every shot of the file, --jobs N of them at once.
+    std::string creativesFile;
+    std::optional<int> jobs;
 };
 
 // Parses argv; on a bad option (or a headless --window past HEADLESS_LARGEST_SIDE) returns nothing and sets a

@@ -22,6 +22,7 @@
 #include "game/flow/GameTypes.h"
 #include "game/flow/LevelManagerController.h"
 #include "game/flow/LevelStartFailure.h"
+#include "game/maker/CreativeRecorder.h"
 #include "game/maker/JsonlSdkBackend.h"
 
 #include <cerrno>
@@ -256,6 +257,8 @@ bool Session::Start(std::string& error)
         error = failure.what();
         return false;
     }
+    if (_options.creativeRecorder)
+        Brackenfly::Scripts::Creatives::CreativeRecorder::SwitchOn();
     return true;
 }
 

@@ -31,6 +31,8 @@ constexpr double FIXED_FRAME = 1.0 / 60.0;
 // Frames longer than this (under 55 a second) make the scene draw at a smaller size.
 constexpr double FRAME_BUDGET = 1.0 / 55.0;
 constexpr int VIDEO_FRAMES_PER_SECOND = 60;
+// Half a second of video between two progress lines.
+constexpr int64_t PROGRESS_INTERVAL = 30;
 // The portrait size advertising networks ask for.
 constexpr glm::ivec2 VIDEO_SIZE{1080, 1920};
 // About 15 seconds of a played window.
@@ -138,6 +140,7 @@ WindowRunOptions WindowOptionsFrom(const Options& options, const std::string& da
     result.screenshotFile = options.screenshotFile;
     result.screenshotFrame = options.screenshotFrame.value_or(1);
     result.videoFile = options.videoFile;
+    result.progress = options.progress;
     return result;
 }
 
@@ -281,6 +284,8 @@ private:
             std::string reason;
             if (!_video.Write(_device.ReadView(), reason) || !WriteFrameSound(reason))
                 return Fail(reason);
+            if (_options.progress && _video.FramesWritten() % PROGRESS_INTERVAL == 0)
+                TellProgress();
         }
         if (_shot && _framesRun == _options.screenshotFrame) {
             std::string reason;
@@ -307,6 +312,12 @@ private:
         return _video.WriteAudio(_frameSound, reason);
     }
 
+    void TellProgress() const
+    {
+        std::printf("frames %lld\n", static_cast<long long>(_video.FramesWritten()));
+        std::fflush(stdout);
+    }
+
     // Completes a video the run was writing; a video that cannot be completed fails the run.
     int EndVideo(int status)
     {
@@ -314,6 +325,8 @@ private:
             return status;
         std::string reason;
         const int64_t frames = _video.FramesWritten();
+        if (_options.progress)
+            TellProgress();
         const bool finished = _video.Finish(reason);
         // An F9 recording gives the sound back to the device.
         if (!_fixed)

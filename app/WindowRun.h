@@ -32,6 +32,8 @@ struct WindowRunOptions
     int64_t screenshotFrame = 1;
     // --video FILE: every frame at exactly 1/60 s into an MP4 until the run ends (default size 1080 x 1920).
     std::filesystem::path videoFile;
+    // A video run prints "frames N" to standard output every PROGRESS_INTERVAL frames, and at its end.
+    bool progress = false;
     // Every frame advances exactly 1/60 s of game time whatever the display's pace, so that a seeded run repeats.
     bool exactFrames = false;
 };

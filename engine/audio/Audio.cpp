@@ -32,6 +32,7 @@ struct AudioState
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
     bool muted = false;
     bool musicMuted = false;
+    float masterGain = 1.0f;
     // Headless loops have no voice; their ids still answer IsPlaying until stopped.
     std::set<Audio::SoundId> silentLoops;
     Audio::SoundId nextSilentLoop = 1;
@@ -78,6 +79,7 @@ void ApplyGains()
         return;
     mixer->SetBusGain(BusIndex(Audio::Bus::Effects), state.muted ? 0.0f : 1.0f);
     mixer->SetBusGain(BusIndex(Audio::Bus::Music), state.musicMuted ? 0.0f : 1.0f);
+    mixer->SetMasterGain(state.masterGain);
 }
 
 // Names are file stems under sounds/: a name never reaches outside that folder.
@@ -203,6 +205,17 @@ void Audio::SetMuted(bool muted)
 {
     state.muted = muted;
     ApplyGains();
+}
+
+void Audio::SetMasterGain(float gain)
+{
+    state.masterGain = std::clamp(gain, 0.0f, 1.0f);
+    ApplyGains();
+}
+
+float Audio::MasterGain()
+{
+    return state.masterGain;
 }
 
 void Audio::SetMusicMuted(bool muted)

@@ -35,6 +35,9 @@ public:
     static void Stop(SoundId sound);
     static bool IsPlaying(SoundId sound);
 
+    // Scales everything heard (0..1), effects and music alike, without stopping a voice: a fade at the end of a video.
+    static void SetMasterGain(float gain);
+    static float MasterGain();
     // Silences every effect at once, loops included; the music plays on.
     static void SetMuted(bool muted);
     static bool IsMuted();

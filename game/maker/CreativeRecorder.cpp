@@ -1,5 +1,7 @@
 #include "game/maker/CreativeRecorder.h"
 
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -11,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -39,13 +42,30 @@ std::string ScaleText(double scale)
 }
 } // namespace
 
+bool CreativeRecorder::SwitchOn()
+{
+    CreativeRecorder* found = nullptr;
+    engine::Runtime::Current().ForEachObject([&](engine::GameObject& object) {
+        if (!found)
+            found = object.GetComponent<CreativeRecorder>();
+    });
+    if (!found) {
+        engine::Log::Warning("Creative recorder: no scene holds one to switch on");
+        return false;
+    }
+    found->SetEnabled(true);
+    found->GetGameObject().SetActive(true);
+    return true;
+}
+
 void CreativeRecorder::OnEnable()
 {
     const std::vector<double> presets = UsablePresets();
     if (presets.size() != _timeScalePresets.size())
         engine::Log::Warning("Creative recorder: only {} of the {} time-scale presets have a key", presets.size(),
                              _timeScalePresets.size());
-    for (const auto& [what, name] : {std::pair{"grant", &_grantKey}, std::pair{"hide", &_hideInterfaceKey}}) {
+    for (const auto& [what, name] : {std::pair{"grant", &_grantKey}, std::pair{"hide", &_hideInterfaceKey},
+                                     std::pair{"end card", &_endCardKey}}) {
         const std::optional<char> key = KeyOf(*name);
         if (!key)
             engine::Log::Warning("Creative recorder: the {} key \"{}\" is not a number key or a letter", what, *name);
@@ -64,12 +84,27 @@ void CreativeRecorder::OnDisable()
         engine::Time::SetTimeScale(NORMAL_TIME);
     _chosen.reset();
     _applied.reset();
+    _hidePending = false;
     if (_interfaceHidden)
         SetInterfaceActive(true);
+    if (_endCard) {
+        engine::Object::Destroy(_endCard.Get());
+        _endCard.Reset(nullptr);
+        engine::Audio::SetMasterGain(1.0f);
+        engine::Time::SetTimeScale(NORMAL_TIME);
+    }
 }
 
 void CreativeRecorder::Update()
 {
+    if (_endCard) {
+        HoldEndCard();
+        return;
+    }
+    if (_hidePending && engine::FindObjectOfType<UI::ISceneWindows>()) {
+        _hidePending = false;
+        SetInterfaceActive(false);
+    }
     FollowTimeScale();
     const size_t presets = UsablePresets().size();
     for (size_t index = 0; index < presets; ++index)
@@ -79,6 +114,32 @@ void CreativeRecorder::Update()
         Grant();
     if (const std::optional<char> key = KeyOf(_hideInterfaceKey); key && engine::Input::GetKeyDown(*key))
         ToggleInterface();
+    if (const std::optional<char> key = KeyOf(_endCardKey); key && engine::Input::GetKeyDown(*key))
+        ShowEndCard();
+}
+
+void CreativeRecorder::ShowEndCard()
+{
+    if (_endCard)
+        return;
+    EndCardLook look;
+    look.title = _endCardTitle;
+    look.action = _endCardAction;
+    look.icon = _endCardIcon;
+    _endCard.Reset(&CreativeEndCard::Build(GetTransform(), CreativeEndCard::LevelLook(look)));
+    _endCardSeconds = 0.0;
+    engine::Time::SetTimeScale(0.0);
+    engine::Log::Info("Creative recorder: end card");
+}
+
+// The last frame stays as it is under the card, whoever would move time on, while the sound fades out.
+void CreativeRecorder::HoldEndCard()
+{
+    _endCardSeconds += engine::Time::UnscaledDeltaTime();
+    const double fade = _endCardFadeSeconds > 0.0f ? _endCardSeconds / _endCardFadeSeconds : 1.0;
+    engine::Audio::SetMasterGain(static_cast<float>(std::max(0.0, 1.0 - fade)));
+    if (engine::Time::TimeScale() != 0.0)
+        engine::Time::SetTimeScale(0.0);
 }
 
 void CreativeRecorder::SelectPreset(size_t index)
@@ -132,6 +193,15 @@ void CreativeRecorder::Grant()
 
 void CreativeRecorder::ToggleInterface()
 {
+    if (_hidePending) {
+        _hidePending = false;
+        return;
+    }
+    if (!_interfaceHidden && !engine::FindObjectOfType<UI::ISceneWindows>()) {
+        engine::Log::Info("Creative recorder: the interface is hidden once it is built");
+        _hidePending = true;
+        return;
+    }
     SetInterfaceActive(_interfaceHidden);
 }
 
@@ -168,6 +238,8 @@ std::vector<std::string> CreativeRecorder::KeyLines() const
         lines.push_back(fmt::format("{}  +{} {}", *key, _grantAmount, Enums::ResourceTypeName(_grantResource)));
     if (const std::optional<char> key = KeyOf(_hideInterfaceKey))
         lines.push_back(fmt::format("{}  hide / show interface", *key));
+    if (const std::optional<char> key = KeyOf(_endCardKey))
+        lines.push_back(fmt::format("{}  end card", *key));
     lines.push_back("F9  start / stop a video");
     return lines;
 }

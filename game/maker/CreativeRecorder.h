@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "game/maker/CreativeEndCard.h"
 #include "game/panels/ResourceType.h"
 
 #include <optional>
@@ -12,8 +14,9 @@ namespace Brackenfly::Scripts::Creatives {
 
 // The maker's tool for recording advertising videos from the game itself. It sits switched off on the boot scene
 // and nothing in the game calls it; switched on, the number keys pick time-scale presets, one key grants an
-// amount of a resource and one hides or shows the whole interface, and a key list shows on the window (never in
-// a screenshot or a video). A finale's own time scale wins while it lasts; the chosen preset comes back after.
+// amount of a resource, one hides or shows the whole interface and one ends the video on its end card (the game
+// stands still under it and the sound fades out), and a key list shows on the window (never in a screenshot or a
+// video). A finale's own time scale wins while it lasts; the chosen preset comes back after.
 class CreativeRecorder : public engine::Behaviour
 {
 public:
@@ -26,8 +29,17 @@ public:
             .Field("_grantResource", &CreativeRecorder::_grantResource)
             .Field("_grantAmount", &CreativeRecorder::_grantAmount)
             .Field("_grantKey", &CreativeRecorder::_grantKey)
-            .Field("_hideInterfaceKey", &CreativeRecorder::_hideInterfaceKey);
+            .Field("_hideInterfaceKey", &CreativeRecorder::_hideInterfaceKey)
+            .Field("_endCardKey", &CreativeRecorder::_endCardKey)
+            .Field("_endCardTitle", &CreativeRecorder::_endCardTitle)
+            .Field("_endCardAction", &CreativeRecorder::_endCardAction)
+            .Field("_endCardIcon", &CreativeRecorder::_endCardIcon)
+            .Field("_endCardFadeSeconds", &CreativeRecorder::_endCardFadeSeconds);
     }
+
+    // Switches on the tool of the loaded scenes, which ships switched off (--creative-recorder); false when no
+    // scene holds one.
+    static bool SwitchOn();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -36,7 +48,12 @@ public:
     // The preset on number key `index + 1`; out-of-range indices do nothing.
     void SelectPreset(size_t index);
     void Grant();
+    // Hiding before the game scene's interface exists hides it as soon as it does.
     void ToggleInterface();
+    // Shows the end card once; the game's time stands still from then on and the sound fades out over
+    // _endCardFadeSeconds of real time.
+    void ShowEndCard();
+    bool EndCardShown() const { return static_cast<bool>(_endCard); }
 
     // What the key list on the window says.
     std::vector<std::string> KeyLines() const;
@@ -49,6 +66,7 @@ private:
     void FollowTimeScale();
     void ApplyChosen();
     void SetInterfaceActive(bool active);
+    void HoldEndCard();
 
     // Game seconds per real second on the number keys 1, 2, 3, ...
     std::vector<float> _timeScalePresets{0.25f, 0.5f, 1.0f, 1.5f, 2.0f};
@@ -57,12 +75,22 @@ private:
     // A number key or a letter; anything else leaves the action without a key.
     std::string _grantKey = "M";
     std::string _hideInterfaceKey = "H";
+    std::string _endCardKey = "E";
+    std::string _endCardTitle = "Tobble Rush";
+    std::string _endCardAction = "PLAY NOW";
+    // A PNG under assets/ui/.
+    std::string _endCardIcon = "creatives/icon.png";
+    float _endCardFadeSeconds = 1.0f;
 
     // The preset picked last, once one is picked: the tool leaves time alone until then.
     std::optional<double> _chosen;
     // The time scale the tool set last.
     std::optional<double> _applied;
     bool _interfaceHidden = false;
+    // A hide asked before there was an interface to hide.
+    bool _hidePending = false;
+    engine::Ref<engine::GameObject> _endCard;
+    double _endCardSeconds = 0.0;
 };
 
 } // namespace Brackenfly::Scripts::Creatives
