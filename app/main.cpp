@@ -1,5 +1,6 @@
 #include "TobbleVersion.h"
 #include "app/BrowserRun.h"
+#include "app/Creatives.h"
 #include "app/FailureReport.h"
 #include "app/LevelChecker.h"
 #include "app/Options.h"
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
     engine::Assets::SetRoot(assetsDir);
     if (options->checkLevels)
         return app::CheckLevels(*options, std::cout);
+    if (!options->creativesFile.empty())
+        return app::RunCreatives(*options, app::RunningProgramPath(argv[0]), std::cout);
     app::Session session(*options);
     if (!session.Start(error))
         return app::ReportFailure(error, messageBox);

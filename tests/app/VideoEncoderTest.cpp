@@ -27,12 +27,28 @@ struct VideoFacts
     double framesPerSecond = 0.0;
     int frames = 0;
     int lumaSpread = -1;
+    // Mean brightness (0..255) of the frame at `probeFrame` and of the last frame.
+    double probeLuma = -1.0;
+    double lastLuma = -1.0;
     std::string audioCodec;
     int audioRate = 0;
     int audioChannels = 0;
-    // The loudest decoded sample of the audio track (0..1).
+    // The loudest decoded sample of the audio track (0..1), and of its part from `tailFrom` seconds on.
     float audioPeak = 0.0f;
+    float audioTailPeak = 0.0f;
 };
+
+double MeanLuma(const AVFrame& frame)
+{
+    double sum = 0.0;
+    int count = 0;
+    for (int y = 0; y < frame.height; y += 4)
+        for (int x = 0; x < frame.width; x += 4) {
+            sum += frame.data[0][y * frame.linesize[0] + x];
+            ++count;
+        }
+    return count ? sum / count : 0.0;
+}
 
 // Decodes every packet of one stream from the start, handing each decoded frame to `onFrame`; returns the number
 // of packets of the stream.
@@ -66,7 +82,7 @@ template <class F> int DecodeStream(AVFormatContext* format, int index, const AV
 }
 
 // The audio track's codec and its loudest sample.
-void ReadAudio(AVFormatContext* format, VideoFacts& facts)
+void ReadAudio(AVFormatContext* format, VideoFacts& facts, double tailFrom)
 {
     const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (index < 0)
@@ -79,12 +95,16 @@ void ReadAudio(AVFormatContext* format, VideoFacts& facts)
         if (frame.format != AV_SAMPLE_FMT_FLTP)
             return;
         const auto* samples = reinterpret_cast<const float*>(frame.data[0]);
-        for (int i = 0; i < frame.nb_samples; ++i)
+        const double start = static_cast<double>(frame.pts) / frame.sample_rate;
+        for (int i = 0; i < frame.nb_samples; ++i) {
             facts.audioPeak = std::max(facts.audioPeak, std::abs(samples[i]));
+            if (start + static_cast<double>(i) / frame.sample_rate >= tailFrom)
+                facts.audioTailPeak = std::max(facts.audioTailPeak, std::abs(samples[i]));
+        }
     });
 }
 
-VideoFacts ReadVideo(const fs::path& file, int probeFrame)
+VideoFacts ReadVideo(const fs::path& file, int probeFrame, double tailFrom = 1e9)
 {
     VideoFacts facts;
     AVFormatContext* format = nullptr;
@@ -101,8 +121,10 @@ VideoFacts ReadVideo(const fs::path& file, int probeFrame)
         facts.framesPerSecond = av_q2d(stream->avg_frame_rate);
         int decoded = 0;
         facts.frames = DecodeStream(format, index, decoder, [&](const AVFrame& frame) {
+            facts.lastLuma = MeanLuma(frame);
             if (decoded++ != probeFrame)
                 return;
+            facts.probeLuma = facts.lastLuma;
             int low = 255;
             int high = 0;
             for (int y = 0; y < frame.height; y += 8)
@@ -114,7 +136,7 @@ VideoFacts ReadVideo(const fs::path& file, int probeFrame)
             facts.lumaSpread = high - low;
         });
     }
-    ReadAudio(format, facts);
+    ReadAudio(format, facts, tailFrom);
     avformat_close_input(&format);
     return facts;
 }
@@ -170,6 +192,47 @@ TEST(VideoEncoderTest, AScriptedRunOfTheFirstLevelBecomesAPortraitVideo)
     EXPECT_EQ(facts.audioRate, 48000);
     EXPECT_EQ(facts.audioChannels, 2);
     EXPECT_GT(facts.audioPeak, 0.01f) << "the audio track carries the sounds that played";
+    fs::remove_all(folder);
+}
+
+// A shots file of one good shot in two formats and one bad shot: the good one renders, the bad one is named, and
+// the run fails at the end. Small pictures and a few seconds keep it quick; full batches are a script.
+TEST(VideoEncoderTest, ACreativesFileRendersEachFormatEndingOnTheCardAndNamesTheBadShot)
+{
+    const fs::path folder = testing_support::FreshTestFolder("creatives-run");
+    std::ofstream(folder / "shots.json") << R"({"output": "out", "scale": 0.3, "shots": [
+        {"name": "run", "level": 1, "seed": 11, "bot": true, "frames": 180, "end_card": 1.25, "skin": "Ember",
+         "time": [{"frame": 90, "scale": 0.5}], "formats": ["9:16", "16:9"]},
+        {"name": "broken", "bot": true, "frames": 60, "formats": ["3:4"]}]})";
+    const testing_support::ProgramRun run = testing_support::RunProgram(
+        {"--creatives", (folder / "shots.json").string(), "--jobs", "2", "--assets", TOBBLE_TEST_ASSETS});
+    EXPECT_EQ(run.status, 1) << "a bad shot fails the run once the others are made";
+    EXPECT_NE(run.output.find(R"(shots[1].formats[0]: unknown format "3:4" (choices: 9:16, 1:1, 16:9, 4:5))"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("2/2 videos  360/360 frames"), std::string::npos) << run.output;
+    struct Expected
+    {
+        const char* file;
+        int width;
+        int height;
+    };
+    for (const Expected& video : {Expected{"run-9x16.mp4", 324, 576}, Expected{"run-16x9.mp4", 576, 324}}) {
+        SCOPED_TRACE(video.file);
+        // The card comes at frame 106 and the sound has faded a second later.
+        const VideoFacts facts = ReadVideo(folder / "out" / video.file, 60, 170.0 / 60.0);
+        EXPECT_EQ(facts.codec, "h264");
+        EXPECT_EQ(facts.width, video.width);
+        EXPECT_EQ(facts.height, video.height);
+        EXPECT_DOUBLE_EQ(facts.framesPerSecond, 60.0);
+        EXPECT_EQ(facts.frames, 180);
+        EXPECT_EQ(facts.audioCodec, "aac");
+        EXPECT_EQ(facts.audioRate, 48000);
+        EXPECT_EQ(facts.audioChannels, 2);
+        EXPECT_GT(facts.audioPeak, 0.01f) << "the run is heard";
+        EXPECT_LT(facts.audioTailPeak, 0.01f) << "and fades out under the end card";
+        EXPECT_LT(facts.lastLuma, facts.probeLuma * 0.75) << "the last frame is the dimmed end card";
+    }
     fs::remove_all(folder);
 }
 
