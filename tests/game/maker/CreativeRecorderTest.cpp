@@ -1,10 +1,13 @@
 #include "support/SceneTestContext.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/ScreenOverlay.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
 #include "game/flow/GameTypes.h"
 #include "game/maker/CreativeRecorder.h"
 #include "game/panels/ISceneWindows.h"
@@ -154,13 +157,64 @@ TEST_F(CreativeRecorderTest, TheKeyListShowsWhileTheToolIsOn)
 {
     toolObject->SetActive(true);
     const std::vector<std::string>& lines = engine::ScreenOverlay::Lines();
-    ASSERT_EQ(lines.size(), 9u);
+    ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[1], "1  time 0.25x");
     EXPECT_EQ(lines[5], "5  time 2x");
     EXPECT_EQ(lines[6], "M  +1000 Money");
     EXPECT_EQ(lines[7], "H  hide / show interface");
+    EXPECT_EQ(lines[8], "E  end card");
     toolObject->SetActive(false);
     EXPECT_TRUE(engine::ScreenOverlay::Lines().empty());
+}
+
+TEST_F(CreativeRecorderTest, SwitchingOnFindsTheToolWhereItShipsSwitchedOff)
+{
+    EXPECT_TRUE(CreativeRecorder::SwitchOn());
+    EXPECT_TRUE(toolObject->ActiveSelf());
+    EXPECT_TRUE(tool->IsActiveAndEnabled());
+}
+
+TEST_F(CreativeRecorderTest, AHideAskedBeforeTheInterfaceExistsHidesItOnceBuilt)
+{
+    engine::Object::DestroyImmediate(&windows->GetGameObject());
+    toolObject->SetActive(true);
+    context.Frame();
+    Press("H");
+    context.Frame();
+    auto& later = engine::GameObject::Create("SceneUI").AddComponent<FakeWindows>();
+    context.Frame();
+    EXPECT_EQ(later.calls, std::vector<bool>{false});
+    EXPECT_TRUE(tool->InterfaceHidden());
+}
+
+// The end card stands the game still (whoever asks for time), fades the sound out over its fade seconds of real
+// time and pulses its call to action; switching the tool off takes it away and gives both back.
+TEST_F(CreativeRecorderTest, TheEndCardHoldsTheLastFrameFadesTheSoundAndPulses)
+{
+    toolObject->SetActive(true);
+    context.Frame();
+    Press("E");
+    ASSERT_TRUE(tool->EndCardShown());
+    engine::Transform* card = toolObject->GetTransform().Find("EndCard");
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card->GetGameObject().GetComponent<engine::Canvas>(), nullptr);
+    EXPECT_EQ(card->Find("Title")->GetGameObject().GetComponent<engine::Label>()->Text(), "Tobble Rush");
+    EXPECT_EQ(card->Find("Action/Label")->GetGameObject().GetComponent<engine::Label>()->Text(), "PLAY NOW");
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0);
+    engine::Time::SetTimeScale(1.6);
+    const float firstScale = card->Find("Action")->LocalScale().x;
+    context.Frames(18); // 0.3 s of real time: game time stands still
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0) << "a finale asking for time does not move the last frame";
+    EXPECT_GT(card->Find("Action")->LocalScale().x, firstScale + 0.02f) << "the call to action pulses";
+    EXPECT_GT(engine::Audio::MasterGain(), 0.4f);
+    EXPECT_LT(engine::Audio::MasterGain(), 0.9f);
+    context.Frames(60);
+    EXPECT_EQ(engine::Audio::MasterGain(), 0.0f);
+    toolObject->SetActive(false);
+    context.Frame();
+    EXPECT_EQ(toolObject->GetTransform().Find("EndCard"), nullptr);
+    EXPECT_EQ(engine::Audio::MasterGain(), 1.0f);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0);
 }
 
 } // namespace
