@@ -167,6 +167,10 @@ TEST(ProgramTest, BadOptionsAndAssetsExitWithOneLineReason)
         {"--headless --data-dir \"\"", "--data-dir needs a folder, got an empty name"},
         {"--check-levels --record r.input", "--record does not go with --check-levels"},
         {"--check-levels --video v.mp4", "--video does not go with --check-levels"},
+        {"--creatives shots.json --video v.mp4", "--video does not go with --creatives"},
+        {"--jobs 2", "--jobs goes with --creatives"},
+        {"--creatives shots.json --jobs 0", "--jobs needs a positive number"},
+        {"--creatives " + (dir / "no-shots.json").string(), "cannot read " + (dir / "no-shots.json").string()},
         {"--headless --max-frames 1 --data-dir " + (dir / "loop").string(), "Too many levels of symbolic links"},
         {"--headless --max-frames 1 --data-dir " + dir.string() + "/" + std::string(5000, 'd'), "File name too long"},
         // A bad word is echoed escaped and cut, never raw and whole.
