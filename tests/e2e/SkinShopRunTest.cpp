@@ -25,7 +25,7 @@ std::vector<Json> ReadLines(const std::filesystem::path& file)
 }
 
 // A fresh bot that wins its first levels pays for the first skin before level 3, wears it, reports it, and a
-// relaunch finds it worn.
+// relaunch finds it worn: the store holds it and the relaunched shop opens on it.
 TEST(SkinShopRunTest, ABotThatWinsTwoLevelsBuysAndWearsTheFirstSkinForGood)
 {
     const std::filesystem::path folder = testing_support::FreshTestFolder("skin-shop-run");
@@ -54,6 +54,19 @@ TEST(SkinShopRunTest, ABotThatWinsTwoLevelsBuysAndWearsTheFirstSkinForGood)
     EXPECT_EQ(engine::Prefs::GetString("StringDataValue WornSkin"), "Ember");
     EXPECT_EQ(engine::Prefs::GetString("StringDataValue OwnedSkins"), "Ember\n");
     engine::Prefs::ResetForTests();
+
+    // The relaunched game: Enter on the waiting game window (the fourth level's opening shot over) opens the shop,
+    // which opens on the skin worn.
+    std::ofstream(folder / "relaunch.txt") << "200 key Enter\n";
+    const testing_support::ProgramRun relaunch = testing_support::RunProgram(
+        {"--headless", "--data-dir", data.string(), "--assets", TOBBLE_TEST_ASSETS, "--input",
+         (folder / "relaunch.txt").string(), "--trace", (folder / "relaunch.jsonl").string(), "--max-frames", "230"});
+    ASSERT_EQ(relaunch.status, 0) << relaunch.errors;
+    std::vector<std::string> chosen;
+    for (const Json& line : testing_support::ReadTrace(folder / "relaunch.jsonl"))
+        if (line["kind"] == "label" && line["path"] == "SceneUI/ShopPanel/Sheet/Name")
+            chosen.push_back(line["text"]);
+    EXPECT_EQ(chosen, (std::vector<std::string>{"Ember"}));
     std::filesystem::remove_all(folder);
 }
 
