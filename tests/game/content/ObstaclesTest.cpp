@@ -1,16 +1,20 @@
 #include "support/FlowTestScene.h"
 
 #include "engine/core/Time.h"
+#include "engine/platform/Haptics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/PathFollower.h"
 #include "game/content/Chain.h"
 #include "game/content/Rope.h"
 #include "game/content/SawObstacle.h"
 #include "game/content/Sawtooth.h"
+#include "game/services/Settings.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/Power.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 using namespace flow_test;
 
@@ -55,6 +59,36 @@ TEST_F(ObstaclesTest, ASawCutsOncePerEntryAndKillsAtZero)
         for (engine::GameObject* root : roots)
             engine::Object::DestroyImmediate(root);
     }
+}
+
+// A cut is felt as well as seen, through the player's vibration switch.
+TEST_F(ObstaclesTest, ASawsCutPulsesThePhoneUnlessVibrationIsOff)
+{
+    std::vector<std::string> played;
+    engine::Haptics::SetObserverForTests([&](const std::string& preset) { played.push_back(preset); });
+    for (const bool vibration : {true, false}) {
+        SCOPED_TRACE(vibration ? "vibration on" : "vibration off");
+        Infrastructure::Settings::SetVibrationEnabled(vibration);
+        played.clear();
+        const std::vector<engine::GameObject*> roots = Build(R"([
+            {"name": "Floor", "transform": {"position": [0, -0.5, 20]},
+             "components": [{"type": "BoxCollider", "_size": [10, 1, 60]}]},
+            {"name": "Player", "prefab": "prefabs/Player.json"},
+            {"name": "Saw", "prefab": "prefabs/obstacles/Saw.json", "transform": {"position": [0, 0, 3]}}])");
+        auto* player = roots[1]->GetComponent<Unit::PlayerUnit>();
+        player->PowerHandler()->SetDefaultPowerValue(50);
+        context.Frame();
+        player->StartRun();
+        context.RunSeconds(2.0);
+        ASSERT_LT(player->PowerHandler()->CurrentPowerValue(), 50.0f) << "the saw cut";
+        if (vibration)
+            EXPECT_NE(std::find(played.begin(), played.end(), "MediumImpact"), played.end());
+        else
+            EXPECT_TRUE(played.empty());
+        for (engine::GameObject* root : roots)
+            engine::Object::DestroyImmediate(root);
+    }
+    engine::Haptics::SetObserverForTests(nullptr);
 }
 
 TEST_F(ObstaclesTest, AMovableSawTurnsAtItsBorders)

@@ -6,6 +6,8 @@
 #include "game/content/TapBar.h"
 #include "game/panels/HandUI.h"
 
+#include <algorithm>
+
 using namespace units_test;
 using testing_support::EventCounter;
 
@@ -71,6 +73,31 @@ TEST_F(TapBarTest, StartingShowsTheBarAtOneFifthWithTheHandAtTheTapPoint)
     context.RunSeconds(0.2);
     EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
     EXPECT_EQ(UI::HandUI::Instance()->GetTransform().Position(), tapPoint->Position());
+}
+
+// The prompt beats between its own size and a quarter more while the contest runs, and rests at its own size
+// once the contest is over.
+TEST_F(TapBarTest, TheTapPromptBeatsOnlyWhileTheContestRuns)
+{
+    Make();
+    engine::Transform& prompt = *bar->GetTransform().Find("TapPrompt");
+    const glm::vec3 own = prompt.LocalScale();
+    context.RunSeconds(0.5);
+    EXPECT_EQ(prompt.LocalScale(), own) << "no beat before a contest";
+    bar->StartTap();
+    float smallest = 1e9f, largest = 0.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+        context.Frame();
+        smallest = std::min(smallest, prompt.LocalScale().x / own.x);
+        largest = std::max(largest, prompt.LocalScale().x / own.x);
+    }
+    EXPECT_LT(smallest, 1.05f);
+    EXPECT_GT(largest, 1.2f);
+    EXPECT_LE(largest, 1.25f + 1e-4f);
+    ASSERT_GT(FramesToEnd(400), 0);
+    const glm::vec3 atEnd = prompt.LocalScale();
+    context.RunSeconds(0.5);
+    EXPECT_EQ(prompt.LocalScale(), atEnd) << "the beat stops with the contest";
 }
 
 TEST_F(TapBarTest, WithoutTapsTheBarEmptiesInAboutTwoHundredFrames)

@@ -7,6 +7,9 @@
 #include "game/flow/GameWindow.h"
 #include "game/flow/LosingWindow.h"
 #include "game/flow/VictoryWindow.h"
+#include "game/panels/ResourceHandler.h"
+
+#include <limits>
 
 using namespace flow_test;
 
@@ -184,6 +187,56 @@ TEST_F(ResultWindowTest, LosingWindowPopsItsRestartButton)
     EXPECT_TRUE(losing.RestartButton().Interactable());
     context.RunSeconds(0.6);
     EXPECT_EQ(losing.RestartButton().GetTransform().LocalScale(), glm::vec3(1.0f));
+}
+
+TEST_F(ResultWindowTest, VictoryShowsWhatTheLevelEarned)
+{
+    auto& victory = MakeResultWindow<UI::VictoryWindow>("VictoryWindow", "VictoryWindow", "_continueButton",
+                                                        "_completedLevelNumberText");
+    engine::Canvas& canvas = *victory.GetComponent<engine::Canvas>();
+    auto& reward = MakeElement("Reward", canvas, {0, 800}, {600, 150}).AddComponent<engine::Label>();
+    Set(victory, "VictoryWindow", {{"_rewardText", "Reward"}});
+    const auto money = Enums::ResourceType::Money;
+    UI::ResourceHandler::AddResource(money, 30, true);
+    victory.MarkLevelStart();
+    UI::ResourceHandler::AddResource(money, 5, true);
+    UI::ResourceHandler::AddResource(money, 2, true);
+    victory.Enable(true, -1.0f, -1.0f);
+    EXPECT_EQ(reward.Text(), "+7") << "what the money counter gained since the level started";
+    victory.Enable(false, -1.0f, -1.0f);
+    // A balance reset in the developer panel mid-level is no negative reward.
+    victory.MarkLevelStart();
+    UI::ResourceHandler::ResetAllData();
+    victory.Enable(true, -1.0f, -1.0f);
+    EXPECT_EQ(reward.Text(), "+0");
+}
+
+TEST_F(ResultWindowTest, LosingWindowShowsHowFarThePlayerCame)
+{
+    auto& losing = MakeResultWindow<UI::LosingWindow>("LosingWindow", "LosingWindow", "_restartButton", "_fadedText");
+    engine::Canvas& canvas = *losing.GetComponent<engine::Canvas>();
+    auto& text = MakeElement("Progress", canvas, {0, 800}, {600, 100}).AddComponent<engine::Label>();
+    auto& bar = MakeElement("Bar", canvas, {0, 700}, {600, 40}).AddComponent<engine::Image>();
+    bar.SetType(engine::ImageType::Filled);
+    Set(losing, "LosingWindow", {{"_progressText", "Progress"}, {"_progressImage", "Bar"}});
+    struct Case
+    {
+        float progress;
+        const char* text;
+        float fill;
+    };
+    const Case cases[] = {{0.456f, "45% OF THE WAY", 0.456f},
+                          {0.999f, "99% OF THE WAY", 0.999f},
+                          {1.0f, "100% OF THE WAY", 1.0f},
+                          {-0.2f, "0% OF THE WAY", 0.0f},
+                          {std::numeric_limits<float>::quiet_NaN(), "0% OF THE WAY", 0.0f}};
+    for (const Case& c : cases) {
+        losing.SetProgressReached(c.progress);
+        losing.Enable(true, -1.0f, -1.0f);
+        EXPECT_EQ(text.Text(), c.text) << c.progress;
+        EXPECT_FLOAT_EQ(bar.FillAmount(), c.fill) << c.progress;
+        losing.Enable(false, -1.0f, -1.0f);
+    }
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 using namespace panels_test;
 
 namespace {
@@ -33,11 +35,13 @@ std::string PopupTemplate(const std::string& name, const std::string& suffix)
 class PopupInformationTest : public PanelsTest
 {
 protected:
-    PopupInformationTest()
+    // `fields`: more fields of the PopupInformation, each led by a comma.
+    explicit PopupInformationTest(const std::string& fields = "")
     {
         const std::string popups = R"({"name": "Popups", "components": [{"type": "PopupInformation",
             "_addPowerViewTemplate": {"ref": "Popups/AddPower", "component": "PopupView"},
-            "_addMoneyViewTemplate": {"ref": "Popups/AddMoney", "component": "PopupView"}}], "children": [)" +
+            "_addMoneyViewTemplate": {"ref": "Popups/AddMoney", "component": "PopupView"})" +
+                                   fields + R"(}], "children": [)" +
                                    PopupTemplate("AddPower", "") + ", " + PopupTemplate("AddMoney", "$") + "]}";
         const std::string playerObject = R"({"name": "Player", "transform": {"position": [1, 0, 5]}, "components": [
             {"type": "Rigidbody", "_isKinematic": true}, {"type": "Power"}, {"type": "PlayerUnit"}],
@@ -138,6 +142,38 @@ TEST_F(PopupInformationTest, APopupFollowsItsAnchor)
     UI::PopupView& view = *Busy(*information->AddPowerViewPool()).at(0);
     player->GetTransform().SetPosition({-1.0f, 0.0f, 9.0f});
     EXPECT_EQ(view.GetTransform().Position(), glm::vec3(-1.0f, 2.2f, 9.0f));
+}
+
+class StackedPopupsTest : public PopupInformationTest
+{
+protected:
+    StackedPopupsTest() : PopupInformationTest(R"(, "_stackStep": [0, 1.2, 0])") {}
+};
+
+// Gains in quick succession stand one step above another instead of on top of each other; once the earlier ones
+// are gone, a new one starts from the anchor again.
+TEST_F(StackedPopupsTest, QuickGainsStackAboveTheOnesStillRising)
+{
+    const glm::vec3 base = player->GetTransform().Position() + glm::vec3(0.0f, 2.2f, 0.0f);
+    const Common::PoolMono<UI::PopupView>& pool = *information->AddPowerViewPool();
+    std::vector<float> heights;
+    for (int gain = 0; gain < 4; ++gain) {
+        Unit::PlayerUnit::OnChangePower.Invoke(*player, 3.0f);
+        for (UI::PopupView* view : Busy(pool))
+            if (std::find(heights.begin(), heights.end(), view->GetTransform().Position().y) == heights.end())
+                heights.push_back(view->GetTransform().Position().y);
+        context.RunSeconds(0.05);
+    }
+    // The first at the anchor, then one and two steps up; the fourth no higher than the third.
+    ASSERT_EQ(heights.size(), 3u);
+    EXPECT_NEAR(heights[0], base.y, 1e-4f);
+    EXPECT_NEAR(heights[1], base.y + 1.2f, 1e-4f);
+    EXPECT_NEAR(heights[2], base.y + 2.4f, 1e-4f);
+    context.RunSeconds(0.6);
+    ASSERT_TRUE(Busy(pool).empty());
+    Unit::PlayerUnit::OnChangePower.Invoke(*player, 4.0f);
+    ASSERT_EQ(Busy(pool).size(), 1u);
+    EXPECT_NEAR(Busy(pool)[0]->GetTransform().Position().y, base.y, 1e-4f);
 }
 
 } // namespace
