@@ -42,6 +42,29 @@ const storedLevel = (from) => {
     if (e.kind === "prefs") for (const key of e.keys) if (key.key === "Level" && key.value !== null) level = key.value;
   return level;
 };
+// The last frame the page has written a trace line for.
+const lastFrame = (from = 0) => traceEntries(from).reduce((most, e) => Math.max(most, e.frame ?? -1), -1);
+
+// The pause screen's resume plate: a near-white band across the middle of the view, left of its caption.
+function resumePlateShown(picture) {
+  const { width, height, channels, pixels } = picture;
+  const y = Math.floor(height * 0.55);
+  let white = 0, all = 0;
+  for (let x = Math.floor(width * 0.28); x < Math.floor(width * 0.33); x++, all++) {
+    const at = (y * width + x) * channels;
+    if (pixels[at] > 225 && pixels[at + 1] > 225 && pixels[at + 2] > 225) white++;
+  }
+  return white === all;
+}
+
+// Mean brightness of the view, 0 to 255.
+function brightness(picture) {
+  const { channels, pixels } = picture;
+  let sum = 0;
+  for (let i = 0; i < pixels.length; i += channels) sum += (pixels[i] + pixels[i + 1] + pixels[i + 2]) / 3;
+  return sum / (pixels.length / channels);
+}
+
 // A result window shown after the level began (the windows are built, hidden, with the scene).
 const levelResult = (from) => traceEntries(from).find((e) =>
   e.kind === "active" && e.active === true && /^SceneUI\/(VictoryWindow|LosingWindow)$/.test(e.path));
@@ -182,6 +205,39 @@ async function main() {
     check(picture.width === VIEW.width && picture.height === VIEW.height,
       `screenshot ${picture.width}x${picture.height} (${shotFile})`);
     check(picture.colours >= 64, `screenshot has ${picture.colours} colours (a drawn frame has many)`);
+
+    // A hidden tab: another tab is brought to the front, so the page sees a real visibilitychange. Frames stop
+    // while it is hidden; back in front it shows the pause screen and stays paused until a click resumes it.
+    const { targetInfos } = await send("Target.getTargets");
+    const ownTarget = targetInfos.find((t) => t.type === "page" && t.url.startsWith(origin)).targetId;
+    const shownBefore = decodePng(Buffer.from((await send("Page.captureScreenshot", { format: "png" })).data, "base64"));
+    await evaluate(send, "window.tobbleVisibility = []; document.addEventListener('visibilitychange', " +
+      "() => window.tobbleVisibility.push(document.visibilityState)); true");
+    const { targetId: otherTab } = await send("Target.createTarget", { url: "about:blank" });
+    await send("Target.activateTarget", { targetId: otherTab });
+    await sleep(1000);
+    const hiddenState = await evaluate(send, "document.visibilityState");
+    await send("Target.activateTarget", { targetId: ownTarget });
+    await send("Target.closeTarget", { targetId: otherTab });
+    await sleep(1000);
+    const seen = await evaluate(send, "window.tobbleVisibility.join(' ')");
+    check(hiddenState === "hidden" && seen === "hidden visible", `the page saw its tab hidden and shown again (${seen})`);
+    const pausedAt = lastFrame();
+    const paused = decodePng(Buffer.from((await send("Page.captureScreenshot", { format: "png" })).data, "base64"));
+    check(resumePlateShown(paused) && !resumePlateShown(shownBefore) && brightness(paused) < brightness(shownBefore) * 0.8,
+      `back in front the pause screen is up (brightness ${brightness(shownBefore).toFixed(0)} before, ` +
+      `${brightness(paused).toFixed(0)} paused, resume plate ${resumePlateShown(paused)})`);
+    await sleep(2000);
+    check(lastFrame() === pausedAt, `no frame runs while paused (frame ${pausedAt}, then ${lastFrame()})`);
+    const resumeY = VIEW.height * 0.55;
+    await pointer(send, "mousePressed", VIEW.width / 2, resumeY);
+    await sleep(80);
+    await pointer(send, "mouseReleased", VIEW.width / 2, resumeY);
+    // A checksum every 60 frames: one later than the pause shows the game running again.
+    await waitFor(() => traceEntries().some((e) => e.kind === "checksum" && e.frame > pausedAt), 20000,
+      "frames after the resume");
+    const resumed = decodePng(Buffer.from((await send("Page.captureScreenshot", { format: "png" })).data, "base64"));
+    check(!resumePlateShown(resumed), `a click resumes the game (frames run past ${pausedAt}, the pause screen gone)`);
 
     const expected = storedLevel(0) ?? 1;
     const beforeReload = lines.length;
