@@ -27,6 +27,7 @@
 #include "game/content/PowerUnit.h"
 #include "game/content/Rope.h"
 #include "game/content/RopePart.h"
+#include "game/content/SawBlade.h"
 #include "game/content/SawObstacle.h"
 #include "game/content/Sawtooth.h"
 #include "game/content/Serane.h"
@@ -49,6 +50,7 @@ void RegisterContentTypes()
     registry.Register<CollectMechanics::CollectableVFX>("CollectableVFX");
     registry.Register<CollectMechanics::ItemParticle>("ItemParticle");
     registry.Register<Gameplay::SawObstacle>("SawObstacle");
+    registry.Register<Gameplay::SawBlade>("SawBlade");
     registry.Register<Gameplay::Chain>("Chain");
     registry.Register<Gameplay::Sawtooth>("Sawtooth");
     registry.Register<Gameplay::Rope>("Rope");

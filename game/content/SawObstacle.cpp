@@ -1,6 +1,7 @@
 #include "game/content/SawObstacle.h"
 
 #include "engine/core/Time.h"
+#include "game/content/SawBlade.h"
 #include "game/services/MySound.h"
 #include "game/services/MyVibration.h"
 #include "game/units/PlayerUnit.h"
@@ -43,7 +44,10 @@ void SawObstacle::OnPlayerTouched(Unit::PlayerUnit& player)
 {
     Infrastructure::MySound::Play(Infrastructure::MySoundTypes::SawCut);
     Infrastructure::MyVibration::Haptic(Infrastructure::MyHapticTypes::MediumImpact);
+    const bool wasAlive = !player.IsDied();
     player.RemovePower(static_cast<float>(_subtractedValue));
+    if (auto* blade = GetComponent<SawBlade>())
+        blade->OnCut(player, wasAlive && player.IsDied());
 }
 
 void SawObstacle::Move()

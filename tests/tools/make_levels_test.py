@@ -76,6 +76,27 @@ class SourceErrorTest(unittest.TestCase):
                                                 '(choices: plain, boss, flirting, captive, companion)')
 
 
+class PlacementTest(unittest.TestCase):
+    # An enemy in a still saw, in the reach of a sliding one, and one just clear of a saw.
+    CASES = [
+        ("  30 C saw 50\n  30.5 C enemy 1\n", "levels.txt:32: Third: an enemy at z 30.5 stands in the saw of line 31"),
+        ("  30 L slide 1 reach 1.2\n  29 C enemy 1\n", "levels.txt:32: Third: an enemy at z 29 stands in the saw of line 31"),
+        ("  30 C saw 50\n  31.2 C enemy 1\n", None),
+        ("  30 R saw 50\n  30 C enemy 50\n", None),
+    ]
+
+    def test_no_enemy_is_placed_in_a_saw(self):
+        for rows, message in self.CASES:
+            with self.subTest(rows=rows):
+                text = f"level Third\n  palette p\n  length 60\n  16 L go\n  20 L item 3\n{rows}"
+                if message is None:
+                    build(text)
+                    continue
+                with self.assertRaises(make_levels.SourceError) as caught:
+                    build(text)
+                self.assertTrue(str(caught.exception).startswith(message), str(caught.exception))
+
+
 class BalanceRuleTest(unittest.TestCase):
     def problems(self, text):
         with self.assertRaises(make_levels.SourceError) as caught:

@@ -27,6 +27,9 @@ RUN_SPEED = 5.0  # metres per second: the player prefab's Speed
 START_FRAME = 32  # the tap to play is released on this frame and the run starts
 PIXELS_PER_METRE = 312.0  # lateral metres per dragged pixel on a 1080-wide screen
 DRAG_FRAMES = 10
+# The saw's cutting box (the obstacle prefab's trigger) and an enemy's body, for placement.
+SAW_HALF_WIDTH, SAW_HALF_DEPTH = 0.15, 0.75
+ENEMY_RADIUS = 0.35
 LANE_CHANGE_METRES = 3.0  # track the careful player needs to move over one lane
 BODY = ["Hips/Spine/Mesh", "Hips/Spine/Chest/Mesh", "Hips/Spine/Chest/LeftUpperArm/Mesh",
         "Hips/Spine/Chest/RightUpperArm/Mesh"]
@@ -184,6 +187,8 @@ class Level:
         self.events = []  # (z, kind, lane, value) for the balance check
         self.path = []  # (z, lane, key): the careful player is in `lane` by z
         self.line = source.number  # the source line being read, for messages
+        self.enemy_spots = []  # (line, x, z) of each enemy placed
+        self.saw_boxes = []  # (line, x, half width the blade sweeps, z) of each saw
 
     def load(self):
         source, data = self.source, self.data
@@ -226,7 +231,17 @@ class Level:
         for number, z, lanes, kind, words in sorted(source.rows, key=lambda row: row[1]):
             self.line = number
             getattr(self, "row_" + kind)(z, lanes, words)
+        self.check_placement()
         self.scenery()
+
+    def check_placement(self):
+        """No enemy may stand where a saw's blade is or sweeps: it would be cut in two on the first frame."""
+        for line, ex, ez in self.enemy_spots:
+            for saw_line, sx, half_width, sz in self.saw_boxes:
+                if (abs(ex - sx) < half_width + ENEMY_RADIUS and abs(ez - sz) < SAW_HALF_DEPTH + ENEMY_RADIUS):
+                    self.line = line
+                    raise SourceError(f"an enemy at z {ez:g} stands in the saw of line {saw_line} (at z {sz:g}): "
+                                      f"keep it {SAW_HALF_DEPTH + ENEMY_RADIUS:g} m before or after the saw")
 
     def unique(self, base):
         self.counter[base] = self.counter.get(base, 0) + 1
@@ -263,6 +278,7 @@ class Level:
             raise SourceError(f"unknown look \"{look}\" (choices: {', '.join(self.data.looks)})")
         for lane in lanes:
             self.events.append((z, "enemy", lane, power))
+            self.enemy_spots.append((self.line, LANES[lane], z))
             self.content.append({
                 "name": self.unique("Enemy"), "prefab": f"prefabs/enemies/{look}.json",
                 "transform": {"position": [LANES[lane], 0, z], "rotation": [0, 180, 0]},
@@ -275,6 +291,7 @@ class Level:
         cut = int(options(words, ["cut"], {})["cut"])
         for lane in lanes:
             self.events.append((z, "saw", lane, cut))
+            self.saw_boxes.append((self.line, LANES[lane], SAW_HALF_WIDTH, z))
             self.hazard(LANES[lane], z, 0.9, 2.2)
             self.content.append({
                 "name": self.unique("Saw"), "prefab": "prefabs/obstacles/Saw.json",
@@ -287,6 +304,7 @@ class Level:
         for lane in lanes:
             # Counted as two hits (the blade crosses the player and comes back).
             self.events.append((z, "saw", lane, 2 * cut))
+            self.saw_boxes.append((self.line, LANES[lane], reach + SAW_HALF_WIDTH, z))
             self.hazard(LANES[lane], z, 2 * reach + 0.9, 2.2)
             self.content.append({
                 "name": self.unique("SlidingSaw"), "prefab": "prefabs/obstacles/SlidingSaw.json",
