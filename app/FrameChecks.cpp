@@ -1,6 +1,7 @@
 #include "app/FrameChecks.h"
 
 #include "app/Program.h"
+#include "engine/animation/Ragdoll.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -123,6 +124,8 @@ void ObstacleFaults(std::vector<std::string>& faults)
     std::vector<std::pair<const Gameplay::SawObstacle*, Box>> saws;
     for (const Gameplay::SawObstacle* saw : engine::FindObjectsOfType<Gameplay::SawObstacle>())
         saws.emplace_back(saw, SawBox(*saw));
+    if (saws.empty())
+        return;
     for (const Unit::EnemyUnit* enemy : engine::FindObjectsOfType<Unit::EnemyUnit>()) {
         if (!enemy->IsAlive())
             continue;
@@ -139,6 +142,16 @@ void ObstacleFaults(std::vector<std::string>& faults)
         for (const auto& [saw, box] : saws)
             if (box.HoldsFootprint(spine->GetTransform().Position(), 0.0f))
                 faults.push_back(fmt::format("ragdoll {} rests in saw {}", ragdoll->GetGameObject().Path(),
+                                             saw->GetGameObject().Path()));
+    }
+    // The player's rig thrown off a saw that killed it.
+    for (const engine::Ragdoll* rig : engine::FindObjectsOfType<engine::Ragdoll>()) {
+        const engine::Rigidbody* spine = rig->Spine();
+        if (!rig->IsRagdoll() || !spine || glm::length(spine->Velocity()) > RESTING_SPEED)
+            continue;
+        for (const auto& [saw, box] : saws)
+            if (box.HoldsFootprint(spine->GetTransform().Position(), 0.0f))
+                faults.push_back(fmt::format("ragdoll {} rests in saw {}", rig->GetGameObject().Path(),
                                              saw->GetGameObject().Path()));
     }
 }

@@ -15,7 +15,7 @@ namespace app {
 
 // Speech bubbles leaving the screen; power labels of two units further apart than `reach` overlapping.
 void InterfaceFaults(float reach, std::vector<std::string>& faults);
-// Enemies standing in a saw; ragdolls come to rest in one.
+// Living enemies standing in a saw; ragdolls (enemies' and the thrown player's) come to rest in one.
 void ObstacleFaults(std::vector<std::string>& faults);
 
 // How far ahead of the player a fight is decided: the front of its fight volume and an enemy's body.

@@ -1,6 +1,7 @@
 #include "app/LevelChecker.h"
 
 #include "app/Autoplay.h"
+#include "app/FrameChecks.h"
 #include "app/LanePlanner.h"
 #include "app/Program.h"
 #include "engine/assets/Assets.h"
@@ -51,8 +52,10 @@ struct Played
 };
 
 // One headless run of the level at `index` from a fresh data folder.
+// `bodyFaults`, when given, collects the bodies found in saws after every frame.
 Played Play(const Options& base, int index, bool steering, const fs::path& dataDir,
-            std::vector<std::string>* assetErrors, const std::string& file)
+            std::vector<std::string>* assetErrors, const std::string& file,
+            std::vector<std::string>* bodyFaults = nullptr)
 {
     Options options = base;
     options.headless = true;
@@ -85,8 +88,15 @@ Played Play(const Options& base, int index, bool steering, const fs::path& dataD
     }
     engine::Prefs::SetInt("CurrentLevelNumber", index);
     Autoplay* bot = session.Bot();
-    while (session.Frame(FRAME))
-        continue;
+    std::vector<std::string> found;
+    while (session.Frame(FRAME)) {
+        if (!bodyFaults)
+            continue;
+        found.clear();
+        ObstacleFaults(found);
+        for (const std::string& fault : found)
+            bodyFaults->push_back("frame " + std::to_string(session.FramesRun()) + ": " + fault);
+    }
     if (session.Failure())
         played.failure = *session.Failure();
     if (bot)
@@ -271,6 +281,8 @@ std::vector<std::string> LevelReport::Failures() const
         failures.push_back("asset errors");
     else if (result != "won")
         failures.push_back("the bot " + result);
+    if (!bodyFaults.empty())
+        failures.push_back(std::to_string(bodyFaults.size()) + " bodies in saws (first: " + bodyFaults.front() + ")");
     if (assetErrors.empty() && index >= FIRST_STRAIGHT_LOSS && straightResult != "lost")
         failures.push_back("running straight " + straightResult);
     if (bossMargin && (*bossMargin < LEAST_BOSS_MARGIN - 1e-4f || *bossMargin > MOST_BOSS_MARGIN + 1e-4f))
@@ -363,6 +375,7 @@ std::string FormatJson(const LevelReport& report)
                            {"contestSeconds", report.contestSeconds},
                            {"passRate", report.passRate ? nlohmann::json(*report.passRate) : nullptr},
                            {"assetErrors", report.assetErrors},
+                           {"bodyFaults", report.bodyFaults},
                            {"passes", report.Passes()},
                            {"failures", report.Failures()}};
     return line.dump();
@@ -375,7 +388,8 @@ LevelReport CheckLevel(const Options& options, int index, const std::string& fil
     report.index = index;
     report.file = file;
     report.name = fs::path(file).stem().string();
-    Played bot = Play(options, index, true, scratch / (std::to_string(index) + "-bot"), &report.assetErrors, file);
+    Played bot = Play(options, index, true, scratch / (std::to_string(index) + "-bot"), &report.assetErrors, file,
+                      &report.bodyFaults);
     if (!bot.failure.empty())
         report.assetErrors.push_back(bot.failure);
     report.result = report.assetErrors.empty() ? bot.result : "asset error";

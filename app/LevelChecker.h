@@ -30,6 +30,8 @@ struct LevelReport
     // What running straight ahead without steering gave.
     std::string straightResult;
     std::vector<std::string> assetErrors;
+    // Each frame of the bot's run where an enemy stood in a saw or a ragdoll came to rest in one.
+    std::vector<std::string> bodyFaults;
     // The boss waiting at the finish, and how much stronger the careful path arrives: 0.25 is 25% stronger.
     std::optional<float> bossPower;
     std::optional<float> bossMargin;
@@ -43,7 +45,8 @@ struct LevelReport
     std::optional<double> passRate;
 
     // A shipped level must load and be won by the bot; from the third on, running straight ahead must lose it; a
-    // boss is beaten by the careful path, but not by much; a contest asks for a real but human effort.
+    // boss is beaten by the careful path, but not by much; a contest asks for a real but human effort; no body
+    // stands or comes to rest in a saw.
     bool Passes() const { return Failures().empty(); }
     // The rules the level breaks, in words.
     std::vector<std::string> Failures() const;

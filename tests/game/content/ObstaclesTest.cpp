@@ -1,11 +1,13 @@
 #include "support/FlowTestScene.h"
 
+#include "engine/animation/Ragdoll.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Haptics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/PathFollower.h"
 #include "game/content/Chain.h"
 #include "game/content/Rope.h"
+#include "game/content/SawBlade.h"
 #include "game/content/SawObstacle.h"
 #include "game/content/Sawtooth.h"
 #include "game/services/Settings.h"
@@ -89,6 +91,49 @@ TEST_F(ObstaclesTest, ASawsCutPulsesThePhoneUnlessVibrationIsOff)
             engine::Object::DestroyImmediate(root);
     }
     engine::Haptics::SetObserverForTests(nullptr);
+}
+
+// The drawn blade is down on every frame a body's footprint meets it, and up again once the body has gone; a
+// player the saw kills is thrown back off it as a ragdoll and does not come to rest on it.
+TEST_F(ObstaclesTest, TheBladeDropsForABodyAndAKilledPlayerIsThrownClear)
+{
+    for (const float power : {12.0f, 4.0f}) {
+        SCOPED_TRACE(fmt::format("power {}", power));
+        const std::vector<engine::GameObject*> roots = Build(R"([
+            {"name": "Floor", "transform": {"position": [0, -0.5, 20]},
+             "components": [{"type": "BoxCollider", "_size": [10, 1, 60]}]},
+            {"name": "Player", "prefab": "prefabs/Player.json"},
+            {"name": "Saw", "prefab": "prefabs/obstacles/Saw.json", "transform": {"position": [0, 0, 3]},
+             "overrides": [{"path": "", "component": "SawObstacle", "fields": {"_subtractedValue": 5}}]}])");
+        auto* player = roots[1]->GetComponent<Unit::PlayerUnit>();
+        auto* blade = roots[2]->GetComponent<Gameplay::SawBlade>();
+        ASSERT_NE(blade, nullptr);
+        player->PowerHandler()->SetDefaultPowerValue(power);
+        context.Frame();
+        player->StartRun();
+        int framesIn = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            context.Frame();
+            const glm::vec3 at = player->GetTransform().Position();
+            // The blade's footprint (half 0.5 across, 0.8 along) met by the player's capsule (radius 0.35).
+            if (player->IsAlive() && std::abs(at.x) < 0.85f && std::abs(at.z - 3.0f) < 1.15f) {
+                ++framesIn;
+                EXPECT_FLOAT_EQ(blade->Sunk(), blade->SinkDepth()) << "frame " << frame;
+            }
+        }
+        const auto* rig = player->BaseUnitData().ModelTransform->GetGameObject().GetComponent<engine::Ragdoll>();
+        if (power > 5.0f) {
+            EXPECT_GT(framesIn, 10) << "ran through the saw";
+            EXPECT_FALSE(rig->IsRagdoll());
+        } else {
+            EXPECT_TRUE(rig->IsRagdoll());
+            EXPECT_LT(rig->Spine()->GetTransform().Position().z, 3.0f - 0.75f) << "thrown back the way it came";
+        }
+        context.RunSeconds(1.0);
+        EXPECT_FLOAT_EQ(blade->Sunk(), 0.0f) << "up again";
+        for (engine::GameObject* root : roots)
+            engine::Object::DestroyImmediate(root);
+    }
 }
 
 TEST_F(ObstaclesTest, AMovableSawTurnsAtItsBorders)
