@@ -29,6 +29,10 @@ struct Body
     float high = 0.0f;
 };
 
+// The height of a standing body, and the upward share of a throw.
+constexpr float TALL = 1.7f;
+constexpr float LIFT = 0.5f;
+
 // A bone or loose part with no capsule of its own.
 constexpr float PART_RADIUS = 0.15f;
 
@@ -117,16 +121,19 @@ void SawBlade::OnCut(Unit::PlayerUnit& player, bool killed)
     auto* ragdoll = model ? model->GetGameObject().GetComponent<engine::Ragdoll>() : nullptr;
     if (!ragdoll || ragdoll->IsRagdoll())
         return;
-    // Torn off the blade the way the player came, the whole body at once so no part stays behind on the saw.
+    // Torn off the blade the way the player came, the whole body at once so no part stays behind on the saw; the
+    // higher a part, the harder it is thrown, so the body tips over backwards.
     const glm::vec3 from = GetTransform().Position();
     const glm::vec3 at = player.GetTransform().Position();
     glm::vec3 away(at.x - from.x, 0.0f, at.z - from.z);
     away = glm::length(away) > 1e-4f ? glm::normalize(away) : glm::vec3(0.0f, 0.0f, -1.0f);
-    const glm::vec3 velocity = (away + glm::vec3(0.0f, 0.8f, 0.0f)) * _throwSpeed;
     ragdoll->SetRagdoll(true);
     for (const engine::Ref<engine::Rigidbody>& bone : ragdoll->Bodies())
-        if (engine::Rigidbody* body = bone.Get())
+        if (engine::Rigidbody* body = bone.Get()) {
+            const float height = std::clamp((body->GetTransform().Position().y - at.y) / TALL, 0.0f, 1.0f);
+            const glm::vec3 velocity = (away * (0.2f + height) + glm::vec3(0.0f, LIFT, 0.0f)) * _throwSpeed;
             body->AddForce(velocity, engine::ForceMode::VelocityChange);
+        }
 }
 
 } // namespace Gameplay

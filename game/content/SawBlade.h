@@ -44,7 +44,7 @@ private:
     // Metres a second the blade rises back.
     float _riseSpeed = 2.5f;
     // The speed a killed player's body is thrown off the blade at, metres a second.
-    float _throwSpeed = 4.5f;
+    float _throwSpeed = 3.0f;
     float _sunk = 0.0f;
 };
 
