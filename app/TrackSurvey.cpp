@@ -50,11 +50,12 @@ void AddCollider(const engine::Collider& collider, Bounds& bounds)
     }
 }
 
-Bounds BoundsOf(const engine::GameObject& object)
+// `cutting`: only the triggers count (a saw's solid block only stops ragdolls).
+Bounds BoundsOf(const engine::GameObject& object, bool cutting = false)
 {
     Bounds bounds;
     for (engine::Collider* collider : object.GetComponentsInChildren<engine::Collider>())
-        if (collider->IsEnabled())
+        if (collider->IsEnabled() && (!cutting || collider->IsTrigger()))
             AddCollider(*collider, bounds);
     return bounds;
 }
@@ -64,7 +65,7 @@ TrackSurvey::Saw SurveySaw(const Gameplay::SawObstacle& obstacle)
     TrackSurvey::Saw saw;
     saw.cut = static_cast<float>(obstacle.SubtractedValue());
     const engine::Transform* part = obstacle.MovablePart();
-    const Bounds bounds = BoundsOf(part ? part->GetGameObject() : obstacle.GetGameObject());
+    const Bounds bounds = BoundsOf(part ? part->GetGameObject() : obstacle.GetGameObject(), true);
     const glm::vec3 position = obstacle.GetTransform().Position();
     saw.x = bounds.Empty() ? position.x : (bounds.min.x + bounds.max.x) * 0.5f;
     saw.z = bounds.Empty() ? position.z : (bounds.min.z + bounds.max.z) * 0.5f;

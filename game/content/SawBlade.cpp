@@ -107,7 +107,10 @@ void SawBlade::LateUpdate()
     // Fully down by the time a footprint meets the blade's; a body always comes on over a few frames.
     const float needed = std::clamp(1.0f - Clearance() / _warning, 0.0f, 1.0f) * _sinkDepth;
     const float rise = static_cast<float>(engine::Time::DeltaTime()) * _riseSpeed;
-    _sunk = std::max(needed, _sunk - rise);
+    const float sunk = std::max(needed, _sunk - rise);
+    if (sunk == _sunk)
+        return;
+    _sunk = sunk;
     glm::vec3 position = mount->LocalPosition();
     position.y = -_sunk;
     mount->SetLocalPosition(position);
