@@ -154,6 +154,11 @@ void Autoplay::BeginRun(Infrastructure::Level& level)
     // The level outlives neither this system nor its own run record.
     level.OnLevelCompleted += engine::Delegate<>([this] { Finish(true); });
     level.OnLevelLosing += engine::Delegate<>([this] { Finish(false); });
+    for (const engine::Ref<Gameplay::TapBar>& bar : _tapBars)
+        bar->OnTappingSuccessfulEvent += engine::Delegate<>([this] {
+            if (_run)
+                _run->contestWon = true;
+        });
 }
 
 void Autoplay::Finish(bool won)

@@ -61,14 +61,17 @@ public:
         double startTime = 0.0;
         // Set when the level reports its result.
         std::optional<bool> won;
-        // The result as soon as nothing can change it any more: a death, or a plain finish reached alive.
+        // Set when the finale's contest is won: nothing after it can lose the level.
+        bool contestWon = false;
+        // The result as soon as nothing can change it any more: a death, a plain finish reached alive, or a won
+        // contest.
         std::optional<bool> Decided() const
         {
             if (won)
                 return won;
             if (playerDied)
                 return false;
-            if (finishPower && track.finisherKind == "plain")
+            if (contestWon || (finishPower && track.finisherKind == "plain"))
                 return true;
             return std::nullopt;
         }
