@@ -14,6 +14,7 @@
 #include "game/flow/SkinShop.h"
 #include "game/maker/MyPoliciesManager.h"
 #include "game/maker/RateUsManager.h"
+#include "game/units/EnemyUnit.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/Power.h"
 #include "game/widgets/ActionToPlay.h"
@@ -151,6 +152,7 @@ void Autoplay::BeginRun(Infrastructure::Level& level)
     if (!_tapBars.empty() && _run->track.finisherKind != "plain")
         _run->track.contest =
             TrackSurvey::Contest{_tapBars[0]->DefaultBarRatio(), _tapBars[0]->TapValue(), _tapBars[0]->LoweringSpeed()};
+    WatchFights(level);
     // The level outlives neither this system nor its own run record.
     level.OnLevelCompleted += engine::Delegate<>([this] { Finish(true); });
     level.OnLevelLosing += engine::Delegate<>([this] { Finish(false); });
@@ -159,6 +161,29 @@ void Autoplay::BeginRun(Infrastructure::Level& level)
             if (_run)
                 _run->contestWon = true;
         });
+}
+
+// An enemy that fights the player either dies or wins; one the player keeps clear of does neither.
+void Autoplay::WatchFights(Infrastructure::Level& level)
+{
+    const std::vector<TrackSurvey::Enemy>& enemies = _run->track.enemies;
+    _run->fought.assign(enemies.size(), false);
+    Infrastructure::Level* watched = &level;
+    for (Unit::EnemyUnit* unit : level.GetGameObject().GetComponentsInChildren<Unit::EnemyUnit>()) {
+        const glm::vec3 at = unit->GetTransform().Position();
+        const auto found = std::find_if(enemies.begin(), enemies.end(), [&](const TrackSurvey::Enemy& enemy) {
+            return enemy.x == at.x && enemy.z == at.z;
+        });
+        if (found == enemies.end())
+            continue;
+        const size_t index = static_cast<size_t>(found - enemies.begin());
+        auto mark = [this, watched, index] {
+            if (_run && _level.Get() == watched && index < _run->fought.size())
+                _run->fought[index] = true;
+        };
+        unit->OnDieEvent += engine::Delegate<>(mark);
+        unit->OnWinEvent += engine::Delegate<>(mark);
+    }
 }
 
 void Autoplay::Finish(bool won)

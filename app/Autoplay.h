@@ -55,6 +55,8 @@ public:
         LanePlanner::Result plan;
         // Power on reaching each enemy's sight, in track order; at the end of the run (finish zone reached).
         std::vector<float> powerAtEnemies;
+        // For each enemy of the survey: whether it fought the player (knocked out, or knocked the player out).
+        std::vector<bool> fought;
         std::optional<float> finishPower;
         bool playerDied = false;
         int taps = 0;
@@ -95,6 +97,7 @@ private:
     std::optional<glm::vec2> PopUpTarget() const;
     Infrastructure::Level* CurrentLevel();
     void BeginRun(Infrastructure::Level& level);
+    void WatchFights(Infrastructure::Level& level);
     void Finish(bool won);
     // True while the level runs and the bot's finger belongs to it.
     bool PlayLevel();

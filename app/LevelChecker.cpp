@@ -3,6 +3,7 @@
 #include "app/Autoplay.h"
 #include "app/FrameChecks.h"
 #include "app/LanePlanner.h"
+#include "app/LevelChoice.h"
 #include "app/Program.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/PrefabLoader.h"
@@ -41,7 +42,6 @@ namespace {
 constexpr double FRAME = 1.0 / 60.0;
 // A level that has not ended after this long counts as unfinished.
 constexpr int64_t MAX_FRAMES = 60 * 180;
-constexpr const char* LEVEL_LIST = "config/LevelTemplatesContainer.json";
 constexpr const char* DEBIAN_PYTHON = "/usr/bin/python3";
 
 struct Played
@@ -51,10 +51,10 @@ struct Played
     std::string failure;
 };
 
-// One headless run of the level at `index` from a fresh data folder.
-// `bodyFaults`, when given, collects the bodies found in saws after every frame.
+// One headless run of the level at `index` from a fresh data folder, with the list narrowed to it, so that
+// another level's broken file cannot stop it. `bodyFaults`, when given, collects the bodies found in saws after
+// every frame.
 Played Play(const Options& base, int index, bool steering, const fs::path& dataDir,
-            std::vector<std::string>* assetErrors, const std::string& file,
             std::vector<std::string>* bodyFaults = nullptr)
 {
     Options options = base;
@@ -66,6 +66,7 @@ Played Play(const Options& base, int index, bool steering, const fs::path& dataD
     options.dataDir = dataDir.string();
     options.logFile = (dataDir / "log.txt").string();
     options.traceFile.clear();
+    options.level = std::to_string(index);
     if (!options.seed)
         options.seed = 1;
     Played played;
@@ -78,15 +79,6 @@ Played Play(const Options& base, int index, bool steering, const fs::path& dataD
     }
     if (Autoplay* bot = session.Bot())
         bot->SetSteering(steering);
-    if (assetErrors) {
-        try {
-            engine::PrefabLoader::LoadTemplate(file);
-        } catch (const std::exception& failure) {
-            assetErrors->push_back(failure.what());
-            return played;
-        }
-    }
-    engine::Prefs::SetInt("CurrentLevelNumber", index);
     Autoplay* bot = session.Bot();
     std::vector<std::string> found;
     while (session.Frame(FRAME)) {
@@ -122,16 +114,20 @@ std::string Percent(double share)
 // The list of level files, or the reason it cannot be read.
 std::optional<std::vector<std::string>> LevelFiles(std::ostream& out)
 {
-    std::vector<std::string> files;
-    try {
-        const engine::Json list = engine::Assets::ReadJson(LEVEL_LIST);
-        for (const engine::Json& entry : list.at("levels"))
-            files.push_back(entry.at("asset").get<std::string>());
-    } catch (const std::exception& failure) {
-        out << "cannot read the level list " << LEVEL_LIST << ": " << failure.what() << "\n";
-        return std::nullopt;
-    }
+    std::string error;
+    std::optional<std::vector<std::string>> files = ListedLevelFiles(error);
+    if (!files)
+        out << error << "\n";
     return files;
+}
+
+// Each error of a file on a line of its own.
+void AddErrors(const std::string& text, std::vector<std::string>& errors)
+{
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            errors.push_back(line);
 }
 
 fs::path Scratch()
@@ -245,6 +241,24 @@ std::optional<std::vector<int>> RunPopulation(const Options& options, size_t lev
     return wins;
 }
 
+// Hands `data` to a drawing script, which writes `picture`; false, having said why, when it could not.
+bool DrawWith(const char* script, const nlohmann::json& data, const fs::path& scratch, const std::string& picture,
+              std::ostream& out)
+{
+    fs::create_directories(scratch);
+    const fs::path file = scratch / (fs::path(script).stem().string() + ".json");
+    std::ofstream(file) << data.dump();
+    // Debian's own interpreter first: that is where python3-matplotlib is installed, whatever else is on the path.
+    const std::string python = fs::exists(DEBIAN_PYTHON) ? DEBIAN_PYTHON : "python3";
+    const int status = RunToEnd({python, script, file.string(), picture}, scratch / "draw-output.txt",
+                                scratch / "draw-errors.txt");
+    if (status == 0)
+        return true;
+    out << "the picture " << picture << " was not drawn (" << python << " " << script << " ended with " << status
+        << "; scripts/setup installs python3-matplotlib): " << LastLine(scratch / "draw-errors.txt") << "\n";
+    return false;
+}
+
 // The funnel and each level's powers as JSON for the plotting script, which draws them into `plot`.
 bool Plot(const std::vector<LevelReport>& reports, int players, const fs::path& scratch, const std::string& plot,
           std::ostream& out)
@@ -259,17 +273,7 @@ bool Plot(const std::vector<LevelReport>& reports, int players, const fs::path& 
                           {"finishZ", report.finishZ},
                           {"powerAlong", report.powerAlong},
                           {"enemies", report.enemies}});
-    const fs::path data = scratch / "plot.json";
-    std::ofstream(data) << nlohmann::json{{"players", players}, {"levels", levels}}.dump();
-    // Debian's own interpreter first: that is where python3-matplotlib is installed, whatever else is on the path.
-    const std::string python = fs::exists(DEBIAN_PYTHON) ? DEBIAN_PYTHON : "python3";
-    const int status = RunToEnd({python, TOBBLE_PLOT_SCRIPT, data.string(), plot}, scratch / "plot-output.txt",
-                                scratch / "plot-errors.txt");
-    if (status == 0)
-        return true;
-    out << "the plot was not drawn (" << python << " " << TOBBLE_PLOT_SCRIPT << " ended with " << status
-        << "; scripts/setup installs python3-matplotlib): " << LastLine(scratch / "plot-errors.txt") << "\n";
-    return false;
+    return DrawWith(TOBBLE_PLOT_SCRIPT, nlohmann::json{{"players", players}, {"levels", levels}}, scratch, plot, out);
 }
 
 } // namespace
@@ -332,11 +336,30 @@ double ContestTapsPerSecond(const TrackSurvey::Contest& contest)
 std::string FormatRow(const LevelReport& report)
 {
     std::ostringstream row;
-    row << report.index << "  " << report.name << "  " << report.finisher << "  " << report.result;
-    row << "  enemies [";
-    for (size_t i = 0; i < report.powerAtEnemies.size(); ++i)
-        row << (i ? " " : "") << Number(report.powerAtEnemies[i]);
-    row << "]  finish " << (report.finishPower ? Number(*report.finishPower) : "-");
+    const std::vector<std::string> failures = report.Failures();
+    row << report.index << "  " << report.name << "  " << (failures.empty() ? "PASS" : "FAIL");
+    for (size_t i = 0; i < failures.size(); ++i)
+        row << (i ? ", " : " (") << failures[i] << (i + 1 == failures.size() ? ")" : "");
+    if (!report.assetErrors.empty()) {
+        for (const std::string& error : report.assetErrors)
+            row << "\n    asset error: " << error;
+        return row.str();
+    }
+    row << "  " << report.finisher << "  bot " << report.result;
+    // An enemy the bot met shows the bot's power against its own; one it kept clear of shows only its own.
+    std::ostringstream fought;
+    std::ostringstream dodged;
+    for (size_t i = 0; i < report.enemies.size(); ++i) {
+        const auto [z, power] = report.enemies[i];
+        const bool met = i < report.fought.size() && report.fought[i];
+        std::ostringstream& list = met ? fought : dodged;
+        list << (list.tellp() > 0 ? ", " : "");
+        if (met && i < report.powerAtEnemies.size())
+            list << Number(report.powerAtEnemies[i]) << " vs ";
+        list << Number(power) << " at " << Number(std::round(z)) << "m";
+    }
+    row << "  fought [" << fought.str() << "]  dodged [" << dodged.str() << "]";
+    row << "  finish " << (report.finishPower ? Number(*report.finishPower) : "-");
     row << "  best " << Number(report.bestPower) << "  weakest win "
         << (report.weakestWinningPower > 0.0f ? Number(report.weakestWinningPower) : ">0");
     row << "  taps/s " << (report.tapsPerSecond > 0.0 ? Number(static_cast<float>(report.tapsPerSecond)) : "-");
@@ -348,11 +371,6 @@ std::string FormatRow(const LevelReport& report)
     row << "  time " << Number(static_cast<float>(report.seconds)) << "s  straight " << report.straightResult;
     if (report.passRate)
         row << "  pass " << Percent(*report.passRate);
-    const std::vector<std::string> failures = report.Failures();
-    for (size_t i = 0; i < failures.size(); ++i)
-        row << (i ? ", " : "  FAILS: ") << failures[i];
-    for (const std::string& error : report.assetErrors)
-        row << "\n    asset error: " << error;
     return row.str();
 }
 
@@ -364,6 +382,7 @@ std::string FormatJson(const LevelReport& report)
                            {"finisher", report.finisher},
                            {"result", report.result},
                            {"powerAtEnemies", report.powerAtEnemies},
+                           {"fought", report.fought},
                            {"finishPower", report.finishPower ? nlohmann::json(*report.finishPower) : nullptr},
                            {"bestPower", report.bestPower},
                            {"weakestWinningPower", report.weakestWinningPower},
@@ -388,15 +407,15 @@ LevelReport CheckLevel(const Options& options, int index, const std::string& fil
     report.index = index;
     report.file = file;
     report.name = fs::path(file).stem().string();
-    Played bot = Play(options, index, true, scratch / (std::to_string(index) + "-bot"), &report.assetErrors, file,
-                      &report.bodyFaults);
-    if (!bot.failure.empty())
-        report.assetErrors.push_back(bot.failure);
+    Played bot = Play(options, index, true, scratch / (std::to_string(index) + "-bot"), &report.bodyFaults);
+    AddErrors(bot.failure, report.assetErrors);
     report.result = report.assetErrors.empty() ? bot.result : "asset error";
     if (bot.run) {
         const TrackSurvey& track = bot.run->track;
         report.finisher = track.finisherKind;
         report.powerAtEnemies = bot.run->powerAtEnemies;
+        report.fought = bot.run->fought;
+        report.track = track;
         report.finishPower = bot.run->finishPower;
         report.bestPower = bot.run->plan.finishPower;
         report.weakestWinningPower = WeakestWinningPower(track);
@@ -409,15 +428,19 @@ LevelReport CheckLevel(const Options& options, int index, const std::string& fil
         if (track.bossPower && *track.bossPower > 0.0f)
             report.bossMargin = report.bestPower / *track.bossPower - 1.0f;
         const std::vector<float>& along = bot.run->plan.powerAlong;
-        for (size_t row = 0; row < along.size(); row += static_cast<size_t>(std::lround(1.0f / LanePlanner::ROW)))
+        const size_t metre = static_cast<size_t>(std::lround(1.0f / LanePlanner::ROW));
+        for (size_t row = 0; row < along.size(); row += metre)
             report.powerAlong.emplace_back(RowZ(track, row), along[row]);
+        const std::vector<float>& path = bot.run->plan.path;
+        for (size_t row = 0; row < path.size(); row += metre)
+            report.pathAlong.emplace_back(RowZ(track, row), path[row]);
         for (const TrackSurvey::Enemy& enemy : track.enemies)
             report.enemies.emplace_back(enemy.z, enemy.power);
         report.finishZ = track.finishZ;
     }
     if (report.assetErrors.empty())
         report.straightResult =
-            Play(options, index, false, scratch / (std::to_string(index) + "-straight"), nullptr, file).result;
+            Play(options, index, false, scratch / (std::to_string(index) + "-straight")).result;
     return report;
 }
 
@@ -491,6 +514,45 @@ int PlayAsPopulationPlayer(const Options& options, int player, std::ostream& out
     return 0;
 }
 
+nlohmann::json MapJson(const LevelReport& report)
+{
+    nlohmann::json map = {{"index", report.index},
+                          {"name", report.name},
+                          {"finisher", report.finisher},
+                          {"result", report.result},
+                          {"passes", report.Passes()},
+                          {"failures", report.Failures()},
+                          {"finishZ", report.finishZ},
+                          {"bossPower", report.bossPower ? nlohmann::json(*report.bossPower) : nullptr},
+                          {"powerAlong", report.powerAlong},
+                          {"path", report.pathAlong}};
+    if (!report.track)
+        return map;
+    const TrackSurvey& track = *report.track;
+    map["borders"] = {track.borders.x, track.borders.y};
+    map["startPower"] = track.startPower;
+    nlohmann::json items = nlohmann::json::array();
+    for (const TrackSurvey::Item& item : track.items)
+        items.push_back({{"x", item.x}, {"z", item.z}, {"power", item.power}, {"coins", item.coins}});
+    nlohmann::json saws = nlohmann::json::array();
+    for (const TrackSurvey::Saw& saw : track.saws)
+        saws.push_back({{"x", saw.x}, {"z", saw.z}, {"cut", saw.cut}, {"halfWidth", saw.halfWidth},
+                        {"moving", saw.movable}, {"left", saw.left}, {"right", saw.right}});
+    nlohmann::json enemies = nlohmann::json::array();
+    for (size_t i = 0; i < track.enemies.size(); ++i) {
+        const TrackSurvey::Enemy& enemy = track.enemies[i];
+        enemies.push_back({{"x", enemy.x}, {"z", enemy.z}, {"power", enemy.power},
+                           {"sight", {enemy.minX, enemy.maxX, enemy.minZ, enemy.maxZ}},
+                           {"fought", i < report.fought.size() && report.fought[i]},
+                           {"botPower", i < report.powerAtEnemies.size() ? nlohmann::json(report.powerAtEnemies[i])
+                                                                         : nullptr}});
+    }
+    map["items"] = items;
+    map["saws"] = saws;
+    map["enemies"] = enemies;
+    return map;
+}
+
 int CheckLevels(const Options& options, std::ostream& out)
 {
     if (options.populationPlayer)
@@ -499,11 +561,22 @@ int CheckLevels(const Options& options, std::ostream& out)
     if (!list)
         return 1;
     const std::vector<std::string>& files = *list;
+    std::optional<ChosenLevel> chosen;
+    if (!options.level.empty()) {
+        std::string error;
+        chosen = ChooseLevel(options.level, error);
+        if (!chosen) {
+            out << error << "\n";
+            return 1;
+        }
+    }
     const fs::path scratch = Scratch();
     bool allPass = !files.empty();
     std::vector<LevelReport> reports;
     const auto checkEach = [&] {
         for (size_t i = 0; i < files.size(); ++i) {
+            if (chosen && static_cast<int>(i) != chosen->index)
+                continue;
             LevelReport report = CheckLevel(options, static_cast<int>(i), files[i], scratch);
             allPass = allPass && report.Passes();
             if (!options.players)
@@ -513,6 +586,9 @@ int CheckLevels(const Options& options, std::ostream& out)
     };
     if (!options.players) {
         checkEach();
+        if (!options.mapFile.empty() && !reports.empty() &&
+            !DrawWith(TOBBLE_MAP_SCRIPT, MapJson(reports.front()), scratch, options.mapFile, out))
+            allPass = false;
         std::error_code error;
         fs::remove_all(scratch, error);
         return allPass ? 0 : 1;

@@ -3,6 +3,8 @@
 #include "app/Options.h"
 #include "app/TrackSurvey.h"
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <ostream>
 #include <string>
@@ -21,6 +23,8 @@ struct LevelReport
     // "won", "lost", "unfinished" or "asset error".
     std::string result;
     std::vector<float> powerAtEnemies;
+    // For each enemy (in `enemies`' order): whether the bot fought it rather than kept clear of it.
+    std::vector<bool> fought;
     std::optional<float> finishPower;
     float bestPower = 0.0f;
     float weakestWinningPower = 0.0f;
@@ -41,6 +45,9 @@ struct LevelReport
     std::vector<std::pair<float, float>> powerAlong;
     std::vector<std::pair<float, float>> enemies;
     float finishZ = 0.0f;
+    // What the bot saw and the x its plan asked for every metre (z, x), for the level's map.
+    std::optional<TrackSurvey> track;
+    std::vector<std::pair<float, float>> pathAlong;
     // The share of the population that won it, once the population has played.
     std::optional<double> passRate;
 
@@ -65,11 +72,14 @@ double ContestSeconds(const TrackSurvey::Contest& contest, double tapsPerSecond)
 
 std::string FormatRow(const LevelReport& report);
 std::string FormatJson(const LevelReport& report);
+// The level seen from above for the map script: lanes, items, saws, enemies fought and dodged, the finish, the
+// bot's path and its power along the track.
+nlohmann::json MapJson(const LevelReport& report);
 
-// Loads every level of the templates list, plays each with the bot and straight ahead, headless, and prints one
+// Loads every level of the templates list (or only `options.level`), plays each with the bot and straight ahead, headless, and prints one
 // row a level (JSON lines with `options.json`). With `options.players` it then plays every level with that many
 // imperfect players, one process each on every core, and prints each level's pass rate (and plots them with
-// `options.plotFile`). Returns the exit status: 1 when any level fails or the population could not play.
+// `options.plotFile`); `options.mapFile` draws the one level's map. Returns the exit status: 1 when any level fails or the population could not play.
 int CheckLevels(const Options& options, std::ostream& out);
 
 // One imperfect player of the population plays every level, each from a fresh data folder, and prints a JSON line

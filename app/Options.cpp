@@ -50,9 +50,10 @@ std::string UsageText()
 {
     return "usage: tobble-rush [--headless] [--autoplay] [--input FILE] [--record FILE] [--levels N] [--max-frames N]\n"
            "                   [--seed N] [--data-dir DIR] [--assets DIR] [--log FILE] [--trace FILE] [--buy-skin]\n"
-           "                   [--screenshot FILE --at-frame N] [--video FILE.mp4] [--fullscreen] [--window WxH]\n"
-           "                   [--creative-recorder] [--progress]\n"
-           "       tobble-rush --check-levels [--json] [--assets DIR] [--seed N] [--players N] [--plot FILE.png]\n"
+           "                   [--screenshot FILE --at-frame N|--at-z METRES] [--video FILE.mp4] [--fullscreen]\n"
+           "                   [--window WxH] [--level NAME|INDEX] [--creative-recorder] [--progress]\n"
+           "       tobble-rush --check-levels [--json] [--assets DIR] [--seed N] [--level NAME|INDEX [--map FILE.png]]\n"
+           "                   [--players N] [--plot FILE.png]\n"
            "       tobble-rush --creatives SHOTS.json [--jobs N] [--assets DIR]\n"
            "       tobble-rush --help | --version\n";
 }
@@ -93,7 +94,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             options.version = true;
         } else if (option == "--input" || option == "--record" || option == "--data-dir" || option == "--assets" ||
                    option == "--log" || option == "--trace" || option == "--screenshot" || option == "--video" ||
-                   option == "--plot" || option == "--creatives") {
+                   option == "--plot" || option == "--creatives" || option == "--map") {
             if (!value(text))
                 return std::nullopt;
             // An empty name would quietly mean the default (or the current folder).
@@ -111,8 +112,26 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                                   : option == "--video"    ? options.videoFile
                                   : option == "--plot"     ? options.plotFile
                                   : option == "--creatives" ? options.creativesFile
+                                  : option == "--map"      ? options.mapFile
                                                            : options.screenshotFile;
             target = std::string(text);
+        } else if (option == "--level") {
+            if (!value(text))
+                return std::nullopt;
+            if (text.empty()) {
+                error = "--level needs a level's name or index, got an empty name";
+                return std::nullopt;
+            }
+            options.level = std::string(text);
+        } else if (option == "--at-z") {
+            float metres = 0.0f;
+            if (!value(text))
+                return std::nullopt;
+            if (!ParseNumber(text, metres) || !(metres >= 0.0f) || metres > 100000.0f) {
+                error = "--at-z needs a distance in metres from 0 to 100000, got \"" + Shown(text) + "\"";
+                return std::nullopt;
+            }
+            options.screenshotZ = metres;
         } else if (option == "--levels") {
             int levels = 0;
             if (!value(text))
@@ -173,8 +192,17 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             return std::nullopt;
         }
     }
-    if (options.screenshotFile.empty() != !options.screenshotFrame.has_value()) {
-        error = "--screenshot FILE and --at-frame N go together";
+    if (options.screenshotFrame && options.screenshotZ) {
+        error = "--at-frame and --at-z each choose the screenshot's frame; choose one";
+        return std::nullopt;
+    }
+    if (options.screenshotFile.empty() != !(options.screenshotFrame || options.screenshotZ)) {
+        error = "--screenshot FILE goes with --at-frame N or --at-z METRES";
+        return std::nullopt;
+    }
+    // Nobody would start the runner: the window would wait for ever.
+    if (options.screenshotZ && !options.autoplay && options.inputFile.empty()) {
+        error = "--at-z needs a runner: give --autoplay or --input FILE";
         return std::nullopt;
     }
     if (!options.videoFile.empty() && !options.screenshotFile.empty()) {
@@ -199,7 +227,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         for (const auto& [given, name] : unused)
             if (given) {
                 error = std::string(name) +
-                        " does not go with --check-levels (it takes --json, --assets, --seed, --players and --plot)";
+                        " does not go with --check-levels (it takes --json, --assets, --seed, --level, --map, --players and --plot)";
                 return std::nullopt;
             }
     }
@@ -212,6 +240,14 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     if ((options.json || options.players || options.populationPlayer || !options.plotFile.empty()) &&
         !options.checkLevels) {
         error = "--json, --players and --plot go with --check-levels";
+        return std::nullopt;
+    }
+    if (!options.mapFile.empty() && (!options.checkLevels || options.level.empty())) {
+        error = "--map FILE.png draws one level: it goes with --check-levels --level NAME";
+        return std::nullopt;
+    }
+    if (!options.level.empty() && (options.players || options.populationPlayer)) {
+        error = "--players plays every level; leave out --level";
         return std::nullopt;
     }
     if (!options.plotFile.empty() && !options.players) {

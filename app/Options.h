@@ -28,6 +28,10 @@ struct Options
     std::optional<int> players;
     std::string plotFile;
     std::optional<int> populationPlayer;
+    // --level NAME or index: plays (or checks) that level alone, from a fresh store.
+    std::string level;
+    // --map FILE.png: the checker draws the level of --level from above.
+    std::string mapFile;
     // Keeps a headless run's log off standard output (the checker prints its rows there).
     bool quiet = false;
     std::string inputFile;
@@ -41,6 +45,8 @@ struct Options
     std::string traceFile;
     std::string screenshotFile;
     std::optional<int64_t> screenshotFrame;
+    // --at-z METRES: the screenshot is the first frame whose runner has come this far from its start.
+    std::optional<float> screenshotZ;
     // --video FILE.mp4: every frame, at 60 per second of game time, into an H.264 video.
     std::string videoFile;
     std::optional<int> windowWidth;

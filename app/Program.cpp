@@ -3,6 +3,7 @@
 #include "TobbleVersion.h"
 #include "app/Autoplay.h"
 #include "app/FailureReport.h"
+#include "app/LevelChoice.h"
 #include "app/OutputFiles.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneManager.h"
@@ -20,10 +21,12 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/ScriptedInput.h"
 #include "game/flow/GameTypes.h"
+#include "game/flow/Level.h"
 #include "game/flow/LevelManagerController.h"
 #include "game/flow/LevelStartFailure.h"
 #include "game/maker/CreativeRecorder.h"
 #include "game/maker/JsonlSdkBackend.h"
+#include "game/units/PlayerUnit.h"
 
 #include <cerrno>
 #include <chrono>
@@ -189,11 +192,41 @@ Session::~Session()
     }
     engine::Trace::Close();
     engine::Log::CloseFile();
+    if (!_scratchDataDir.empty()) {
+        std::error_code error;
+        fs::remove_all(_scratchDataDir, error);
+    }
+}
+
+// --level plays from a fresh store: a folder of its own unless one is given, and then it must hold no progress.
+bool Session::PrepareLevelChoice(std::string& error)
+{
+    _chosen = ChooseLevel(_options.level, error);
+    if (!_chosen)
+        return false;
+    if (_options.dataDir.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "tobble-level-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            error = std::string("cannot make a data folder for --level: ") + std::strerror(errno);
+            return false;
+        }
+        _scratchDataDir = _dataDir = pattern;
+        return true;
+    }
+    std::error_code fsError;
+    if (fs::exists(fs::path(_dataDir) / engine::Prefs::FILE_NAME, fsError)) {
+        error = "--level plays from a fresh state, but the data folder " + Shown(_dataDir) +
+                " holds saved progress; give an empty --data-dir";
+        return false;
+    }
+    return true;
 }
 
 bool Session::Start(std::string& error)
 {
     _dataDir = _options.dataDir.empty() ? DefaultDataDir() : _options.dataDir;
+    if (!_options.level.empty() && !PrepareLevelChoice(error))
+        return false;
     if (!PrepareDataDir(_dataDir, error))
         return false;
     // Before anything in the folder is opened: a second copy would overwrite the first one's progress and log.
@@ -236,6 +269,16 @@ bool Session::Start(std::string& error)
     Brackenfly::Scripts::JsonlSdkBackend::InstallFor(_dataDir, AnalyticsRun(),
                                                      [] { return std::chrono::system_clock::now(); });
     engine::Prefs::Open(_dataDir);
+    if (_chosen) {
+        SeedStoreFor(*_chosen);
+        try {
+            PlayOnly(*_chosen);
+        } catch (const std::exception& failure) {
+            error = failure.what();
+            return false;
+        }
+        engine::Log::Info("--level: level {} is {} ({}), played alone", _chosen->index, _chosen->name, _chosen->file);
+    }
     engine::Random::InitState(_seed);
     if (_options.headless) {
         // A headless run is a test or a bot: addresses are logged, never opened.
@@ -356,7 +399,7 @@ void Session::CheckState()
 
 bool Session::Frame(double unscaledDeltaTime)
 {
-    if (_options.levels)
+    if (_options.levels || _options.screenshotZ)
         WatchLevelResults();
     const int64_t frame = engine::Time::FrameCount() + 1;
     const double duration = FrameTimeOf(frame, unscaledDeltaTime);
@@ -384,6 +427,30 @@ bool Session::Frame(double unscaledDeltaTime)
         return false;
     }
     return !engine::Application::IsQuitRequested();
+}
+
+std::optional<float> Session::RunnerDistance()
+{
+    if (!_controller)
+        _controller = engine::FindObjectOfType<Infrastructure::LevelManagerController>();
+    Infrastructure::LevelManagerBase* manager = _controller ? _controller->Current() : nullptr;
+    Infrastructure::Level* level = manager ? manager->CurrentLevel() : nullptr;
+    Unit::PlayerUnit* player = level ? level->Player() : nullptr;
+    if (!player)
+        return std::nullopt;
+    return player->GetTransform().Position().z - level->GetTransform().Position().z;
+}
+
+bool Session::RunnerReached(float metres, std::string& missed)
+{
+    const std::optional<float> distance = RunnerDistance();
+    if (distance && *distance >= metres)
+        return true;
+    if (distance)
+        _furthest = std::max(_furthest, *distance);
+    if (_levelResults > 0)
+        missed = fmt::format("the level ended before the runner reached {:g} m (it came to {:.1f} m)", metres, _furthest);
+    return false;
 }
 
 std::optional<std::string> Session::Finish()

@@ -2,6 +2,7 @@
 
 #include "app/DataFolderLock.h"
 #include "app/InputRecorder.h"
+#include "app/LevelChoice.h"
 #include "app/Options.h"
 #include "engine/core/Object.h"
 #include "engine/platform/ScriptedInput.h"
@@ -42,6 +43,11 @@ public:
     const std::string& DataDir() const { return _dataDir; }
     // The bot of --autoplay, once started.
     Autoplay* Bot() const;
+    // How far the runner of the level on screen is from the level's start, in metres, once there is one.
+    std::optional<float> RunnerDistance();
+    // Whether the runner has come `metres` from the start; false with `missed` set once the level has ended
+    // before that.
+    bool RunnerReached(float metres, std::string& missed);
     // Saves what is left and releases the store; the one-line reason when progress of this run could not be kept.
     std::optional<std::string> Finish();
 
@@ -49,6 +55,7 @@ private:
     void WatchLevelResults();
     void WatchFailures();
     bool StartReplay(std::string& error);
+    bool PrepareLevelChoice(std::string& error);
     double FrameTimeOf(int64_t frame, double unscaledDeltaTime) const;
     void CheckState();
 
@@ -68,6 +75,10 @@ private:
     InputRecorder _recorder;
     std::vector<engine::RecordedChecksum> _expected;
     size_t _nextExpected = 0;
+    std::optional<ChosenLevel> _chosen;
+    // The data folder made for --level, removed at the end.
+    std::string _scratchDataDir;
+    float _furthest = 0.0f;
 };
 
 // Frames between two state checksums in the trace and in a recording.

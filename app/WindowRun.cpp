@@ -287,15 +287,19 @@ private:
             if (_options.progress && _video.FramesWritten() % PROGRESS_INTERVAL == 0)
                 TellProgress();
         }
-        if (_shot && _framesRun == _options.screenshotFrame) {
+        std::string missed;
+        if (_shot && (_options.screenshotDue ? _options.screenshotDue(missed) : _framesRun == _options.screenshotFrame)) {
             std::string reason;
             return WriteView(_device, _options.screenshotFile, reason) ? 0 : Fail(reason);
         }
+        if (!missed.empty())
+            return Fail(missed);
         if (keepGoing)
             return std::nullopt;
         if (_shot)
-            return Fail("the run ended after " + std::to_string(_framesRun) + " frames, before frame " +
-                        std::to_string(_options.screenshotFrame));
+            return Fail("the run ended after " + std::to_string(_framesRun) + " frames, before " +
+                        (_options.screenshotDue ? std::string("the screenshot's distance")
+                                                : "frame " + std::to_string(_options.screenshotFrame)));
         return 0;
     }
 

@@ -30,6 +30,9 @@ struct WindowRunOptions
     // --screenshot FILE --at-frame N: draw N frames of exactly 1/60 s, write frame N as a PNG and stop.
     std::filesystem::path screenshotFile;
     int64_t screenshotFrame = 1;
+    // When set, the screenshot is instead the first frame after which this says it is due; it sets its argument
+    // to the reason once the frame can no longer come.
+    std::function<bool(std::string& missed)> screenshotDue;
     // --video FILE: every frame at exactly 1/60 s into an MP4 until the run ends (default size 1080 x 1920).
     std::filesystem::path videoFile;
     // A video run prints "frames N" to standard output every PROGRESS_INTERVAL frames, and at its end.

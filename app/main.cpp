@@ -51,8 +51,13 @@ int main(int argc, char** argv)
         return app::ReportFailure(error, messageBox);
     if (options->headless)
         return app::RunHeadless(session);
+    app::WindowRunOptions window = app::WindowOptionsFrom(*options, session.DataDir());
+    if (options->screenshotZ)
+        window.screenshotDue = [&session, metres = *options->screenshotZ](std::string& missed) {
+            return session.RunnerReached(metres, missed);
+        };
     const int status =
-        app::RunWindowed(app::WindowOptionsFrom(*options, session.DataDir()),
+        app::RunWindowed(window,
                          [&session](double unscaledDeltaTime) { return session.Frame(unscaledDeltaTime); });
     if (session.Failure())
         return app::ReportFailure(*session.Failure(), messageBox);

@@ -29,20 +29,24 @@ public:
     // Replaces the record (tests, tools).
     template <class T> static void Set(T value) { Cache()[typeid(T)] = std::make_shared<T>(std::move(value)); }
     static void Clear() { Cache().clear(); }
-
-private:
-    template <class T> static T Load()
+    // Reads a record from a document of its file's form (a tool's edited copy of the file); AssetError names `path`.
+    template <class T> static T Parse(const Json& document, const std::string& path)
     {
-        const std::string path = std::string("config/") + T::CONFIG_NAME + ".json";
         T value{};
-        if (!Assets::Exists(path))
-            return value;
-        const Json document = Assets::ReadJson(path);
         std::vector<PendingReference> references;
         ReadContext context(path, &references);
         Serializer<T>::Read(document, value, context);
         ResolveAssetReferences(path, references);
         return value;
+    }
+
+private:
+    template <class T> static T Load()
+    {
+        const std::string path = std::string("config/") + T::CONFIG_NAME + ".json";
+        if (!Assets::Exists(path))
+            return T{};
+        return Parse<T>(Assets::ReadJson(path), path);
     }
     static void ResolveAssetReferences(const std::string& path, std::vector<PendingReference>& references);
     static std::unordered_map<std::type_index, std::shared_ptr<void>>& Cache();

@@ -45,12 +45,16 @@ public:
 class FileBuild
 {
 public:
-    explicit FileBuild(const std::string& file) : _references(), _context(file, &_references) {}
+    explicit FileBuild(const std::string& file) : _references(), _context(file, &_references)
+    {
+        _context.CollectErrors(&_errors);
+    }
 
     ReadContext& Context() { return _context; }
     void AddRoot(GameObject& root) { _roots.push_back(&root); }
 
     GameObject& BuildObject(const Json& node, Transform* parent);
+    // Resolves every reference, then throws every error the file's build met.
     void ResolveReferences();
 
 private:
@@ -59,12 +63,17 @@ private:
     template <class T> bool ReadOptional(const Json& node, const char* key, T& value);
     void ApplyCommonFields(const Json& node, GameObject& object);
     void ReadTransform(const Json& value, Transform& transform);
+    void ReadTransformField(const std::string& key, const Json& item, Transform& transform);
+    void AddComponent(const Json& entry, GameObject& object);
+    void ApplyOverride(const Json& entry, GameObject& instance);
     void AddComponents(const Json& list, GameObject& object);
     void ApplyOverrides(const Json& list, GameObject& instance);
     GameObject& BuildPrefabInstance(const Json& node, Transform* parent);
     Object* FindTarget(const PendingReference& reference);
+    void ResolveReference(const PendingReference& reference);
 
     std::vector<PendingReference> _references;
+    std::vector<AssetError> _errors;
     ReadContext _context;
     std::vector<GameObject*> _roots;
     int _depth = 0;
@@ -120,7 +129,7 @@ void FileBuild::ApplyCommonFields(const Json& node, GameObject& object)
     ++_depth;
     for (size_t i = 0; i < children.size(); ++i) {
         ReadContext::Scope index(_context, i);
-        BuildObject(children[i], &object.GetTransform());
+        _context.Recover([&] { BuildObject(children[i], &object.GetTransform()); });
     }
     --_depth;
 }
@@ -129,28 +138,36 @@ void FileBuild::ReadTransform(const Json& value, Transform& transform)
 {
     ReadContext::Scope scope(_context, "transform");
     RequireObject(value, "a transform");
-    for (auto& [key, item] : value.items()) {
-        ReadContext::Scope field(_context, key);
-        if (key == "position") {
-            glm::vec3 position{0.0f};
-            Serializer<glm::vec3>::Read(item, position, _context);
-            transform.SetLocalPosition(position);
-        } else if (key == "rotation") {
-            glm::quat rotation;
-            Serializer<glm::quat>::Read(item, rotation, _context);
-            transform.SetLocalRotation(rotation);
-        } else if (key == "scale") {
-            glm::vec3 scale{1.0f};
-            if (item.is_number()) {
-                float uniform = 1.0f;
-                Serializer<float>::Read(item, uniform, _context);
-                scale = glm::vec3(uniform);
-            } else
-                Serializer<glm::vec3>::Read(item, scale, _context);
-            transform.SetLocalScale(scale);
-        } else {
-            _context.Fail("unknown transform field (expected position, rotation or scale)");
-        }
+    for (auto& [name, value] : value.items()) {
+        ReadContext::Scope field(_context, name);
+        // Named copies: a lambda may not capture structured bindings before clang 16.
+        const std::string& key = name;
+        const Json& item = value;
+        _context.Recover([&] { ReadTransformField(key, item, transform); });
+    }
+}
+
+void FileBuild::ReadTransformField(const std::string& key, const Json& item, Transform& transform)
+{
+    if (key == "position") {
+        glm::vec3 position{0.0f};
+        Serializer<glm::vec3>::Read(item, position, _context);
+        transform.SetLocalPosition(position);
+    } else if (key == "rotation") {
+        glm::quat rotation;
+        Serializer<glm::quat>::Read(item, rotation, _context);
+        transform.SetLocalRotation(rotation);
+    } else if (key == "scale") {
+        glm::vec3 scale{1.0f};
+        if (item.is_number()) {
+            float uniform = 1.0f;
+            Serializer<float>::Read(item, uniform, _context);
+            scale = glm::vec3(uniform);
+        } else
+            Serializer<glm::vec3>::Read(item, scale, _context);
+        transform.SetLocalScale(scale);
+    } else {
+        _context.Fail("unknown transform field (expected position, rotation or scale)");
     }
 }
 
@@ -190,16 +207,21 @@ void FileBuild::AddComponents(const Json& list, GameObject& object)
         _context.Fail("expected an array of components, got " + detail::JsonTypeName(list));
     for (size_t i = 0; i < list.size(); ++i) {
         ReadContext::Scope index(_context, i);
-        const TypeInfo& type = FindType(list[i], _context);
-        if (type.isTransform) {
-            if (!type.is(object.GetTransform()))
-                _context.Fail("the transform of an object is made with it and cannot be replaced by " + type.name);
-            type.ReadFields(object.GetTransform(), list[i], _context);
-            continue;
-        }
-        Component& component = object.AddComponentInstance(type.make());
-        type.ReadFields(component, list[i], _context);
+        _context.Recover([&] { AddComponent(list[i], object); });
     }
+}
+
+void FileBuild::AddComponent(const Json& entry, GameObject& object)
+{
+    const TypeInfo& type = FindType(entry, _context);
+    if (type.isTransform) {
+        if (!type.is(object.GetTransform()))
+            _context.Fail("the transform of an object is made with it and cannot be replaced by " + type.name);
+        type.ReadFields(object.GetTransform(), entry, _context);
+        return;
+    }
+    Component& component = object.AddComponentInstance(type.make());
+    type.ReadFields(component, entry, _context);
 }
 
 GameObject& FileBuild::BuildObject(const Json& node, Transform* parent)
@@ -252,41 +274,45 @@ void FileBuild::ApplyOverrides(const Json& list, GameObject& instance)
         _context.Fail("expected an array of overrides, got " + detail::JsonTypeName(list));
     for (size_t i = 0; i < list.size(); ++i) {
         ReadContext::Scope index(_context, i);
-        const Json& entry = list[i];
-        RequireObject(entry, "an override");
-        RequireKeys(entry, {"path", "active", "component", "fields", "components"},
-                    "unknown override field (expected path, active, component, fields, components)");
-        std::string path;
-        ReadOptional(entry, "path", path);
-        Transform* target = instance.GetTransform().Find(path);
-        if (!target)
-            _context.Fail("the prefab has no object at \"" + path + "\"");
-        bool active = true;
-        if (ReadOptional(entry, "active", active))
-            target->GetGameObject().SetActive(active);
-        // Extra components for an object deep inside the prefab, such as a marker on one bone of a rig.
-        if (entry.contains("components"))
-            AddComponents(entry["components"], target->GetGameObject());
-        if (!entry.contains("fields"))
-            continue;
-        if (!entry.contains("component") || !entry["component"].is_string())
-            _context.Fail("an override with fields needs a \"component\" type name");
-        const std::string typeName = entry["component"].get<std::string>();
-        const TypeInfo* type = ComponentRegistry::Instance().Find(typeName);
-        if (!type)
-            _context.Fail("unknown component type \"" + typeName + "\"");
-        Component* component = nullptr;
-        for (Component* candidate : target->GetGameObject().Components())
-            if (type->is(*candidate)) {
-                component = candidate;
-                break;
-            }
-        if (!component)
-            _context.Fail("the object at \"" + path + "\" has no " + typeName);
-        ReadContext::Scope field(_context, "fields");
-        RequireObject(entry["fields"], "the fields to override");
-        type->ReadFields(*component, entry["fields"], _context);
+        _context.Recover([&] { ApplyOverride(list[i], instance); });
     }
+}
+
+void FileBuild::ApplyOverride(const Json& entry, GameObject& instance)
+{
+    RequireObject(entry, "an override");
+    RequireKeys(entry, {"path", "active", "component", "fields", "components"},
+                "unknown override field (expected path, active, component, fields, components)");
+    std::string path;
+    ReadOptional(entry, "path", path);
+    Transform* target = instance.GetTransform().Find(path);
+    if (!target)
+        _context.Fail("the prefab has no object at \"" + path + "\"");
+    bool active = true;
+    if (ReadOptional(entry, "active", active))
+        target->GetGameObject().SetActive(active);
+    // Extra components for an object deep inside the prefab, such as a marker on one bone of a rig.
+    if (entry.contains("components"))
+        AddComponents(entry["components"], target->GetGameObject());
+    if (!entry.contains("fields"))
+        return;
+    if (!entry.contains("component") || !entry["component"].is_string())
+        _context.Fail("an override with fields needs a \"component\" type name");
+    const std::string typeName = entry["component"].get<std::string>();
+    const TypeInfo* type = ComponentRegistry::Instance().Find(typeName);
+    if (!type)
+        _context.Fail("unknown component type \"" + typeName + "\"");
+    Component* component = nullptr;
+    for (Component* candidate : target->GetGameObject().Components())
+        if (type->is(*candidate)) {
+            component = candidate;
+            break;
+        }
+    if (!component)
+        _context.Fail("the object at \"" + path + "\" has no " + typeName);
+    ReadContext::Scope field(_context, "fields");
+    RequireObject(entry["fields"], "the fields to override");
+    type->ReadFields(*component, entry["fields"], _context);
 }
 
 Object* FileBuild::FindTarget(const PendingReference& reference)
@@ -321,23 +347,28 @@ Object* FileBuild::FindTarget(const PendingReference& reference)
 
 void FileBuild::ResolveReferences()
 {
-    for (const PendingReference& reference : _references) {
-        Object* target = nullptr;
-        try {
-            target = FindTarget(reference);
-        } catch (const AssetError& error) {
-            if (error.File == _context.File())
-                throw;
-            throw AssetError(_context.File(), reference.jsonPath,
-                             std::string("in the referenced asset: ") + error.what());
-        }
-        const std::string shown = reference.assetPath.empty() ? reference.objectPath : reference.assetPath;
-        if (!target)
-            throw AssetError(_context.File(), reference.jsonPath, "no object at \"" + shown + "\"");
-        if (!reference.assign(target))
-            throw AssetError(_context.File(), reference.jsonPath,
-                             "\"" + shown + "\" is not of the kind this field refers to");
+    for (const PendingReference& reference : _references)
+        _context.Recover([&] { ResolveReference(reference); });
+    _context.ThrowCollected();
+}
+
+void FileBuild::ResolveReference(const PendingReference& reference)
+{
+    Object* target = nullptr;
+    try {
+        target = FindTarget(reference);
+    } catch (const AssetError& error) {
+        if (error.File == _context.File())
+            throw;
+        throw AssetError(_context.File(), reference.jsonPath,
+                         std::string("in the referenced asset: ") + error.what());
     }
+    const std::string shown = reference.assetPath.empty() ? reference.objectPath : reference.assetPath;
+    if (!target)
+        throw AssetError(_context.File(), reference.jsonPath, "no object at \"" + shown + "\"");
+    if (!reference.assign(target))
+        throw AssetError(_context.File(), reference.jsonPath,
+                         "\"" + shown + "\" is not of the kind this field refers to");
 }
 
 // A temporary inert parent: objects built under it get no callbacks, and on failure it goes with everything.

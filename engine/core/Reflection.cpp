@@ -47,10 +47,15 @@ void TypeInfo::ReadFields(Component& component, const Json& values, ReadContext&
         if (key == "type")
             continue;
         ReadContext::Scope scope(context, key);
-        const FieldInfo* field = FindField(key);
-        if (!field)
-            context.Fail("unknown field of " + name);
-        field->read(target, value, context);
+        // Named copies: a lambda may not capture structured bindings before clang 16.
+        const std::string& fieldName = key;
+        const Json& fieldValue = value;
+        context.Recover([&] {
+            const FieldInfo* field = FindField(fieldName);
+            if (!field)
+                context.Fail("unknown field of " + name);
+            field->read(target, fieldValue, context);
+        });
     }
     if (isTransform)
         static_cast<Transform&>(component).FieldsWritten();

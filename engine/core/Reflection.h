@@ -38,6 +38,23 @@ public:
     std::string Reason;
 };
 
+// Every error found in one file, in the order met; what() lists them a line each.
+class AssetErrors : public AssetError
+{
+public:
+    explicit AssetErrors(std::vector<AssetError> errors)
+        : AssetError(errors.front().File, errors.front().JsonPath, errors.front().Reason), All(std::move(errors))
+    {
+        for (const AssetError& error : All)
+            _text += (_text.empty() ? "" : "\n") + std::string(error.what());
+    }
+    const char* what() const noexcept override { return _text.c_str(); }
+    std::vector<AssetError> All;
+
+private:
+    std::string _text;
+};
+
 // How a reference field is written in an asset, waiting to be resolved once the whole file is built.
 struct PendingReference
 {
@@ -61,6 +78,33 @@ public:
     [[noreturn]] void Fail(const std::string& reason) const { throw AssetError(_file, _path, reason); }
     void Defer(PendingReference reference);
 
+    // A file read with a collector goes on past a bad part, so that one load names every error of the file.
+    static constexpr size_t MOST_ERRORS = 50;
+    void CollectErrors(std::vector<AssetError>* errors) { _errors = errors; }
+    // Runs `read`; with a collector, an AssetError it throws is kept and reading goes on (past MOST_ERRORS
+    // it ends with them all).
+    template <class F> void Recover(F&& read)
+    {
+        if (!_errors) {
+            read();
+            return;
+        }
+        try {
+            read();
+        } catch (const AssetErrors& errors) {
+            for (const AssetError& error : errors.All)
+                Keep(error);
+        } catch (const AssetError& error) {
+            Keep(error);
+        }
+    }
+    // Throws what was collected, if anything.
+    void ThrowCollected() const
+    {
+        if (_errors && !_errors->empty())
+            throw AssetErrors(*_errors);
+    }
+
     // Scoped descent into a key or index of the JSON path.
     class Scope
     {
@@ -79,9 +123,17 @@ public:
     };
 
 private:
+    void Keep(const AssetError& error)
+    {
+        _errors->push_back(error);
+        if (_errors->size() >= MOST_ERRORS)
+            throw AssetErrors(*_errors);
+    }
+
     std::string _file;
     std::string _path;
     std::vector<PendingReference>* _references;
+    std::vector<AssetError>* _errors = nullptr;
 };
 
 // Maps originals to their copies while a hierarchy is instantiated.
@@ -421,10 +473,13 @@ template <Reflected T> struct Serializer<T>
             ReadContext::Scope scope(context, key);
             // A named copy: lambdas may not capture structured bindings before clang 16.
             const std::string& name = key;
-            auto found = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == name; });
-            if (found == fields.end())
-                context.Fail("unknown field");
-            found->read(&field, entry.value(), context);
+            context.Recover([&] {
+                auto found =
+                    std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == name; });
+                if (found == fields.end())
+                    context.Fail("unknown field");
+                found->read(&field, entry.value(), context);
+            });
         }
     }
     static void Copy(const T& source, T& destination, const CopyContext& context)

@@ -207,3 +207,59 @@ TEST_F(StartFailureTest, TheGameScenesBaseTypeSwitchesTheRunToLevelScenes)
 }
 
 } // namespace
+
+namespace {
+
+// Three short levels listed; the middle one has a field of the wrong kind and an unknown one.
+class LevelCheckerRowsTest : public StartFailureTest
+{
+protected:
+    void ThreeLevelsTheMiddleBroken()
+    {
+        FreshAssets();
+        Write("config/LevelTemplatesContainer.json",
+              R"({"isDebug": false, "levels": [{"asset": "levels/Level1.json"}, {"asset": "levels/Level2.json"},)"
+              R"( {"asset": "levels/Level3.json"}]})");
+        Edit("levels/Level2.json", R"("_powerValue": )", R"("_powerValue": "lots", "_powerVolume": )");
+    }
+};
+
+TEST_F(LevelCheckerRowsTest, ABrokenFieldFailsOnlyItsOwnRowNamingEveryError)
+{
+    ThreeLevelsTheMiddleBroken();
+    const testing_support::ProgramRun checker = testing_support::RunProgram({"--check-levels", "--assets", Assets().string()});
+    EXPECT_EQ(checker.status, 1) << checker.All();
+    std::istringstream lines(checker.output);
+    std::vector<std::string> rows;
+    std::vector<std::string> errors;
+    for (std::string line; std::getline(lines, line);)
+        (line.starts_with("    asset error: ") ? errors : rows).push_back(line);
+    ASSERT_EQ(rows.size(), 3u) << checker.All();
+    EXPECT_TRUE(rows[0].starts_with("0  Level1  PASS  ")) << rows[0];
+    EXPECT_TRUE(rows[1].starts_with("1  Level2  FAIL (asset errors)")) << rows[1];
+    EXPECT_TRUE(rows[2].starts_with("2  Level3  PASS  ")) << rows[2];
+    // Both faults of the file, each with its JSON path.
+    ASSERT_EQ(errors.size(), 2u) << checker.All();
+    EXPECT_NE(errors[0].find("levels/Level2.json"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("/_powerValue: expected a number"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("/_powerVolume: unknown field"), std::string::npos) << errors[1];
+}
+
+TEST_F(LevelCheckerRowsTest, OneLevelIsCheckedByNameOrIndexWhateverTheOthersHold)
+{
+    ThreeLevelsTheMiddleBroken();
+    for (const char* level : {"Level3", "2"}) {
+        const testing_support::ProgramRun checker =
+            testing_support::RunProgram({"--check-levels", "--assets", Assets().string(), "--level", level});
+        EXPECT_EQ(checker.status, 0) << checker.All();
+        EXPECT_TRUE(checker.output.starts_with("2  Level3  PASS  ")) << checker.All();
+        EXPECT_EQ(std::count(checker.output.begin(), checker.output.end(), '\n'), 1) << checker.All();
+    }
+    const testing_support::ProgramRun unknown =
+        testing_support::RunProgram({"--check-levels", "--assets", Assets().string(), "--level", "Level9"});
+    EXPECT_EQ(unknown.status, 1) << unknown.All();
+    EXPECT_NE(unknown.output.find("no level \"Level9\""), std::string::npos) << unknown.All();
+    EXPECT_NE(unknown.output.find("Level1, Level2, Level3"), std::string::npos) << unknown.All();
+}
+
+} // namespace

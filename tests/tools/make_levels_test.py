@@ -5,6 +5,7 @@ import contextlib
 import io
 import json
 import pathlib
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -97,16 +98,32 @@ class PlacementTest(unittest.TestCase):
                 self.assertTrue(str(caught.exception).startswith(message), str(caught.exception))
 
 
+class RefusalTest(unittest.TestCase):
+    def test_every_malformed_level_is_named_before_anything_is_printed_or_written(self):
+        with tempfile.TemporaryDirectory() as folder:
+            source = pathlib.Path(folder) / "levels.txt"
+            source.write_text(HEAD + FORGIVING + "level Third\n  palette p\n  length 60\n  20 M item 3\n"
+                              "level Fourth\n  palette p\n  length 60\n  20 L enemy many\n")
+            run = subprocess.run([sys.executable, str(ROOT / "tools" / "levels" / "make_levels.py"), "--source",
+                                  str(source)], capture_output=True, text=True)
+        self.assertEqual(run.returncode, 1)
+        self.assertEqual(run.stdout, "")
+        self.assertEqual(run.stderr.splitlines(), [
+            'make_levels: REFUSED, nothing written: levels.txt:29: Third: unknown lane "M" in "M" (choices: L, C, R)',
+            "make_levels: REFUSED, nothing written: levels.txt:33: Fourth: cannot read it "
+            "(invalid literal for int() with base 10: 'many')"])
+
+
 class BalanceRuleTest(unittest.TestCase):
+    """The power model's problems are warnings kept on the level: the checker's bot judges."""
+
     def problems(self, text):
-        with self.assertRaises(make_levels.SourceError) as caught:
-            build(text)
-        return str(caught.exception)
+        return "\n".join(build(text)[-1].problems)
 
     def test_from_the_third_level_running_straight_must_lose(self):
         self.assertIn("Third: running straight wins", self.problems(
             "level Third\n  palette p\n  length 60\n  20 C item 3\n"))
-        build("level Third\n  palette p\n  length 60\n  16 L go\n  20 L item 3\n  30 C saw 50\n")
+        self.assertEqual(self.problems("level Third\n  palette p\n  length 60\n  16 L go\n  20 L item 3\n  30 C saw 50\n"), "")
 
     BOSS = """level Third
   palette p
@@ -125,7 +142,7 @@ class BalanceRuleTest(unittest.TestCase):
 
     def test_a_boss_wants_the_careful_path_ten_to_forty_percent_stronger(self):
         # The careful path: 5 + 6 + 10 = 21.
-        build(self.BOSS.format(boss=17, key=" key"))
+        self.assertEqual(self.problems(self.BOSS.format(boss=17, key=" key")), "")
         self.assertIn("arrives 2.10x the boss's power", self.problems(self.BOSS.format(boss=10, key=" key")))
         self.assertIn("the careful path loses", self.problems(self.BOSS.format(boss=22, key=" key")))
 

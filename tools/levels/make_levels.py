@@ -2,19 +2,24 @@
 """Builds the shipped levels from tools/levels/levels.txt.
 
 levels.txt is the designers' file: palettes, enemy and boss looks, and every level as rows of track content
-(see its header). This script checks each level's balance on its own power model, then writes
+(see its header). This script refuses a malformed level (saying so before anything else, and writing nothing),
+checks each level's balance on its own power model and warns of a problem with the checker's verdict (its bot's
+row from `tobble-rush --check-levels --level NAME`), then writes
 assets/levels/<Name>.json, assets/prefabs/enemies/<Look>.json, the level list
 assets/config/LevelTemplatesContainer.json and the careful player's drags tests/e2e/paths/<Name>.txt (the input
 file format of `tobble-rush --input`, on the default 1080 x 1920 headless screen). Finales (finisher, camera rig,
 their panels) come from tools/levels/finales/<kind>.json, written relative to the finish line; a finale's
 "scenery_until" (metres from the finish line) ends the roadside decorations there.
 
-Usage: tools/levels/make_levels.py [--check]   (--check: report only, write nothing)
+Usage: tools/levels/make_levels.py [--check] [--level NAME] [--source FILE] [--checker PROGRAM]
+       (--check: report only, write nothing; --level: report on one level)
 """
 
+import argparse
 import json
 import pathlib
 import re
+import subprocess
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -75,18 +80,23 @@ class Source:
         self.palettes, self.looks, self.boss_looks, self.levels = {}, {}, {}, []
         self.previous = []  # the list as the last release shipped it: (version, [names])
         self.version = 1
+        self.errors = []
         block = None
         for number, raw in enumerate(path.read_text().splitlines(), 1):
             words = re.split(r"#(?:\s|$)", raw, maxsplit=1)[0].split()
             if not words:
                 continue
             where = (number, block.name if block else None)
+            # Every bad line is told, not only the first; a level with one is not built.
             try:
                 block = self.line(words, raw[0].isspace(), block, number)
+                continue
             except SourceError as error:
-                raise SourceError(self.place(*where, str(error))) from None
+                self.errors.append(self.place(*where, str(error)))
             except (ValueError, IndexError) as error:
-                raise SourceError(self.place(*where, f"cannot read \"{raw.strip()}\" ({error})")) from None
+                self.errors.append(self.place(*where, f"cannot read \"{raw.strip()}\" ({error})"))
+            if isinstance(block, LevelSource):
+                block.broken = True
 
     def place(self, number, name, message):
         return f"{self.path.name}:{number}: {name + ': ' if name else ''}{message}"
@@ -131,6 +141,7 @@ class LevelSource:
     def __init__(self, name, number):
         self.name, self.number = name, number
         self.settings, self.rows = {}, []
+        self.broken = False
 
     def read(self, words, number):
         if words[0] in LEVEL_KEYS:
@@ -679,29 +690,44 @@ class Data:
         return {"name": "Enemy", "prefab": "prefabs/Enemy.json", "overrides": overrides}
 
 
-def build(source_path, write):
+def build(source_path, write, only=None):
+    """Reads, checks and (with `write`) writes every level; with `only` (a level's name) reports that one alone.
+    A malformed level stops it before it prints or writes anything; a balance problem is a warning, kept on the
+    level (`level.problems`), for the checker's bot to judge."""
     source = Source(source_path)
     data = Data(source)
-    built, failures = [], []
+    if only is not None and only not in [level.name for level in source.levels]:
+        raise SourceError(f"{source_path.name}: no level \"{only}\" (levels: "
+                          f"{', '.join(level.name for level in source.levels)})")
+    built, errors = [], list(source.errors)
     for index, level_source in enumerate(source.levels):
         level = Level(level_source, data, index)
+        built.append(level)
+        if level_source.broken:
+            continue
         try:
             level.load()
             level.finale_objects()
         except SourceError as error:
-            raise SourceError(source.place(level.line, level.name, str(error))) from None
+            errors.append(source.place(level.line, level.name, str(error)))
         except (ValueError, IndexError, TypeError) as error:
-            raise SourceError(source.place(level.line, level.name, f"cannot read it ({error})")) from None
-        careful, straight, problems = level.check(forgiving=index < 2)
+            errors.append(source.place(level.line, level.name, f"cannot read it ({error})"))
+    if errors:
+        raise SourceError("\n".join(sorted(errors, key=lambda e: int(e.split(":")[1]))))
+    for level in built:
+        careful, straight, problems = level.check(forgiving=level.index < 2)
+        level.problems = [f"{source_path.name}:{level.source.number}: {level.name}: {problem}" for problem in problems]
+        if only is not None and level.name != only:
+            continue
         boss = f", boss {level.boss_power} ({careful[1] / level.boss_power:.2f}x)" if level.boss_power else ""
-        print(f"{index:2} {level.name}: {level.finale}, {level.length:g} m, careful {careful[1]:g}{boss}, "
+        print(f"{level.index:2} {level.name}: {level.finale}, {level.length:g} m, careful {careful[1]:g}{boss}, "
               f"straight {'wins' if level.wins(straight) else 'loses'}")
-        failures += [f"{source_path.name}:{level_source.number}: {level.name}: {problem}" for problem in problems]
-        built.append(level)
-    if failures:
-        raise SourceError("\n".join(failures))
-    if not write:
-        return built
+    if write:
+        write_files(source, data, built)
+    return built
+
+
+def write_files(source, data, built):
     enemies = ROOT / "assets" / "prefabs" / "enemies"
     enemies.mkdir(parents=True, exist_ok=True)
     for name in data.looks:
@@ -720,7 +746,43 @@ def build(source_path, write):
                                       for version, olds in source.previous]
     (ROOT / "assets" / "config" / "LevelTemplatesContainer.json").write_text(json.dumps(container, indent=1) + "\n")
     print(f"wrote {len(built)} levels")
-    return built
+
+
+def find_checker(given):
+    """The program whose bot judges a level: --checker, else the release build's, else the debug build's."""
+    if given:
+        return pathlib.Path(given)
+    for preset in ("release", "debug"):
+        program = ROOT / "build" / preset / "app" / "tobble-rush"
+        if program.exists():
+            return program
+    return None
+
+
+def checker_verdict(checker, name):
+    """The checker's row for one level (its bot's verdict), as it prints it."""
+    try:
+        run = subprocess.run([str(checker), "--check-levels", "--assets", str(ROOT / "assets"), "--level", name],
+                             capture_output=True, text=True, timeout=600)
+    except (OSError, subprocess.TimeoutExpired) as error:
+        return f"the checker {checker} could not run ({error})"
+    lines = (run.stdout or run.stderr).strip().splitlines()
+    return lines[0] if lines else f"the checker {checker} printed nothing (status {run.returncode})"
+
+
+def warn(built, only, checker, written):
+    """A balance problem of the power model is a warning; the checker's bot has the last word."""
+    for level in built:
+        if not level.problems or (only is not None and level.name != only):
+            continue
+        for problem in level.problems:
+            print(f"warning: {problem}")
+        if not written:
+            print("  (the checker judges the written files: run without --check for its verdict)")
+        elif checker is None:
+            print("  (no tobble-rush built to judge it: build it, or give --checker PROGRAM)")
+        else:
+            print(f"  the checker's bot says: {checker_verdict(checker, level.name)}")
 
 
 def moved_index(old_name, names):
@@ -731,10 +793,22 @@ def moved_index(old_name, names):
 
 
 def main():
+    parser = argparse.ArgumentParser(description="Builds the shipped levels from levels.txt.")
+    parser.add_argument("--check", action="store_true", help="report only, write nothing")
+    parser.add_argument("--level", help="report on this level alone (every level is still built)")
+    parser.add_argument("--source", default=str(HERE / "levels.txt"), help="the designers' file (levels.txt)")
+    parser.add_argument("--checker", help="the tobble-rush whose --check-levels judges a level's balance")
+    arguments = parser.parse_args()
     try:
-        build(HERE / "levels.txt", "--check" not in sys.argv[1:])
+        built = build(pathlib.Path(arguments.source), not arguments.check, arguments.level)
     except SourceError as error:
-        raise SystemExit(str(error))
+        # Said first and alone: nothing was written, and what is on disk is the last good build.
+        lines = str(error).splitlines()
+        print(f"make_levels: REFUSED, nothing written: {lines[0]}", file=sys.stderr)
+        for line in lines[1:]:
+            print(f"make_levels: REFUSED, nothing written: {line}", file=sys.stderr)
+        raise SystemExit(1)
+    warn(built, arguments.level, find_checker(arguments.checker), not arguments.check)
 
 
 if __name__ == "__main__":
