@@ -388,6 +388,7 @@ std::string FormatJson(const LevelReport& report)
                            {"weakestWinningPower", report.weakestWinningPower},
                            {"tapsPerSecond", report.tapsPerSecond},
                            {"seconds", report.seconds},
+                           {"finishZ", report.finishZ},
                            {"straightResult", report.straightResult},
                            {"bossPower", report.bossPower ? nlohmann::json(*report.bossPower) : nullptr},
                            {"bossMargin", report.bossMargin ? nlohmann::json(*report.bossMargin) : nullptr},

@@ -444,8 +444,10 @@ std::optional<float> Session::RunnerDistance()
 bool Session::RunnerReached(float metres, std::string& missed)
 {
     const std::optional<float> distance = RunnerDistance();
-    if (distance && *distance >= metres)
+    if (distance && *distance >= metres) {
+        engine::Log::Info("The runner is {:.2f} m from the start at frame {}", *distance, engine::Time::FrameCount());
         return true;
+    }
     if (distance)
         _furthest = std::max(_furthest, *distance);
     if (_levelResults > 0)

@@ -278,7 +278,12 @@ private:
     {
         if (engine::Runtime::Exists())
             engine::Renderer::Current();
+        // A screenshot run draws only its own frame (the game's state never depends on drawing): a frame known
+        // ahead is drawn as it runs, one found by the game's state is drawn once it has run.
+        const bool drawn = !_shot || (!_options.screenshotDue && _framesRun + 1 == _options.screenshotFrame);
+        engine::GraphicsDevice::SetActive(drawn ? &_device : nullptr);
         const bool keepGoing = frame(_exactFrames ? FIXED_FRAME : _deltaTime);
+        engine::GraphicsDevice::SetActive(&_device);
         ++_framesRun;
         if (_video.IsOpen()) {
             std::string reason;
@@ -289,6 +294,8 @@ private:
         }
         std::string missed;
         if (_shot && (_options.screenshotDue ? _options.screenshotDue(missed) : _framesRun == _options.screenshotFrame)) {
+            if (!drawn && engine::Runtime::Exists())
+                _device.DrawFrame(engine::Renderer::Current());
             std::string reason;
             return WriteView(_device, _options.screenshotFile, reason) ? 0 : Fail(reason);
         }

@@ -126,3 +126,63 @@ TEST(OptionsTest, ThePopulationAndItsPlotGoWithTheLevelChecker)
     EXPECT_EQ(player->populationPlayer, 3);
     EXPECT_EQ(player->dataDir, "p");
 }
+
+namespace {
+
+struct LevelOptionCase
+{
+    std::vector<std::string> arguments;
+    // Empty when the options are taken.
+    const char* error;
+};
+
+class LevelOptionTest : public ::testing::TestWithParam<LevelOptionCase>
+{
+};
+
+TEST_P(LevelOptionTest, OneLevelItsMapAndAShotByDistanceAreTakenOrRefusedWithOneLine)
+{
+    const LevelOptionCase& c = GetParam();
+    std::string error;
+    const std::optional<app::Options> options = Parse(c.arguments, error);
+    EXPECT_EQ(options.has_value(), std::string(c.error).empty()) << error;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelOptionTest,
+    ::testing::Values(
+        LevelOptionCase{{"--check-levels", "--level", "BossLevel"}, ""},
+        LevelOptionCase{{"--check-levels", "--level", "3", "--json"}, ""},
+        LevelOptionCase{{"--check-levels", "--level", "Level2", "--map", "map.png"}, ""},
+        LevelOptionCase{{"--autoplay", "--level", "Level2", "--headless", "--levels", "2"}, ""},
+        LevelOptionCase{{"--autoplay", "--level", "Level2", "--video", "a.mp4"}, ""},
+        LevelOptionCase{{"--autoplay", "--level", "Level2", "--screenshot", "a.png", "--at-z", "35.5"}, ""},
+        LevelOptionCase{{"--input", "i.txt", "--screenshot", "a.png", "--at-z", "0"}, ""},
+        LevelOptionCase{{"--level"}, "--level needs a value"},
+        LevelOptionCase{{"--level", ""}, "--level needs a level's name or index"},
+        LevelOptionCase{{"--check-levels", "--map", "map.png"}, "--map FILE.png draws one level"},
+        LevelOptionCase{{"--level", "Level2", "--map", "map.png"}, "goes with --check-levels --level NAME"},
+        LevelOptionCase{{"--check-levels", "--level", "Level2", "--players", "3"}, "leave out --level"},
+        LevelOptionCase{{"--autoplay", "--screenshot", "a.png", "--at-z", "-1"}, "--at-z needs a distance in metres"},
+        LevelOptionCase{{"--autoplay", "--screenshot", "a.png", "--at-z", "far"}, "--at-z needs a distance in metres"},
+        LevelOptionCase{{"--autoplay", "--screenshot", "a.png", "--at-z", "nan"}, "--at-z needs a distance in metres"},
+        LevelOptionCase{{"--autoplay", "--screenshot", "a.png", "--at-z", "10", "--at-frame", "5"}, "choose one"},
+        LevelOptionCase{{"--autoplay", "--at-z", "10"}, "--screenshot FILE goes with --at-frame N or --at-z"},
+        LevelOptionCase{{"--screenshot", "a.png", "--at-z", "10"}, "--at-z needs a runner"},
+        LevelOptionCase{{"--check-levels", "--level", "2", "--screenshot", "a.png", "--at-z", "3", "--autoplay"},
+                        "--screenshot does not go with --check-levels"}));
+
+} // namespace
+
+TEST(OptionsTest, TheLevelAndTheShotsDistanceAreKeptAsGiven)
+{
+    std::string error;
+    const std::optional<app::Options> options =
+        Parse({"--autoplay", "--level", "BossLevel2", "--screenshot", "a.png", "--at-z", "62.5"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->level, "BossLevel2");
+    EXPECT_EQ(options->screenshotZ, 62.5f);
+    EXPECT_FALSE(options->screenshotFrame);
+}

@@ -154,6 +154,20 @@ class BalanceRuleTest(unittest.TestCase):
             "  20 R item 1\n", "  20 R item 9\n")))
 
 
+class DocsTest(unittest.TestCase):
+    def test_the_designers_page_is_written_from_the_field_tables(self):
+        self.assertEqual((ROOT / "docs" / "levels.md").read_text(), make_levels.docs_text(),
+                         "docs/levels.md is not what the tables give: run tools/levels/make_levels.py --docs")
+        for kind, row in make_levels.ROWS.items():
+            for field in row.positional + row.named + row.flags:
+                self.assertIn(f"`{field.name}`", make_levels.docs_text(), kind)
+
+    def test_a_bad_palette_colour_names_the_choices(self):
+        with self.assertRaises(make_levels.SourceError) as caught:
+            build("palette q\n  grund #000000\n")
+        self.assertIn('levels.txt:27: q: unknown palette colour "grund" (choices: ground, tile,', str(caught.exception))
+
+
 class ShippedFilesTest(unittest.TestCase):
     def test_the_shipped_levels_are_the_ones_the_data_builds(self):
         with contextlib.redirect_stdout(io.StringIO()):

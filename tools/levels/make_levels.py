@@ -130,11 +130,90 @@ class Block:
         self.kind, self.name, self.values = kind, name, {}
 
     def read(self, words, number):
+        if self.kind == "palette" and words[0] not in PALETTE:
+            raise SourceError(f"unknown palette colour \"{words[0]}\" (choices: {', '.join(PALETTE)})")
         self.values[words[0]] = words[1:]
 
 
-ROW_KINDS = {"coins", "item", "enemy", "saw", "slide", "chain", "rope", "go"}
-LEVEL_KEYS = {"finale", "palette", "length", "start", "boss", "boss_look", "contest", "camera", "scenery", "note"}
+class Field:
+    """One value a designer writes: its name, default (None: it must be given), unit and what it sets."""
+
+    def __init__(self, name, default, unit, meaning):
+        self.name, self.default, self.unit, self.meaning = name, default, unit, meaning
+
+
+class RowKind:
+    """A row kind `Z LANES KIND ...`: its leading values, its `key value` options and its lone words."""
+
+    def __init__(self, meaning, positional=(), named=(), flags=()):
+        self.meaning, self.positional, self.named, self.flags = meaning, list(positional), list(named), list(flags)
+
+    def read(self, words):
+        return options(words, [f.name for f in self.positional], {f.name: f.default for f in self.named},
+                       [f.name for f in self.flags])
+
+
+# The table the rows are read by and docs/levels.md is written from (`make_levels.py --docs`).
+ROWS = {
+    "coins": RowKind("a run of coins along each lane, from Z on", [
+        Field("count", None, "coins", "how many coins in the run")], [
+        Field("value", "1", "Money", "what each coin adds to the balance (CoinItem `_coinValue`)"),
+        Field("spacing", "1.2", "metres", "the distance between two coins of the run")]),
+    "item": RowKind("a Tobble item: running through it adds its power", [
+        Field("power", None, "power", "the power it adds (TobbleItem `_powerValue`)")]),
+    "enemy": RowKind("an enemy facing the runner; the stronger of the two wins the fight", [
+        Field("power", None, "power", "its power (EnemyUnit `_baseUnitData.StartPowerValue`); the player's grows "
+                                      "by it when the player wins")], [
+        Field("sight", "1.2", "metres", "the width of its sight box across the track (its Vision BoxCollider "
+                                        "`_size`, 2 m high and 7 m long); a runner inside it is chased"),
+        Field("look", "by power", "a look name", "its colours: by default the first `look` block whose `upto` "
+                                                 "holds its power")]),
+    "saw": RowKind("a still saw; several lanes in one row make a gate", [
+        Field("cut", None, "power", "the power it takes from a runner it touches (SawObstacle `_subtractedValue`)")]),
+    "slide": RowKind("a saw sliding across its lane and back; counted as cutting twice", [
+        Field("cut", None, "power", "the power each touch takes (SawObstacle `_subtractedValue`)")], [
+        Field("reach", "0.7", "metres", "how far it slides to each side of the lane's middle"),
+        Field("speed", "1.5", "metres a second", "how fast it slides (SawObstacle `_moveSpeed`)"),
+        Field("direction", "1", "1 or -1", "which way it slides first: 1 to the right, -1 to the left")]),
+    "chain": RowKind("saw teeth along the edge beside lane L or R, marking it as guarded"),
+    "rope": RowKind("a rope hung beside lane L or R"),
+    "go": RowKind("the careful player (the generator's balance path and the test drags) is in this lane by Z", [], [],
+                  [Field("key", None, "", "a choice a boss level's player must not miss")]),
+}
+ROW_KINDS = set(ROWS)
+
+# A level's settings: (name, default, unit, meaning), in the order the docs list them.
+SETTINGS = [
+    Field("finale", "plain", "a kind", "how the level ends: " + ", ".join(FINALES) +
+          " (tools/levels/finales/KIND.json)"),
+    Field("palette", None, "a palette name", "the colours of the track and its sky"),
+    Field("length", None, "metres", "where the finish line is"),
+    Field("start", "5", "power", "the runner's power at the start (PlayerUnit `_baseUnitData.StartPowerValue`)"),
+    Field("boss", "", "power", "the boss's power; a finale with a boss needs it"),
+    Field("boss_look", "the finale's", "a boss_look name", "the boss's colours and size"),
+    Field("contest", "", "start S tap T drain D", "the tapping contest of a boss finale: the bar at the start "
+          "(0.2), what a tap adds (0.15) and what it loses a frame at 60 a second (0.001), as shares of the bar"),
+    Field("camera", "the finale's", "NAME FIELD x y z", "a value of one finale camera, such as "
+          "`camera FinalCamera _followOffset 2 3 -5` (metres)"),
+    Field("scenery", "18", "metres", "the spacing of the roadside decorations"),
+    Field("note", "", "text", "a remark for the designers; not used"),
+]
+LEVEL_KEYS = {field.name for field in SETTINGS}
+DEFAULT = {field.name: field.default for field in SETTINGS}
+# A palette's colours: `#RRGGBB`, or `r g b a` from 0 to 1; every one must be given.
+PALETTE = {
+    "ground": "the track's surface", "tile": "the tiles along the track that mark its speed",
+    "line": "the lane lines", "border": "the curbs on both edges", "under": "the ground beside and under the track",
+    "accent": "the pinwheels' blades", "glow": "the lamps' light", "sky_top": "the sky overhead",
+    "sky_horizon": "the sky at the horizon", "sky_bottom": "the sky below the horizon",
+    "sky_exponent": "how quickly the sky turns from the horizon's colour (a number)", "fog": "the distance's colour",
+}
+CONTEST = [
+    Field("start", "0.2", "share of the bar", "how full the bar is when the contest starts (TapBar `_defaultBarRatio`)"),
+    Field("tap", "0.15", "share of the bar", "what a tap adds (TapBar `_tapValue`)"),
+    Field("drain", "0.001", "share of the bar a frame", "what the bar loses each frame at 60 a second "
+                                                        "(TapBar `_loweringSpeed`)"),
+]
 
 
 class LevelSource:
@@ -211,17 +290,24 @@ class Level:
             self.line = settings[key][0]
             return settings[key][1]
 
-        self.finale = (setting("finale") or ["plain"])[0]
+        self.finale = (setting("finale") or [DEFAULT["finale"]])[0]
         if self.finale not in FINALES:
             raise SourceError(f"unknown finale \"{self.finale}\" (choices: {', '.join(FINALES)})")
         palette = (setting("palette") or [None])[0]
         if palette not in data.palettes:
             raise SourceError(f"unknown palette \"{palette}\" (choices: {', '.join(data.palettes)})")
+        missing = [key for key in PALETTE if key not in data.palettes[palette].values]
+        if missing:
+            raise SourceError(f"the palette \"{palette}\" has no {', '.join(missing)}")
         self.palette = {key: value for key, value in
                         ((k, parse_colour(v)) for k, v in data.palettes[palette].values.items())}
-        self.length = float(setting("length")[0])
-        self.start_power = int((setting("start") or ["5"])[0])
-        self.scenery_every = float((setting("scenery") or ["18"])[0])
+        length = setting("length")
+        if not length:
+            self.line = source.number
+            raise SourceError("a level needs \"length METRES\" (where its finish line is)")
+        self.length = float(length[0])
+        self.start_power = int((setting("start") or [DEFAULT["start"]])[0])
+        self.scenery_every = float((setting("scenery") or [DEFAULT["scenery"]])[0])
         boss = setting("boss")
         self.boss_power = int(boss[0]) if boss else None
         look = (setting("boss_look") or [None])[0]
@@ -229,7 +315,7 @@ class Level:
             raise SourceError(f"unknown boss look \"{look}\" (choices: {', '.join(data.boss_looks)})")
         self.boss_look = data.boss_looks.get(look)
         contest = setting("contest")
-        self.contest = options(contest, [], {"start": "0.2", "tap": "0.15", "drain": "0.001"}) if contest else None
+        self.contest = options(contest, [], {f.name: f.default for f in CONTEST}) if contest else None
         self.cameras = settings.get("camera", [])
         template = json.loads((HERE / "finales" / f"{self.finale}.json").read_text())
         self.template = template
@@ -261,7 +347,7 @@ class Level:
     # Rows -----------------------------------------------------------------------------------------------------
 
     def row_coins(self, z, lanes, words):
-        o = options(words, ["count"], {"value": "1", "spacing": "1.2"})
+        o = ROWS["coins"].read(words)
         for lane in lanes:
             for i in range(int(o["count"])):
                 entry = {"name": self.unique("Coin"), "prefab": "prefabs/items/Coin.json",
@@ -272,7 +358,7 @@ class Level:
                 self.content.append(entry)
 
     def row_item(self, z, lanes, words):
-        power = int(options(words, ["power"], {})["power"])
+        power = int(ROWS["item"].read(words)["power"])
         for lane in lanes:
             self.events.append((z, "item", lane, power))
             self.content.append({
@@ -282,9 +368,9 @@ class Level:
 
     def row_enemy(self, z, lanes, words):
         # A sight no wider than a lane by default: a player keeping to the next lane is not chased.
-        o = options(words, ["power"], {"sight": "1.2", "look": None})
+        o = ROWS["enemy"].read(words)
         power = int(o["power"])
-        look = o["look"] or self.data.look_for(power)
+        look = self.data.look_for(power) if o["look"] == "by power" else o["look"]
         if look not in self.data.looks:
             raise SourceError(f"unknown look \"{look}\" (choices: {', '.join(self.data.looks)})")
         for lane in lanes:
@@ -299,7 +385,7 @@ class Level:
                      "fields": {"_size": [float(o["sight"]), 2.0, 7.0]}}]})
 
     def row_saw(self, z, lanes, words):
-        cut = int(options(words, ["cut"], {})["cut"])
+        cut = int(ROWS["saw"].read(words)["cut"])
         for lane in lanes:
             self.events.append((z, "saw", lane, cut))
             self.saw_boxes.append((self.line, LANES[lane], SAW_HALF_WIDTH, z))
@@ -310,7 +396,7 @@ class Level:
                 "overrides": [{"path": "", "component": "SawObstacle", "fields": {"_subtractedValue": cut}}]})
 
     def row_slide(self, z, lanes, words):
-        o = options(words, ["cut"], {"reach": "0.7", "speed": "1.5", "direction": "1"})
+        o = ROWS["slide"].read(words)
         cut, reach = int(o["cut"]), float(o["reach"])
         for lane in lanes:
             # Counted as two hits (the blade crosses the player and comes back).
@@ -330,7 +416,7 @@ class Level:
 
     def row_chain(self, z, lanes, words):
         """A buzzing chain of teeth on the track edge beside an outer lane, marking it as guarded."""
-        options(words, [], {})
+        ROWS["chain"].read(words)
         for lane in lanes:
             if lane == "C":
                 raise SourceError("a chain runs along an edge: lane L or R")
@@ -339,7 +425,7 @@ class Level:
                 "transform": {"position": [2.75 * (1 if lane == "R" else -1), 0, z], "rotation": [0, 90, 0]}})
 
     def row_rope(self, z, lanes, words):
-        options(words, [], {})
+        ROWS["rope"].read(words)
         for lane in lanes:
             if lane == "C":
                 raise SourceError("a rope hangs beside the track: lane L or R")
@@ -351,7 +437,7 @@ class Level:
                                        (0.18, 3.7, 0.18)))
 
     def row_go(self, z, lanes, words):
-        o = options(words, [], {}, flags=("key",))
+        o = ROWS["go"].read(words)
         if len(lanes) != 1:
             raise SourceError("the careful player goes to one lane")
         self.path.append((z, lanes, o["key"]))
@@ -792,13 +878,133 @@ def moved_index(old_name, names):
     return names.index(old_name)
 
 
+def table(header, rows):
+    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    lines += ["| " + " | ".join(cell.replace("|", "\\|") for cell in row) + " |" for row in rows]
+    return "\n".join(lines)
+
+
+def shown_default(field):
+    return "required" if field.default is None else f"`{field.default}`" if field.default else "none"
+
+
+def docs_text():
+    """docs/levels.md, written from the tables the levels are read by."""
+    settings = table(["setting", "value", "default", "what it sets"],
+                     [(f"`{f.name}`", f.unit, shown_default(f), f.meaning) for f in SETTINGS])
+    contest = table(["value", "unit", "default", "what it sets"],
+                    [(f"`{f.name}`", f.unit, shown_default(f), f.meaning) for f in CONTEST])
+    rows = []
+    for kind, row in ROWS.items():
+        words = " ".join([f.name.upper() for f in row.positional] + [f"[{f.name} {f.name.upper()}]" for f in row.named]
+                         + [f"[{f.name}]" for f in row.flags])
+        rows.append((f"`{kind} {words}`".replace(" `", "`"), row.meaning, "", "", ""))
+        for f in row.positional + row.named + row.flags:
+            rows.append(("", "", f"`{f.name}`", f.unit or "a word", shown_default(f) + ": " + f.meaning
+                         if f.default is not None and f.default != "" else f.meaning))
+    row_table = table(["row kind", "what it puts on the track", "value", "unit", "default and meaning"], rows)
+    palette = table(["colour", "what it paints"], [(f"`{key}`", meaning) for key, meaning in PALETTE.items()])
+    looks = ", ".join(f"`{part}`" for part in LOOK_PARTS)
+    return f"""# Making a level
+
+<!-- Written by `python3 tools/levels/make_levels.py --docs` from the tables the levels are read by; edit those. -->
+
+Levels are data: `tools/levels/levels.txt` holds every level in play order, and
+`tools/levels/make_levels.py` builds them into `assets/levels/NAME.json` and the level list
+`assets/config/LevelTemplatesContainer.json`. One command runs the whole loop for one level:
+
+    tools/try-level NAME
+
+It builds the levels (and stops, saying why, when the source is malformed: then nothing is built, checked or
+drawn), checks NAME with the bot (`tobble-rush --check-levels --level NAME`), draws its map and takes
+screenshots at a quarter, half and three quarters of the track and at the finish, into `build/try-level/NAME/`
+(emptied first). `tobble-rush --autoplay --level NAME` plays it in a window, `--level NAME --screenshot FILE
+--at-z METRES` shows it where the runner has come that far, and `--check-levels --level NAME --map FILE.png`
+draws it from above: lanes against metres, items, coins, saws and enemies with their values (filled: fought,
+hollow: kept clear of), the finish, the bot's path and its power along the track.
+
+## The file
+
+Blocks start at the beginning of a line; their lines are indented. `# ` (a hash and a space) starts a comment.
+Distances are metres (the runner runs 5 metres a second), powers are whole numbers.
+
+- `palette NAME`: the colours of a track and its sky (below).
+- `look NAME`: an enemy look: {looks} colours (`#RRGGBB`), `scale S` and `upto P`: an enemy of power up
+  to P takes the first look, in file order, whose `upto` holds it.
+- `boss_look NAME`: the same parts for a boss.
+- `level NAME`: a level, written to `assets/levels/NAME.json`, with its settings and rows.
+- `version N` and `previous N NAME...`: the level list's version, and an earlier list whose players go on with
+  the level of the same name. Raise the version when the order of the levels changes.
+
+A new level goes where it is to be played, for example:
+
+    level MyLevel
+      palette meadow
+      length 120
+      20 C coins 5
+      30 L item 6
+      30 R saw 4
+      45 L go
+      50 L enemy 9
+      70 C enemy 30 sight 1.2
+
+## Settings of a level
+
+{settings}
+
+The contest's values:
+
+{contest}
+
+## Rows
+
+A row is `Z LANES KIND ...`: Z in metres from the start, LANES one or more of `L`, `C` and `R` (left, centre and
+right lane, 1.6 metres apart; a row in two lanes puts one thing in each), then the kind and its values. A value
+named in brackets is written as its name and then the value (`enemy 10 sight 2`).
+
+{row_table}
+
+## Palettes
+
+Every colour is given, as `#RRGGBB` or `r g b a` from 0 to 1.
+
+{palette}
+
+## Mistakes
+
+A malformed level stops the build before anything is written, with one line a mistake naming the file, the line,
+the level and the choices, such as
+
+    make_levels: REFUSED, nothing written: levels.txt:336: Level1: unknown lane "M" in "M" (choices: L, C, R)
+
+Balance is the checker's to judge: the generator's own power model (the careful path of the `go` rows wins; from
+the third level on running straight loses; with a boss the careful path arrives 1.1-1.4 times its power and
+missing any `key` choice loses) only warns, and then prints the checker's row for that level. The checker
+(`tobble-rush --check-levels`) plays each level with its bot and straight ahead and prints a row a level:
+PASS or FAIL with the broken rules, the enemies fought (the bot's power against theirs) and dodged, and the rest
+described in the README. An asset error of a level fails that level's row alone and lists every error of the file
+with its JSON path.
+
+## The stored keys
+
+`--level` plays from a fresh store and sets these itself; they are listed for tools that seed a store by hand:
+`CurrentLevelNumber` (integer: the index of the level to play, from 0), `Level` (integer: the number shown,
+`LEVEL n`, which counts won levels from 1), `LevelListVersion` (integer: the list's `version`) and
+`PrivacyPolicyAccepted` and `TermOfServiceAccepted` (integer 1: the policies notice was accepted).
+"""
+
+
 def main():
     parser = argparse.ArgumentParser(description="Builds the shipped levels from levels.txt.")
     parser.add_argument("--check", action="store_true", help="report only, write nothing")
     parser.add_argument("--level", help="report on this level alone (every level is still built)")
     parser.add_argument("--source", default=str(HERE / "levels.txt"), help="the designers' file (levels.txt)")
     parser.add_argument("--checker", help="the tobble-rush whose --check-levels judges a level's balance")
+    parser.add_argument("--docs", action="store_true", help="write docs/levels.md from the field tables, and stop")
     arguments = parser.parse_args()
+    if arguments.docs:
+        (ROOT / "docs" / "levels.md").write_text(docs_text())
+        return
     try:
         built = build(pathlib.Path(arguments.source), not arguments.check, arguments.level)
     except SourceError as error:

@@ -547,6 +547,57 @@ TEST_F(RenderOutputTest, AScreenshotRunWritesTheRequestedFrameAndStops)
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+// --at-z: the shot is the first frame after which the game says it is due, and it is the same picture the frame
+// number would have given, though the frames before it were not drawn.
+TEST_F(RenderOutputTest, AScreenshotDueByTheGamesStateIsThatFrameDrawn)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const std::filesystem::path folder = testing_support::TempPath("tobble-shot-due");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    app::WindowRunOptions options;
+    options.size = glm::ivec2(270, 480);
+    options.dataDir = folder;
+    int frames = 0;
+    // A cube that moves a little every frame, so that each frame's picture is its own.
+    GameObject* cube = nullptr;
+    auto frame = [&](double deltaTime) {
+        ++frames;
+        if (!cube) {
+            MakeSun();
+            MakeCamera({0, 3, -6}, {0, 0.5f, 0});
+            cube = &MakeMesh("Cube", engine::PrimitiveMesh::Cube, {0, 0.5f, 0}, {0.9f, 0.1f, 0.1f}).GetGameObject();
+        }
+        cube->GetTransform().SetPosition({0.1f * static_cast<float>(frames), 0.5f, 0});
+        context.Frame(deltaTime);
+        return true;
+    };
+    options.screenshotFile = folder / "by-frame.png";
+    options.screenshotFrame = 6;
+    if (app::RunWindowed(options, frame) != 0 && !std::filesystem::exists(options.screenshotFile))
+        GTEST_SKIP() << "no OpenGL 3.3 window for a screenshot run";
+    frames = 0;
+    options.screenshotFile = folder / "by-state.png";
+    options.screenshotDue = [&](std::string&) { return frames == 6; };
+    EXPECT_EQ(app::RunWindowed(options, frame), 0);
+    EXPECT_EQ(frames, 6);
+    const ImageRgba byFrame = engine::LoadPng(folder / "by-frame.png");
+    const ImageRgba byState = engine::LoadPng(folder / "by-state.png");
+    EXPECT_EQ(byFrame.pixels, byState.pixels);
+
+    frames = 0;
+    options.screenshotFile = folder / "missed.png";
+    options.screenshotDue = [&](std::string& missed) {
+        if (frames == 3)
+            missed = "the level ended before the runner reached 40 m";
+        return false;
+    };
+    EXPECT_EQ(app::RunWindowed(options, frame), 1);
+    EXPECT_EQ(frames, 3);
+    EXPECT_FALSE(std::filesystem::exists(options.screenshotFile));
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
 
 // A flat white square turned on a black background: with multisampling its slanted edges hold shades between the
