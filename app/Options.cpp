@@ -3,6 +3,8 @@
 #include "app/FailureReport.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <optional>
 #include <utility>
 #include <string_view>
 
@@ -14,6 +16,15 @@ template <class T> bool ParseNumber(std::string_view text, T& value)
 {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
+}
+
+// A plain decimal such as 35 or 62.5 (no sign, exponent or spaces); the browser's library has no from_chars for it.
+std::optional<float> ParseDecimal(std::string_view text)
+{
+    if (text.empty() || text.size() > 32 || text.find_first_not_of("0123456789.") != std::string_view::npos ||
+        text.front() == '.' || text.back() == '.' || text.find('.') != text.rfind('.'))
+        return std::nullopt;
+    return std::strtof(std::string(text).c_str(), nullptr);
 }
 
 bool ParseSize(std::string_view text, int& width, int& height)
@@ -124,14 +135,14 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             }
             options.level = std::string(text);
         } else if (option == "--at-z") {
-            float metres = 0.0f;
             if (!value(text))
                 return std::nullopt;
-            if (!ParseNumber(text, metres) || !(metres >= 0.0f) || metres > 100000.0f) {
+            const std::optional<float> metres = ParseDecimal(text);
+            if (!metres || !(*metres >= 0.0f) || *metres > 100000.0f) {
                 error = "--at-z needs a distance in metres from 0 to 100000, got \"" + Shown(text) + "\"";
                 return std::nullopt;
             }
-            options.screenshotZ = metres;
+            options.screenshotZ = *metres;
         } else if (option == "--levels") {
             int levels = 0;
             if (!value(text))
