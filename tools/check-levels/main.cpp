@@ -20,9 +20,11 @@ int main(int argc, char** argv)
         return 2;
     }
     if (options->help) {
-        std::fputs("usage: check-levels [--json] [--assets DIR] [--seed N] [--players N] [--plot FILE.png]\n"
-                   "Plays every level of the level list headless, with the bot and straight ahead, one row a level;\n"
-                   "exits non-zero when a level cannot be won by the bot or is not lost by running straight.\n",
+        std::fputs("usage: check-levels [--json] [--assets DIR] [--seed N] [--level NAME|INDEX [--map FILE.png]]\n"
+                   "                    [--players N] [--plot FILE.png]\n"
+                   "Plays every level of the level list (or only --level's) headless, with the bot and straight\n"
+                   "ahead, one row a level: PASS or FAIL and why; exits non-zero when a level fails. --map draws\n"
+                   "the level from above with the bot's path and fights.\n",
                    stdout);
         return 0;
     }
