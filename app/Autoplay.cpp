@@ -146,6 +146,8 @@ void Autoplay::BeginRun(Infrastructure::Level& level)
     if (_traits && _steering)
         run.plan = PlanWithSlips(run.track, run.plan, *_traits, _random);
     run.startTime = engine::Time::CurrentTime();
+    // The bot's own record stays out of the frames of play it measures.
+    run.powerAtEnemies.reserve(run.track.enemies.size());
     _run = std::move(run);
     for (Gameplay::TapBar* bar : engine::FindObjectsOfType<Gameplay::TapBar>())
         _tapBars.emplace_back(bar);

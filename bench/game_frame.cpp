@@ -1,6 +1,6 @@
 // Whole-game headless runs with the bot: the cost of each frame (median and 99th percentile) next to a bare Bullet
 // world stepping the same bodies in the same run, heap allocations per frame of play (counted by the replaced
-// global allocator below), the real-time factor (game seconds per wall second) and peak resident memory.
+// allocator below), the real-time factor (game seconds per wall second) and peak resident memory.
 // Whole-process figures, so it runs the game instead of going through Google Benchmark; it prints its figures and
 // the command that reproduces them and never asserts.
 // Usage: bench_game_frame [--levels N] [--seed N]   the bot plays N levels in a row from a fresh start
@@ -28,15 +28,20 @@
 #include "game/flow/TemplateLevelManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cxxabi.h>
 #include <execinfo.h>
 #include <map>
 #include <new>
 #include <optional>
+#include <pthread.h>
+#include <set>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
@@ -44,76 +49,101 @@
 #include <vector>
 
 namespace {
-// Plain counter: the game loop is single-threaded, and a thread of the loaders adding to it only adds noise.
+// The game loop's own allocations (the game loop is single-threaded).
 size_t allocations = 0;
 
 // With TOBBLE_BENCH_ALLOCATION_SITES set, frames of play keep the call stack of every 16th allocation in a fixed
 // table (taking a stack allocates nothing once backtrace is warm), named and counted at the end.
-constexpr int SITE_DEPTH = 10;
-constexpr size_t MAX_SITES = 20000;
+constexpr int SITE_DEPTH = 16;
+constexpr size_t MAX_SITES = 50000;
+constexpr int SITE_CALLERS = 3; // named frames per site: the allocating function and two callers
 struct Site
 {
     void* frames[SITE_DEPTH];
     int depth;
+    long long frame;
 };
 Site sites[MAX_SITES];
 size_t siteCount = 0;
 bool samplingSites = false;
+size_t siteInterval = 1; // TOBBLE_BENCH_ALLOCATION_SITES=N keeps every Nth
 bool inSample = false;
+long long siteFrame = 0; // the frame being run, to count the frames each site allocates in
 
 void SampleSite()
 {
-    if (!samplingSites || inSample || allocations % 16 != 0 || siteCount >= MAX_SITES)
+    if (!samplingSites || inSample || allocations % siteInterval != 0 || siteCount >= MAX_SITES)
         return;
     inSample = true;
     Site& site = sites[siteCount++];
     site.depth = backtrace(site.frames, SITE_DEPTH);
+    site.frame = siteFrame;
     inSample = false;
 }
 
-void* Allocate(size_t size)
+// Allocations of other threads (scene parsing, audio) are counted apart: they never hold up a frame.
+pthread_t mainThread = pthread_self();
+std::atomic<size_t> otherThreadAllocations{0};
+
+void Count()
 {
-    ++allocations;
-    SampleSite();
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
+    if (pthread_equal(pthread_self(), mainThread))
+        ++allocations;
+    else
+        otherThreadAllocations.fetch_add(1, std::memory_order_relaxed);
 }
+
 } // namespace
 
-void* operator new(size_t size)
+// Every heap allocation goes through these, the C++ ones (operator new calls malloc) and the C ones of the
+// libraries (SQLite, the JSON writer's buffers, stdio) alike.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* memory, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+void __libc_free(void* memory);
+
+void* malloc(size_t size)
 {
-    return Allocate(size);
+    Count();
+    SampleSite();
+    return __libc_malloc(size);
 }
-void* operator new[](size_t size)
+void* calloc(size_t count, size_t size)
 {
-    return Allocate(size);
+    Count();
+    SampleSite();
+    return __libc_calloc(count, size);
 }
-void* operator new(size_t size, const std::nothrow_t&) noexcept
+void* realloc(void* memory, size_t size)
 {
-    ++allocations;
-    return std::malloc(size ? size : 1);
+    Count();
+    SampleSite();
+    return __libc_realloc(memory, size);
 }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept
+void* memalign(size_t alignment, size_t size)
 {
-    ++allocations;
-    return std::malloc(size ? size : 1);
+    Count();
+    SampleSite();
+    return __libc_memalign(alignment, size);
 }
-void operator delete(void* memory) noexcept
+void* aligned_alloc(size_t alignment, size_t size)
 {
-    std::free(memory);
+    return memalign(alignment, size);
 }
-void operator delete[](void* memory) noexcept
+int posix_memalign(void** result, size_t alignment, size_t size)
 {
-    std::free(memory);
+    void* memory = memalign(alignment, size);
+    if (!memory)
+        return ENOMEM;
+    *result = memory;
+    return 0;
 }
-void operator delete(void* memory, size_t) noexcept
+void free(void* memory)
 {
-    std::free(memory);
+    __libc_free(memory);
 }
-void operator delete[](void* memory, size_t) noexcept
-{
-    std::free(memory);
 }
 
 namespace {
@@ -141,10 +171,15 @@ struct LevelFrames
 void PrintAllocationSites()
 {
     std::map<std::string, size_t> counts;
+    std::map<std::string, std::set<long long>> frames;
+    const char* stackOf = std::getenv("TOBBLE_BENCH_SITE_STACK");
+    std::set<long long> logFrames, otherFrames; // frames with a log or analytics line's allocations, and others
+    bool stackShown = false;
     for (size_t i = 0; i < siteCount; ++i) {
         char** names = backtrace_symbols(sites[i].frames, sites[i].depth);
         std::string chosen = "?";
-        for (int f = 2; names && f < sites[i].depth; ++f) {
+        int named = 0;
+        for (int f = 0; names && f < sites[i].depth; ++f) {
             std::string name = names[f];
             const size_t open = name.find('('), plus = name.find('+', open);
             if (open == std::string::npos || plus == std::string::npos || plus == open + 1)
@@ -154,23 +189,52 @@ void PrintAllocationSites()
             char* plain = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
             std::string readable = status == 0 && plain ? plain : mangled;
             std::free(plain);
-            if (readable.starts_with("std::") || readable.starts_with("operator new") ||
+            if (readable.starts_with("std::") || readable.starts_with("operator new") || readable == "malloc" ||
+                readable == "calloc" || readable == "realloc" || readable == "memalign" ||
+                readable.starts_with("sqlite3Malloc") || readable.starts_with("btAlignedAlloc") ||
                 readable.starts_with("__gnu_cxx") || readable.find("Allocate") != std::string::npos ||
                 readable.find("SampleSite") != std::string::npos)
                 continue;
-            chosen = readable.substr(0, 150);
-            break;
+            if (chosen == "?")
+                chosen.clear();
+            else
+                chosen += " < ";
+            chosen += readable.substr(0, readable.find('('));
+            if (++named == SITE_CALLERS)
+                break;
         }
+        // TOBBLE_BENCH_SITE_STACK=text: the whole stack of the first site whose name holds the text.
+        if (stackOf && !stackShown && chosen.find(stackOf) != std::string::npos) {
+            stackShown = true;
+            std::printf("stack of %s:\n", chosen.c_str());
+            for (int f = 0; names && f < sites[i].depth; ++f)
+                std::printf("    %s\n", names[f]);
+        }
+        bool logLine = false;
+        for (int f = 0; names && f < sites[i].depth && !logLine; ++f)
+            logLine = std::strstr(names[f], "Analytics") || std::strstr(names[f], "SdkBackend") ||
+                      std::strstr(names[f], "Log5Write");
+        (logLine ? logFrames : otherFrames).insert(sites[i].frame);
+        if (std::getenv("TOBBLE_BENCH_SITE_FRAMES"))
+            std::printf("frame %lld: %s\n", sites[i].frame, chosen.c_str());
         std::free(names);
         ++counts[chosen];
+        frames[chosen].insert(sites[i].frame);
     }
+    size_t onlyLog = 0;
+    for (long long frame : logFrames)
+        onlyLog += otherFrames.contains(frame) ? 0 : 1;
+    std::printf("frames of play that allocate (of the kept sites): %zu, of which %zu only for the log and analytics "
+                "lines of rare events\n",
+                logFrames.size() + otherFrames.size() - (logFrames.size() - onlyLog), onlyLog);
     std::vector<std::pair<size_t, std::string>> sorted;
     for (const auto& [name, count] : counts)
         sorted.emplace_back(count, name);
     std::sort(sorted.rbegin(), sorted.rend());
-    std::printf("allocation sites (every 16th allocation in play, %zu kept):\n", siteCount);
-    for (size_t i = 0; i < sorted.size() && i < 25; ++i)
-        std::printf("  %6zu  %s\n", sorted[i].first, sorted[i].second.c_str());
+    std::printf("allocation sites (every %zuth allocation in play, %zu kept; kept ones, frames they fell in):\n",
+                siteInterval, siteCount);
+    for (size_t i = 0; i < sorted.size() && i < 40; ++i)
+        std::printf("  %6zu %6zu  %s\n", sorted[i].first, frames[sorted[i].second].size(), sorted[i].second.c_str());
 }
 // What one run asks for: a fresh start playing `levels` levels, or one level by index, its content copied `grow` times.
 struct RunSpec
@@ -258,6 +322,7 @@ std::optional<RunFigures> Run(const RunSpec& spec)
         void* warm[1];
         backtrace(warm, 1);
     }
+    bool sampleThisFrame = false;
     const Clock::time_point start = Clock::now();
     for (bool running = true; running;) {
         if (spec.grow > 1 && !grown)
@@ -268,13 +333,16 @@ std::optional<RunFigures> Run(const RunSpec& spec)
         const size_t allocationsBefore = allocations;
         const double fixedBefore = engine::Time::FixedTime();
         const Clock::time_point before = Clock::now();
+        siteFrame = session.FramesRun();
+        samplingSites = sampleThisFrame;
         running = session.Frame(app::STANDARD_FRAME);
+        samplingSites = false;
         const Clock::time_point after = Clock::now();
         const double ms = std::chrono::duration<double, std::milli>(after - before).count();
         const size_t frameAllocations = allocations - allocationsBefore;
         const app::Autoplay* bot = session.Bot();
         const bool playing = bot && bot->Run() && !bot->Run()->won;
-        samplingSites = spec.listSites && session.FramesRun() >= warmUp && playing;
+        sampleThisFrame = spec.listSites && session.FramesRun() >= warmUp && playing;
         if (bot && bot->Run())
             figures.won = bot->Run()->won;
         if (!controller)
@@ -383,6 +451,8 @@ int InARow(const RunSpec& spec)
                 100.0 * static_cast<double>(run->quietPlayFrames) / static_cast<double>(std::max<size_t>(1, run->playFrames)),
                 static_cast<long long>(WARM_UP_FRAMES),
                 static_cast<double>(run->steadyAllocations) / steadyFrames);
+    std::printf("heap allocations of other threads (scene parsing, sound) over the whole run %zu, not counted above\n",
+                otherThreadAllocations.load());
     std::printf("real-time factor %.1fx (game seconds per wall second of game frames; goal 300x)\n",
                 static_cast<double>(run->framesRun) * app::STANDARD_FRAME / run->wallSeconds);
     std::printf("level build (template copy to the end of its first frame), median %.2f ms, slowest %.2f ms, %zu "
@@ -464,7 +534,10 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     RunSpec spec;
     spec.levels = BenchMinTime(1.0) < 0.5 ? 2 : 20;
-    spec.listSites = std::getenv("TOBBLE_BENCH_ALLOCATION_SITES") != nullptr;
+    if (const char* sites = std::getenv("TOBBLE_BENCH_ALLOCATION_SITES")) {
+        spec.listSites = true;
+        siteInterval = static_cast<size_t>(std::max(1, std::atoi(sites)));
+    }
     bool eachLevel = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];

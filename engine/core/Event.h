@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/BlockPool.h"
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Object.h"
 #include "engine/core/StaticState.h"
 
@@ -60,7 +62,7 @@ private:
         return ++next;
     }
 
-    std::function<void(Args...)> _function;
+    InlineFunction<void(Args...)> _function;
     const void* _target = nullptr;
     Key _key{};
     uint64_t _identity = 0;
@@ -82,8 +84,7 @@ public:
 
     Event& operator+=(Handler handler)
     {
-        auto next =
-            _handlers ? std::make_shared<std::vector<Handler>>(*_handlers) : std::make_shared<std::vector<Handler>>();
+        auto next = _handlers ? MakeList(*_handlers) : MakeList();
         next->push_back(std::move(handler));
         _handlers = std::move(next);
         return *this;
@@ -96,7 +97,7 @@ public:
             return *this;
         for (size_t i = _handlers->size(); i-- > 0;) {
             if ((*_handlers)[i] == handler) {
-                auto next = std::make_shared<std::vector<Handler>>(*_handlers);
+                auto next = MakeList(*_handlers);
                 next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
                 _handlers = next->empty() ? nullptr : std::move(next);
                 break;
@@ -107,7 +108,7 @@ public:
 
     void Invoke(Args... args) const
     {
-        std::shared_ptr<const std::vector<Handler>> snapshot = _handlers;
+        std::shared_ptr<const HandlerList> snapshot = _handlers;
         if (!snapshot)
             return;
         for (const Handler& handler : *snapshot)
@@ -121,7 +122,15 @@ public:
     bool Empty() const { return Count() == 0; }
 
 private:
-    std::shared_ptr<const std::vector<Handler>> _handlers;
+    // Lists from the kept pool: an enemy that meets the player, a fight or a finish subscribes in play without
+    // reaching the heap.
+    using HandlerList = std::vector<Handler, PoolAllocator<Handler>>;
+    template <class... From> static std::shared_ptr<HandlerList> MakeList(const From&... from)
+    {
+        return std::allocate_shared<HandlerList>(PoolAllocator<HandlerList>(), from...);
+    }
+
+    std::shared_ptr<const HandlerList> _handlers;
 };
 
 // A class-wide event: cleared by StaticState::ResetAll.

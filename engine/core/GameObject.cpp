@@ -63,10 +63,21 @@ void GameObject::RefreshActiveState()
     if (!active)
         for (auto& component : _components)
             runtime.Routines().StopAllOwnedBy(*component);
-    const std::vector<Transform*> children = _transform->Children();
-    for (Transform* child : children)
-        if (child->IsAlive())
-            child->GetGameObject().RefreshActiveState();
+    // The children as they were before any callback below ran, kept on one stack shared by the whole walk so
+    // that switching objects on and off allocates nothing once warm; indices, since deeper calls may grow it.
+    static std::vector<Transform*> walk;
+    const size_t first = walk.size();
+    const std::vector<Transform*>& children = _transform->Children();
+    walk.insert(walk.end(), children.begin(), children.end());
+    const size_t end = walk.size();
+    struct Unwind
+    {
+        size_t first;
+        ~Unwind() { walk.resize(first); } // also when an Awake or OnEnable throws
+    } unwind{first};
+    for (size_t i = first; i < end; ++i)
+        if (walk[i]->IsAlive())
+            walk[i]->GetGameObject().RefreshActiveState();
 }
 
 std::string GameObject::Path() const

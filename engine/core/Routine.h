@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
 
@@ -104,6 +105,11 @@ public:
         WaitAwaiter<WaitUntil> await_transform(WaitUntil wait) { return {task, std::move(wait)}; }
         ChildAwaiter await_transform(Routine& child) { return {child}; }
         ChildAwaiter await_transform(Routine&& child) { return {child}; }
+
+        // Frames come from the kept block pool: starting a routine in play (a coin's flight, a popup's fade)
+        // does not reach the heap once warm.
+        static void* operator new(size_t size) { return PoolAllocateOrThrow(size); }
+        static void operator delete(void* memory) noexcept { PoolFree(memory); }
     };
 
     Routine() = default;
@@ -142,6 +148,9 @@ private:
         detail::RoutineTask task;
         bool running = false;
         bool stopRequested = false;
+
+        static void* operator new(size_t size) { return PoolAllocateOrThrow(size); }
+        static void operator delete(void* memory) noexcept { PoolFree(memory); }
     };
     void Resume(Entry& entry);
     void Finish(Entry& entry);

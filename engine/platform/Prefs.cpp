@@ -1,5 +1,6 @@
 #include "engine/platform/Prefs.h"
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Trace.h"
@@ -8,15 +9,19 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -24,6 +29,45 @@
 namespace engine {
 
 namespace {
+
+// SQLite's blocks come from the kept pool: a save on each coin makes and frees the same few dozen blocks (a
+// parsed statement, a temporary index for the kind check, the pager's pages), which once warm stop reaching the
+// heap. Set before SQLite starts; a process that started it earlier keeps SQLite's own allocator.
+void* SqliteMalloc(int size)
+{
+    return PoolAllocate(static_cast<size_t>(size));
+}
+void* SqliteRealloc(void* memory, int size)
+{
+    const auto wanted = static_cast<size_t>(size);
+    if (memory && wanted <= PoolCapacity(memory))
+        return memory;
+    void* grown = PoolAllocate(wanted);
+    if (grown && memory)
+        std::memcpy(grown, memory, PoolCapacity(memory));
+    if (grown)
+        PoolFree(memory);
+    return grown;
+}
+int SqliteSize(void* memory)
+{
+    return static_cast<int>(PoolCapacity(memory));
+}
+int SqliteRoundUp(int size)
+{
+    return static_cast<int>(PoolRoundUp(static_cast<size_t>(size)));
+}
+int SqliteInit(void*)
+{
+    return SQLITE_OK;
+}
+void SqliteShutdown(void*) {}
+
+const bool SQLITE_MEMORY_POOLED = [] {
+    static const sqlite3_mem_methods methods = {SqliteMalloc, PoolFree,   SqliteRealloc, SqliteSize,
+                                                SqliteRoundUp, SqliteInit, SqliteShutdown, nullptr};
+    return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
+}();
 
 // The variant's index is the kind: 0 int, 1 float, 2 string.
 using PrefValue = std::variant<int, float, std::string>;
@@ -78,6 +122,8 @@ public:
     {
         sqlite3_finalize(_upsert);
         sqlite3_finalize(_delete);
+        for (sqlite3_stmt* statement : _transaction)
+            sqlite3_finalize(statement);
         sqlite3_close_v2(_db);
     }
 
@@ -138,22 +184,22 @@ public:
 
     bool Writable() const { return _writable; }
 
-    bool Commit(const std::vector<PrefChange>& changes, DatabaseError& error)
+    bool Commit(std::span<const PrefChange> changes, DatabaseError& error)
     {
         if (!_writable && !(_writable = PrepareWrites(error)))
             return false;
-        if (!Execute("BEGIN IMMEDIATE", error))
+        if (!Run(_transaction[BEGIN], error))
             return false;
         for (const PrefChange& change : changes) {
             if (!Apply(change, error)) {
-                Execute("ROLLBACK", error);
+                Run(_transaction[ROLLBACK], error);
                 return false;
             }
         }
-        if (Execute("COMMIT", error))
+        if (Run(_transaction[COMMIT], error))
             return true;
         DatabaseError ignored;
-        Execute("ROLLBACK", ignored);
+        Run(_transaction[ROLLBACK], ignored);
         return false;
     }
 
@@ -167,6 +213,15 @@ private:
         error.code = code;
         error.message = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(code);
         return false;
+    }
+
+    // Steps a kept statement that returns no rows.
+    bool Run(sqlite3_stmt* statement, DatabaseError& error)
+    {
+        const int code = sqlite3_step(statement);
+        const bool done = code == SQLITE_DONE || Fail(error, code);
+        sqlite3_reset(statement);
+        return done;
     }
 
     bool Execute(const char* sql, DatabaseError& error)
@@ -231,7 +286,7 @@ private:
     // Everything that may write to the file before the first Save.
     bool PrepareWrites(DatabaseError& error)
     {
-        if (_upsert && _delete)
+        if (_upsert && _delete && _transaction[ROLLBACK])
             return true;
         // The kind CHECK builds a temporary index for every row written; in memory a Save is several times faster.
         std::string mode;
@@ -245,6 +300,10 @@ private:
         }
         if (!Execute(CREATE_TABLE, error) || !Prepare(UPSERT, &_upsert, error) || !Prepare(DELETE_KEY, &_delete, error))
             return NotOurs(error, error.code);
+        // Kept like the writes: a save parses nothing.
+        for (size_t i = 0; i < std::size(TRANSACTION_SQL); ++i)
+            if (!Prepare(TRANSACTION_SQL[i], &_transaction[i], error))
+                return false;
         return true;
     }
 
@@ -368,6 +427,9 @@ private:
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
+    enum TransactionStep { BEGIN, COMMIT, ROLLBACK };
+    static constexpr const char* TRANSACTION_SQL[] = {"BEGIN IMMEDIATE", "COMMIT", "ROLLBACK"};
+    sqlite3_stmt* _transaction[3] = {};
     bool _writable = false;
     bool _journalWarned = false;
 };
@@ -458,6 +520,35 @@ nlohmann::json TraceEntry(const PrefChange& change)
     return entry;
 }
 
+// The keys written since the last Save, in order, as kept strings: marking a key that is already there, or again
+// after a Save, allocates nothing.
+class DirtyKeys
+{
+public:
+    void Mark(std::string_view key)
+    {
+        auto position = std::lower_bound(begin(), end(), key, std::less<>());
+        if (position != end() && *position == key)
+            return;
+        const auto index = static_cast<size_t>(position - begin());
+        if (_count == _keys.size())
+            _keys.emplace_back(key);
+        else
+            _keys[_count].assign(key);
+        ++_count;
+        for (size_t i = _count - 1; i > index; --i)
+            _keys[i].swap(_keys[i - 1]);
+    }
+    bool empty() const { return _count == 0; }
+    void clear() { _count = 0; }
+    std::vector<std::string>::const_iterator begin() const { return _keys.begin(); }
+    std::vector<std::string>::const_iterator end() const { return _keys.begin() + static_cast<std::ptrdiff_t>(_count); }
+
+private:
+    std::vector<std::string> _keys;
+    size_t _count = 0;
+};
+
 // The values in memory, the keys written since the last Save, and the file (when open).
 class PrefsStore
 {
@@ -480,8 +571,11 @@ public:
     }
     void Set(std::string_view key, PrefValue value)
     {
-        _values.insert_or_assign(std::string(key), std::move(value));
-        _dirty.emplace(key);
+        if (auto found = _values.find(key); found != _values.end())
+            found->second = std::move(value);
+        else
+            _values.emplace(std::string(key), std::move(value));
+        _dirty.Mark(key);
     }
     void Delete(std::string_view key)
     {
@@ -490,14 +584,14 @@ public:
         if (inMemory)
             _values.erase(found);
         if (inMemory || _saved.contains(key))
-            _dirty.emplace(key);
+            _dirty.Mark(key);
     }
     void DeleteAll()
     {
         for (const auto& [key, value] : _values)
-            _dirty.insert(key);
+            _dirty.Mark(key);
         for (const std::string& key : _saved)
-            _dirty.insert(key);
+            _dirty.Mark(key);
         _values.clear();
     }
     bool Save();
@@ -508,19 +602,22 @@ public:
         _retryCountdown = Prefs::RETRY_INTERVAL;
         Save();
     }
-    bool HasUnsavedChanges() const { return _fileWanted && !PendingChanges().empty(); }
+    bool HasUnsavedChanges() const { return _fileWanted && AnyPending(); }
     const std::string& Trouble() const { return _trouble; }
 
 private:
-    std::vector<PrefChange> PendingChanges() const;
-    bool Commit(const std::vector<PrefChange>& changes);
+    bool AnyPending() const;
+    std::span<const PrefChange> PendingChanges();
+    bool Commit(std::span<const PrefChange> changes);
     bool StartAfresh(const std::string& reason);
     bool CannotUse(const std::string& reason, std::string_view detail = {});
     void SaveFailed(const DatabaseError& error);
     void LeaveNote(const std::filesystem::path& aside) const;
 
     PrefMap _values;
-    KeySet _dirty;
+    DirtyKeys _dirty;
+    // The changes of the Save under way, in kept slots (their strings keep their storage from save to save).
+    std::vector<PrefChange> _pending;
     // The keys the last Save left in the file (or, in memory only, would have).
     KeySet _saved;
     std::filesystem::path _dataDir;
@@ -617,19 +714,32 @@ bool PrefsStore::StartAfresh(const std::string& reason)
     return true;
 }
 
-std::vector<PrefChange> PrefsStore::PendingChanges() const
+bool PrefsStore::AnyPending() const
 {
-    std::vector<PrefChange> changes;
-    for (const std::string& key : _dirty) {
-        if (const PrefValue* value = Find(key))
-            changes.push_back({key, *value});
-        else if (_saved.contains(key))
-            changes.push_back({key, std::nullopt});
-    }
-    return changes;
+    return std::any_of(_dirty.begin(), _dirty.end(),
+                       [this](const std::string& key) { return Find(key) || _saved.contains(key); });
 }
 
-bool PrefsStore::Commit(const std::vector<PrefChange>& changes)
+std::span<const PrefChange> PrefsStore::PendingChanges()
+{
+    size_t count = 0;
+    for (const std::string& key : _dirty) {
+        const PrefValue* value = Find(key);
+        if (!value && !_saved.contains(key))
+            continue;
+        if (count == _pending.size())
+            _pending.emplace_back();
+        PrefChange& change = _pending[count++];
+        change.key.assign(key);
+        if (value)
+            change.value = *value;
+        else
+            change.value.reset();
+    }
+    return {_pending.data(), count};
+}
+
+bool PrefsStore::Commit(std::span<const PrefChange> changes)
 {
     DatabaseError error;
     if (_database->Commit(changes, error))
@@ -655,7 +765,7 @@ bool PrefsStore::Commit(const std::vector<PrefChange>& changes)
 
 bool PrefsStore::Save()
 {
-    const std::vector<PrefChange> changes = PendingChanges();
+    const std::span<const PrefChange> changes = PendingChanges();
     // A file that could not be opened takes nothing; the changes stay unsaved.
     if (_fileWanted && !_database)
         return changes.empty();

@@ -263,6 +263,12 @@ glm::vec3 ParticleSystem::RandomDirection()
 void ParticleSystem::Awake()
 {
     _random = _seed;
+    // Room for as many as live at once, made with the level rather than at the first emission in play.
+    int expected = static_cast<int>(std::ceil(std::max(0.0f, _rate) * std::max(_lifetime.x, _lifetime.y))) + 1;
+    for (const ParticleBurst& burst : _bursts)
+        expected += std::max(0, burst._count);
+    _particles.reserve(static_cast<size_t>(std::clamp(expected, 0, std::max(0, _maxParticles))));
+    _burstFired.reserve(_bursts.size());
 }
 
 void ParticleSystem::OnEnable()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
@@ -35,7 +36,9 @@ public:
     void Clear() { _points.clear(); }
 
     // Oldest first; the object's current position is the newest point.
-    const std::deque<Point>& Points() const { return _points; }
+    // A rolling trail frees and makes a block of points every few frames: they come from the kept pool.
+    using PointList = std::deque<Point, PoolAllocator<Point>>;
+    const PointList& Points() const { return _points; }
 
     // Records the object's position and drops points older than the trail's time (once a frame, after LateUpdate).
     void Sample(double now);
@@ -52,7 +55,7 @@ private:
     float _minVertexDistance = 0.1f;
     bool _emitting = true;
 
-    std::deque<Point> _points;
+    PointList _points;
 };
 
 } // namespace engine

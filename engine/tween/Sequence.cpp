@@ -41,14 +41,14 @@ Sequence Sequence::AppendInterval(float seconds)
     return *this;
 }
 
-Sequence Sequence::AppendCallback(std::function<void()> callback)
+Sequence Sequence::AppendCallback(TweenCallback callback)
 {
     if (TweenEngine* engine = Engine())
         engine->AddCallback(*this, 0.0f, true, std::move(callback));
     return *this;
 }
 
-Sequence Sequence::InsertCallback(float time, std::function<void()> callback)
+Sequence Sequence::InsertCallback(float time, TweenCallback callback)
 {
     if (TweenEngine* engine = Engine())
         engine->AddCallback(*this, time, false, std::move(callback));

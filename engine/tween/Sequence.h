@@ -21,8 +21,8 @@ public:
     // Adds the tween at a time from the start of the sequence.
     Sequence Insert(float time, Tween tween);
     Sequence AppendInterval(float seconds);
-    Sequence AppendCallback(std::function<void()> callback);
-    Sequence InsertCallback(float time, std::function<void()> callback);
+    Sequence AppendCallback(TweenCallback callback);
+    Sequence InsertCallback(float time, TweenCallback callback);
 
     Sequence SetEase(Ease ease) { return Chain(Tween::SetEase(ease)); }
     Sequence SetEase(const AnimationCurve& curve) { return Chain(Tween::SetEase(curve)); }
@@ -33,9 +33,9 @@ public:
     }
     Sequence SetUpdate(bool unscaledTime) { return Chain(Tween::SetUpdate(unscaledTime)); }
     template <class T> Sequence SetTarget(T& target) { return Chain(Tween::SetTarget(target)); }
-    Sequence OnStart(std::function<void()> callback) { return Chain(Tween::OnStart(std::move(callback))); }
-    Sequence OnUpdate(std::function<void()> callback) { return Chain(Tween::OnUpdate(std::move(callback))); }
-    Sequence OnComplete(std::function<void()> callback) { return Chain(Tween::OnComplete(std::move(callback))); }
+    Sequence OnStart(TweenCallback callback) { return Chain(Tween::OnStart(std::move(callback))); }
+    Sequence OnUpdate(TweenCallback callback) { return Chain(Tween::OnUpdate(std::move(callback))); }
+    Sequence OnComplete(TweenCallback callback) { return Chain(Tween::OnComplete(std::move(callback))); }
 
 private:
     friend class TweenEngine;

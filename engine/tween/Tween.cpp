@@ -119,21 +119,21 @@ Tween Tween::SetTargetObject(Object* target)
     return *this;
 }
 
-Tween Tween::OnStart(std::function<void()> callback)
+Tween Tween::OnStart(TweenCallback callback)
 {
     if (TweenRecord* r = RecordOf(*this))
         r->onStart = std::move(callback);
     return *this;
 }
 
-Tween Tween::OnUpdate(std::function<void()> callback)
+Tween Tween::OnUpdate(TweenCallback callback)
 {
     if (TweenRecord* r = RecordOf(*this))
         r->onUpdate = std::move(callback);
     return *this;
 }
 
-Tween Tween::OnComplete(std::function<void()> callback)
+Tween Tween::OnComplete(TweenCallback callback)
 {
     if (TweenRecord* r = RecordOf(*this))
         r->onComplete = std::move(callback);

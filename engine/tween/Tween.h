@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Easing.h"
+#include "engine/tween/TweenCallback.h"
 
 #include <cstdint>
 #include <functional>
@@ -55,11 +56,11 @@ public:
     // The object Tweens::Kill and Tweens::IsTweening know this tween by; its destruction kills the tween.
     template <class T> Tween SetTarget(T& target) { return SetTargetObject(detail::AsObject(&target)); }
     // After the delay, once the start values are read.
-    Tween OnStart(std::function<void()> callback);
+    Tween OnStart(TweenCallback callback);
     // After every step that changed the value.
-    Tween OnUpdate(std::function<void()> callback);
+    Tween OnUpdate(TweenCallback callback);
     // Once, when the last loop ends. Never runs for a killed tween (unless killed with complete).
-    Tween OnComplete(std::function<void()> callback);
+    Tween OnComplete(TweenCallback callback);
 
     // Seconds of one loop (for a speed-based tween, known once it has started).
     float Duration() const;

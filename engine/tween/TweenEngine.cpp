@@ -118,7 +118,7 @@ void Write(TweenRecord& r, int loop, double fraction)
     r.binding.write(r.binding.object, r, Interpolate(r.binding.kind, r.from, r.to, EaseValue(r, t)));
 }
 
-void Invoke(const std::function<void()>& callback)
+void Invoke(const TweenCallback& callback)
 {
     try {
         callback();
@@ -433,7 +433,7 @@ void TweenEngine::AddInterval(Sequence sequence, float seconds)
     s->duration += std::max(0.0, Seconds(seconds));
 }
 
-void TweenEngine::AddCallback(Sequence sequence, float time, bool atEnd, std::function<void()> callback)
+void TweenEngine::AddCallback(Sequence sequence, float time, bool atEnd, TweenCallback callback)
 {
     TweenRecord* s = Find(sequence);
     if (!s || !callback)
@@ -520,13 +520,13 @@ void TweenEngine::Complete(uint32_t index)
     Fire(index, &TweenRecord::onComplete);
 }
 
-bool TweenEngine::Fire(uint32_t index, std::function<void()> TweenRecord::*slot)
+bool TweenEngine::Fire(uint32_t index, TweenCallback TweenRecord::*slot)
 {
     TweenRecord& r = Record(index);
     const uint32_t generation = r.generation;
     if (r.*slot) {
         // Run from a local so that the callback may replace itself or kill its tween.
-        std::function<void()> callback = std::move(r.*slot);
+        TweenCallback callback = std::move(r.*slot);
         r.*slot = nullptr;
         Invoke(callback);
         if (!(r.*slot))

@@ -72,7 +72,7 @@ public:
     };
     void Add(Sequence sequence, Placement placement, float time, Tween tween);
     void AddInterval(Sequence sequence, float seconds);
-    void AddCallback(Sequence sequence, float time, bool atEnd, std::function<void()> callback);
+    void AddCallback(Sequence sequence, float time, bool atEnd, TweenCallback callback);
 
     // Tweens and sequences (not those inside a sequence) whose target is `target`.
     int KillTarget(const Object& target, bool complete);
@@ -96,7 +96,7 @@ private:
     bool Begin(uint32_t index);
     void MoveTo(uint32_t index, double position);
     void Complete(uint32_t index);
-    bool Fire(uint32_t index, std::function<void()> TweenRecord::*slot);
+    bool Fire(uint32_t index, TweenCallback TweenRecord::*slot);
     bool ApplyTween(uint32_t index, double position, bool finished);
     bool PlaySequence(uint32_t index, double position, bool finished);
     bool PlayTo(uint32_t index, double time);

@@ -30,7 +30,7 @@ struct SequenceItem
 {
     double start = 0.0;
     uint32_t child = NO_TWEEN;
-    std::function<void()> callback;
+    TweenCallback callback;
 };
 
 struct TweenRecord
@@ -50,10 +50,10 @@ struct TweenRecord
 
     // Used by some bindings only.
     std::string property;
-    std::function<float()> getFloat;
-    std::function<void(float)> setFloat;
-    std::function<glm::vec3()> getVector;
-    std::function<void(glm::vec3)> setVector;
+    FloatGetter getFloat;
+    FloatSetter setFloat;
+    VectorGetter getVector;
+    VectorSetter setVector;
     glm::vec3 lookPoint{0.0f};
     glm::vec3 lookUp{0.0f, 1.0f, 0.0f};
 
@@ -78,9 +78,9 @@ struct TweenRecord
     double delayElapsed = 0.0;
     double position = 0.0; // seconds played since the delay, over all loops
 
-    std::function<void()> onStart;
-    std::function<void()> onUpdate;
-    std::function<void()> onComplete;
+    TweenCallback onStart;
+    TweenCallback onUpdate;
+    TweenCallback onComplete;
 
     // Sequences.
     std::vector<SequenceItem> items;

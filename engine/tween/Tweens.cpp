@@ -283,7 +283,7 @@ Tween Tweens::FloatProperty(IFloatProperties& material, std::string_view propert
     return tween;
 }
 
-Tween Tweens::FloatTo(Object* target, std::function<float()> getter, std::function<void(float)> setter, float to,
+Tween Tweens::FloatTo(Object* target, FloatGetter getter, FloatSetter setter, float to,
                       float duration)
 {
     if (!getter || !setter) {
@@ -303,7 +303,7 @@ Tween Tweens::FloatTo(Object* target, std::function<float()> getter, std::functi
     return tween;
 }
 
-Tween Tweens::VectorTo(Object* target, std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
+Tween Tweens::VectorTo(Object* target, VectorGetter getter, VectorSetter setter,
                        glm::vec3 to, float duration)
 {
     if (!getter || !setter) {

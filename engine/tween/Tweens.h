@@ -78,13 +78,13 @@ public:
 
     // Any value through a getter and a setter, on behalf of `target` (usually the component that owns it).
     template <class T>
-    static Tween To(T& target, std::function<float()> getter, std::function<void(float)> setter, float to,
+    static Tween To(T& target, FloatGetter getter, FloatSetter setter, float to,
                     float duration)
     {
         return FloatTo(detail::AsObject(&target), std::move(getter), std::move(setter), to, duration);
     }
     template <class T>
-    static Tween To(T& target, std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 to,
+    static Tween To(T& target, VectorGetter getter, VectorSetter setter, glm::vec3 to,
                     float duration)
     {
         return VectorTo(detail::AsObject(&target), std::move(getter), std::move(setter), to, duration);
@@ -109,9 +109,9 @@ private:
         return binding;
     }
     static Tween Make(const TweenBinding& binding, glm::vec4 to, float duration);
-    static Tween FloatTo(Object* target, std::function<float()> getter, std::function<void(float)> setter, float to,
+    static Tween FloatTo(Object* target, FloatGetter getter, FloatSetter setter, float to,
                          float duration);
-    static Tween VectorTo(Object* target, std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
+    static Tween VectorTo(Object* target, VectorGetter getter, VectorSetter setter,
                           glm::vec3 to, float duration);
     static int KillObject(Object* target, bool complete);
     static bool IsTweeningObject(Object* target);

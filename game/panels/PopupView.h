@@ -2,6 +2,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Sequence.h"
@@ -21,7 +22,7 @@ namespace UI {
 class PopupView : public engine::Behaviour
 {
 public:
-    using EndAction = std::function<void(PopupView&)>;
+    using EndAction = engine::InlineFunction<void(PopupView&)>; // made at every popup: kept off the heap
 
     static void Reflect(engine::Fields<PopupView>& f);
 

@@ -181,6 +181,7 @@ void PowerView::LayOutShownLabels()
     {
         engine::RectTransform* rect;
         float depth;
+        size_t order; // ties keep the list's order without stable_sort's heap buffer
     };
     static std::vector<Shown> shown;
     static std::vector<engine::Rect> placed;
@@ -198,9 +199,11 @@ void PowerView::LayOutShownLabels()
             continue;
         const float depth = camera->WorldToScreenPoint(rect->Position()).z;
         if (depth > camera->NearClipPlane())
-            shown.push_back({rect, depth});
+            shown.push_back({rect, depth, shown.size()});
     }
-    std::stable_sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) { return a.depth < b.depth; });
+    std::sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) {
+        return a.depth < b.depth || (a.depth == b.depth && a.order < b.order);
+    });
     const glm::vec3 up = camera->GetTransform().Up();
     for (const Shown& label : shown) {
         std::optional<engine::Rect> rect = UI::ProjectedRect(*label.rect, *camera);

@@ -1,5 +1,6 @@
 #include "game/panels/ResourceView.h"
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Random.h"
@@ -29,16 +30,23 @@ void ResourceView::Reflect(engine::Fields<ResourceView>& f)
 
 std::vector<int> ResourceView::FlightShares(int value, int minAddedValueAtOneTime, int maxSpawnCount)
 {
+    std::vector<int> shares;
+    FlightShares(value, minAddedValueAtOneTime, maxSpawnCount, shares);
+    return shares;
+}
+
+void ResourceView::FlightShares(int value, int minAddedValueAtOneTime, int maxSpawnCount, std::vector<int>& shares)
+{
+    shares.clear();
     const int perCoin = std::max(1, minAddedValueAtOneTime);
     // A cap below one still flies one coin: the number must end at the balance.
     const int count =
         std::min(static_cast<int>(std::ceil(static_cast<double>(value) / perCoin)), std::max(1, maxSpawnCount));
     if (count <= 0)
-        return {};
+        return;
     const int share = value / count;
-    std::vector<int> shares(static_cast<size_t>(count), share);
+    shares.assign(static_cast<size_t>(count), share);
     shares.back() = value - share * (count - 1);
-    return shares;
 }
 
 void ResourceView::Awake()
@@ -145,9 +153,12 @@ engine::Routine ResourceView::FlyRoutine(engine::Ref<ResourceViewElement> elemen
 
 void ResourceView::BuildFlight(ResourceViewElement& element, int value, glm::vec3 screenPosition)
 {
-    const std::vector<int> shares = FlightShares(value, _minAddedValueAtOneTime, _maxSpawnCount);
+    std::vector<int>& shares = _shares;
+    FlightShares(value, _minAddedValueAtOneTime, _maxSpawnCount, shares);
     engine::Sequence flight = engine::Tweens::NewSequence();
-    auto coins = std::make_shared<std::vector<engine::Ref<engine::Image>>>();
+    // From the kept pool, as the flight's callbacks are: a coin's flight does not reach the heap.
+    using Coins = std::vector<engine::Ref<engine::Image>, engine::PoolAllocator<engine::Ref<engine::Image>>>;
+    auto coins = std::allocate_shared<Coins>(engine::PoolAllocator<Coins>());
     const ResourceData& data = *GetResourceData(element.Type());
     const glm::vec3 destination = element.ResourceIconPosition();
     engine::Ref<ResourceViewElement> target(&element);

@@ -33,6 +33,7 @@ public:
     // The amounts the coins of one gain carry: ceil(value / minAddedValueAtOneTime) coins, at most maxSpawnCount,
     // of value / count each (rounded down), the last one taking the rest so the shares add up to the value.
     static std::vector<int> FlightShares(int value, int minAddedValueAtOneTime, int maxSpawnCount);
+    static void FlightShares(int value, int minAddedValueAtOneTime, int maxSpawnCount, std::vector<int>& shares);
 
     void Awake() override;
     void OnEnable() override;
@@ -69,6 +70,7 @@ private:
     // Used as a stack: the last one back is the first one out.
     std::vector<engine::Ref<engine::Image>> _flyResources;
     engine::Sequence _flySequence;
+    std::vector<int> _shares; // of the flight being built, kept
 };
 
 } // namespace UI

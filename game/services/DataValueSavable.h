@@ -54,7 +54,10 @@ private:
 template <class T, class Format> class StoredDataValueSavable : public DataValueSavable<T>
 {
 public:
-    using DataValueSavable<T>::DataValueSavable;
+    explicit StoredDataValueSavable(std::string saveKey)
+        : DataValueSavable<T>(std::move(saveKey)), _storeKey(Format::PREFIX + this->SaveKey())
+    {
+    }
 
     void Load() override
     {
@@ -71,7 +74,9 @@ public:
     bool HasSaving() const override { return engine::Prefs::HasKey(StoreKey()); }
 
 private:
-    std::string StoreKey() const { return Format::PREFIX + this->SaveKey(); }
+    // Made once: a coin's save names its key without building a string.
+    const std::string& StoreKey() const { return _storeKey; }
+    std::string _storeKey;
 };
 
 } // namespace Infrastructure

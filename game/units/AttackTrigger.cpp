@@ -20,6 +20,8 @@ void AttackTrigger::Awake()
     _collisionEvents = std::make_unique<Common::CollisionEvents<EnemyUnit>>(*_checker);
     _collisionEvents->OnTargetTriggerEnteredEvent += engine::Bind(this, &AttackTrigger::StartFight);
     _collisionEvents->OnTargetTriggerExitEvent += engine::Bind(this, &AttackTrigger::EnemyOut);
+    // Room for the punches of a crowd, made with the level rather than in the first fights.
+    _pendingPunches.reserve(8);
 }
 
 void AttackTrigger::OnDestroy()

@@ -2,6 +2,8 @@
 
 // Bookkeeping that ties the physics components to their Bullet objects. Internal to engine/physics.
 
+#include "engine/core/BlockPool.h"
+
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -19,6 +21,10 @@ class Transform;
 } // namespace engine
 
 namespace engine::physics_detail {
+
+// A ragdoll's bodies are made in a fight: their lists come from the kept pool.
+using ColliderList = std::vector<Collider*, PoolAllocator<Collider*>>;
+using BodyLinks = std::vector<const Rigidbody*, PoolAllocator<const Rigidbody*>>;
 
 inline btVector3 ToBt(glm::vec3 v)
 {
@@ -79,7 +85,7 @@ struct ObjectEntry
     ObjectKind kind = ObjectKind::Static;
     Rigidbody* body = nullptr;                      // Body: itself; Trigger: the body it follows, or null
     Collider* collider = nullptr;                   // Trigger and Static: the collider
-    const std::vector<Collider*>* solids = nullptr; // Body: the colliders in compound child order
+    const ColliderList* solids = nullptr; // Body: the colliders in compound child order
     bool dynamic = false;                           // Body: simulated rather than kinematic
 };
 
@@ -140,9 +146,9 @@ struct BodyState
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
     std::unique_ptr<btRigidBody> body;
-    std::vector<Collider*> solids;
-    std::vector<Collider*> triggers;     // the Attached colliders following it
-    std::vector<const Rigidbody*> links; // bodies joined to it, once per joint
+    ColliderList solids;
+    ColliderList triggers; // the Attached colliders following it
+    BodyLinks links;       // bodies joined to it, once per joint
     glm::vec3 centerOfMass{0.0f};        // in the pivot frame
     int layer = 0;
 

@@ -17,7 +17,7 @@ Collider* ColliderOf(const ObjectEntry& entry, int index)
 {
     if (entry.kind != ObjectKind::Body)
         return entry.collider;
-    const std::vector<Collider*>& solids = *entry.solids;
+    const ColliderList& solids = *entry.solids;
     if (index >= 0 && static_cast<size_t>(index) < solids.size())
         return solids[static_cast<size_t>(index)];
     // Points Bullet makes itself (continuous collision) carry no index.

@@ -56,7 +56,8 @@ void JointSet::MarkJointedBodies(const std::vector<Rigidbody*>& bodies)
     if (!_dirty)
         return;
     _dirty = false;
-    std::vector<bool> before;
+    std::vector<bool>& before = _jointedBefore;
+    before.clear();
     for (Rigidbody* body : bodies) {
         before.push_back(body->State().jointed);
         body->State().jointed = false;
@@ -193,7 +194,7 @@ void JointSet::Link(Rigidbody& first, Rigidbody& second)
 
 void JointSet::Unlink(Rigidbody& first, Rigidbody& second)
 {
-    auto drop = [](std::vector<const Rigidbody*>& links, const Rigidbody* body) {
+    auto drop = [](BodyLinks& links, const Rigidbody* body) {
         auto found = std::find(links.begin(), links.end(), body);
         if (found != links.end())
             links.erase(found);

@@ -41,6 +41,7 @@ private:
     btDispatcher& _dispatcher;
     std::vector<CharacterJoint*> _joints; // in registration order
     bool _dirty = true;
+    std::vector<bool> _jointedBefore; // kept: marking runs whenever bodies come or go
 };
 
 } // namespace engine::physics_detail

@@ -1,5 +1,6 @@
 #include "engine/physics/detail/PhysicsWorldImpl.h"
 
+#include "engine/physics/detail/BulletMemory.h"
 #include "engine/physics/detail/RayQuery.h"
 
 #include "engine/core/GameObject.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace engine::physics_detail {
 
@@ -67,6 +69,9 @@ void SetActivation(btCollisionObject& object, bool active)
 
 PhysicsWorldImpl::PhysicsWorldImpl()
 {
+    // Referenced here so that the allocator's file is linked in, and its setup runs before the first world.
+    if (!BulletMemoryInstalled())
+        std::abort();
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
@@ -106,7 +111,7 @@ bool PhysicsWorldImpl::needBroadphaseCollision(btBroadphaseProxy* first, btBroad
         return false;
     // Bodies joined by a joint neither touch nor sense each other.
     if (a->body && b->body) {
-        const std::vector<const Rigidbody*>& links = a->body->State().links;
+        const BodyLinks& links = a->body->State().links;
         if (std::find(links.begin(), links.end(), b->body) != links.end())
             return false;
     }
@@ -720,17 +725,20 @@ void PhysicsWorldImpl::RestKinematicBodies()
 
 void PhysicsWorldImpl::WriteBack()
 {
-    _writes.clear();
+    _writeOrder.clear();
     for (Rigidbody* body : _bodies) {
         const BodyState& state = body->State();
         if (state.body && (state.moved || (state.Simulated() && state.body->isActive())))
-            _writes.push_back(body);
+            _writeOrder.push_back({DepthOf(*state.transform), _writeOrder.size(), body});
     }
-    // Parents first: writing a parent moves its children's transforms.
-    if (_writes.size() > 1)
-        std::stable_sort(_writes.begin(), _writes.end(), [](const Rigidbody* a, const Rigidbody* b) {
-            return DepthOf(*a->State().transform) < DepthOf(*b->State().transform);
-        });
+    // Parents first: writing a parent moves its children's transforms. Ties keep the list's order (a stable sort
+    // without stable_sort's heap buffer).
+    std::sort(_writeOrder.begin(), _writeOrder.end(), [](const PendingWrite& a, const PendingWrite& b) {
+        return a.depth < b.depth || (a.depth == b.depth && a.order < b.order);
+    });
+    _writes.clear();
+    for (const PendingWrite& write : _writeOrder)
+        _writes.push_back(write.body);
     for (Rigidbody* body : _writes) {
         BodyState& state = body->State();
         const Pose pose = state.PivotPose();
@@ -742,7 +750,7 @@ void PhysicsWorldImpl::WriteBack()
     // Only after every write: a parent's write moves the colliders of the bodies below it.
     for (Rigidbody* body : _writes) {
         const BodyState& state = body->State();
-        for (const std::vector<Collider*>* colliders : {&state.solids, &state.triggers})
+        for (const ColliderList* colliders : {&state.solids, &state.triggers})
             for (Collider* collider : *colliders)
                 collider->State().seenVersion = collider->State().transform->Version();
     }

@@ -97,6 +97,13 @@ private:
     // The transforms between a collider and its body, kept so that placing a moved collider does not allocate.
     mutable std::vector<const Transform*> _between;
     std::vector<Rigidbody*> _writes;
+    struct PendingWrite
+    {
+        int depth;
+        size_t order;
+        Rigidbody* body;
+    };
+    std::vector<PendingWrite> _writeOrder;
     bool _hierarchyDirty = true;
     uint64_t _step = 0;
     std::unique_ptr<JointSet> _joints;

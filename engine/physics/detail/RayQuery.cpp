@@ -53,7 +53,7 @@ std::optional<RaycastHit> CastRay(const btCollisionWorld& world, glm::vec3 origi
     const auto* entry = static_cast<const ObjectEntry*>(callback.m_collisionObject->getUserPointer());
     Collider* collider = entry->collider;
     if (entry->kind == ObjectKind::Body) {
-        const std::vector<Collider*>& solids = *entry->solids;
+        const ColliderList& solids = *entry->solids;
         const size_t index = callback.childIndex >= 0 ? static_cast<size_t>(callback.childIndex) : 0;
         collider = index < solids.size() ? solids[index] : nullptr;
     }
