@@ -114,6 +114,14 @@ class RefusalTest(unittest.TestCase):
             "(invalid literal for int() with base 10: 'many')"])
 
 
+class LookRefusalTest(unittest.TestCase):
+    def test_a_bad_look_part_is_refused_before_anything_is_written(self):
+        with self.assertRaises(make_levels.SourceError) as caught:
+            build("look elf\n  bdy #000000\n")
+        self.assertEqual(str(caught.exception),
+                         'levels.txt:26: elf: unknown look part "bdy" (choices: body, legs, hands, feet, head, scale, upto)')
+
+
 class BalanceRuleTest(unittest.TestCase):
     """The power model's problems are warnings kept on the level: the checker's bot judges."""
 

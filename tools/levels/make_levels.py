@@ -117,6 +117,7 @@ class Source:
                 self.levels.append(block)
             else:
                 block = Block(kind, name)
+                block.number = number
                 {"palette": self.palettes, "look": self.looks, "boss_look": self.boss_looks}[kind][name] = block
             return block
         if block is None:
@@ -798,6 +799,11 @@ def build(source_path, write, only=None):
             errors.append(source.place(level.line, level.name, str(error)))
         except (ValueError, IndexError, TypeError) as error:
             errors.append(source.place(level.line, level.name, f"cannot read it ({error})"))
+    for name, look in data.looks.items():
+        try:
+            data.enemy_prefab(name)
+        except SourceError as error:
+            errors.append(f"{source_path.name}:{look.number}: {name}: {error}")
     if errors:
         raise SourceError("\n".join(sorted(errors, key=lambda e: int(e.split(":")[1]))))
     for level in built:
