@@ -81,6 +81,14 @@ void Bubble::Place()
         clampInto();
     }
     root.SetPosition(camera->ScreenToWorldPoint(glm::vec3(center, anchor.z)));
+    // The drawn rectangle need not sit centred on the bubble's own point (its pivot, a canvas not yet turned to a
+    // moving camera): whatever of it still leaves the screen moves it back once more.
+    if (const std::optional<engine::Rect> placed = UI::ProjectedRect(*graphic, *camera)) {
+        const glm::vec2 overflow = glm::max(screen.min - placed->min, glm::vec2(0.0f)) -
+                                   glm::max(placed->max - screen.max, glm::vec2(0.0f));
+        if (overflow != glm::vec2(0.0f))
+            root.SetPosition(camera->ScreenToWorldPoint(glm::vec3(center + overflow, anchor.z)));
+    }
 }
 
 } // namespace Unit
