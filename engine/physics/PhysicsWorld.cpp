@@ -47,6 +47,11 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     return _impl->Raycast(origin, direction, maxDistance, layerMask, hitTriggers);
 }
 
+const std::vector<Rigidbody*>& PhysicsWorld::Bodies() const
+{
+    return _impl->Bodies();
+}
+
 int PhysicsWorld::CollisionObjectCount() const
 {
     return _impl->CollisionObjectCount();

@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -57,6 +58,9 @@ public:
     std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction,
                                       float maxDistance = std::numeric_limits<float>::infinity(),
                                       uint32_t layerMask = PhysicsLayers::ALL, bool hitTriggers = false) const;
+
+    // Every body in the world (enabled, on an active object), in the order they joined it.
+    const std::vector<Rigidbody*>& Bodies() const;
 
     // What the Bullet world holds, for tests and benchmarks.
     int CollisionObjectCount() const;

@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/units/BaseUnit.h"
 #include "game/units/PlayerUnit.h"
@@ -48,7 +49,7 @@ const std::vector<Body>& MovingBodies()
     runtime = &engine::Runtime::Current();
     frame = engine::Time::FrameCount();
     bodies.clear();
-    for (const engine::Rigidbody* rigidbody : engine::FindObjectsOfType<engine::Rigidbody>()) {
+    for (const engine::Rigidbody* rigidbody : engine::PhysicsWorld::Current().Bodies()) {
         if (rigidbody->IsKinematic())
             continue;
         // A dead unit's own capsule stays where it fell, unseen: its ragdoll bones are what is drawn.

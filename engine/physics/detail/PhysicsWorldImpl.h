@@ -48,6 +48,7 @@ public:
     void SetLayers(PhysicsLayers layers);
     glm::vec3 Gravity() const { return _gravity; }
     void SetGravity(glm::vec3 gravity);
+    const std::vector<Rigidbody*>& Bodies() const { return _bodies; }
     int CollisionObjectCount() const { return _world->getNumCollisionObjects(); }
     int ConstraintCount() const { return _world->getNumConstraints(); }
     // The Bullet world itself, for benchmarks that replay its bodies in a world of their own.
