@@ -87,8 +87,8 @@ CreativeRenderer::CreativeRenderer(std::string program, std::string assetsDir, i
 {
 }
 
-// A fresh store: the shot's level, balance and worn skin, and the first-start notice already accepted, so that a
-// recording made on a played copy replays the same.
+// A fresh store: the shot's level, balance and worn skin, and the first-start notice already accepted (unless the
+// shot asks for it), so that a recording made on a played copy replays the same.
 bool CreativeRenderer::Prepare(const CreativeJob& job, const fs::path& folder, const CreativeAssets& assets,
                                std::string& error) const
 {
@@ -103,12 +103,15 @@ bool CreativeRenderer::Prepare(const CreativeJob& job, const fs::path& folder, c
     engine::Prefs::SetInt(Keys::PLAYER_LEVEL, job.level);
     engine::Prefs::SetInt(Keys::CURRENT_LEVEL_NUMBER, job.level - 1);
     engine::Prefs::SetInt(Keys::LEVEL_LIST_VERSION, assets.listVersion);
-    engine::Prefs::SetInt(Brackenfly::Scripts::PolicesPopUp::MyPoliciesHandler::PrivacyPolicyAcceptedWord, 1);
-    engine::Prefs::SetInt(Brackenfly::Scripts::PolicesPopUp::MyPoliciesHandler::TermsOfServiceAcceptedWord, 1);
+    if (!job.notice) {
+        engine::Prefs::SetInt(Brackenfly::Scripts::PolicesPopUp::MyPoliciesHandler::PrivacyPolicyAcceptedWord, 1);
+        engine::Prefs::SetInt(Brackenfly::Scripts::PolicesPopUp::MyPoliciesHandler::TermsOfServiceAcceptedWord, 1);
+    }
     if (job.money)
         engine::Prefs::SetInt(std::string(Prefix::INT_DATA_VALUE) + "Money", *job.money);
     if (job.skin) {
-        const std::string owned = assets.skins.front() + "\n" + (*job.skin == assets.skins.front() ? "" : *job.skin + "\n");
+        const std::string owned =
+            assets.skins.front() + "\n" + (*job.skin == assets.skins.front() ? "" : *job.skin + "\n");
         engine::Prefs::SetString(std::string(Prefix::STRING_DATA_VALUE) + UI::SkinWardrobe::OWNED_KEY, owned);
         engine::Prefs::SetString(std::string(Prefix::STRING_DATA_VALUE) + UI::SkinWardrobe::WORN_KEY, *job.skin);
     }
@@ -257,10 +260,13 @@ size_t CreativeRenderer::Render(const std::vector<CreativeJob>& jobs, const Crea
         for (size_t i = 0; i < running.size();) {
             Running& render = running[i];
             char buffer[4096];
-            const ssize_t count = (waiting[i].revents & (POLLIN | POLLHUP | POLLERR)) ? ::read(render.output, buffer, sizeof(buffer)) : -1;
+            const ssize_t count = (waiting[i].revents & (POLLIN | POLLHUP | POLLERR))
+                                      ? ::read(render.output, buffer, sizeof(buffer))
+                                      : -1;
             if (count > 0) {
                 render.pending.append(buffer, static_cast<size_t>(count));
-                for (size_t end; (end = render.pending.find('\n')) != std::string::npos; render.pending.erase(0, end + 1)) {
+                for (size_t end; (end = render.pending.find('\n')) != std::string::npos;
+                     render.pending.erase(0, end + 1)) {
                     long long frames = 0;
                     if (std::sscanf(render.pending.c_str(), "frames %lld", &frames) == 1) {
                         _framesDone += frames - render.frames;
@@ -287,9 +293,10 @@ size_t CreativeRenderer::Render(const std::vector<CreativeJob>& jobs, const Crea
             } else {
                 ++failed;
                 const std::string reason = LastLine(render.folder / "errors.txt");
-                Say(fmt::format("failed {}: {} (its log and files: {})", render.job->label,
-                                reason.empty() ? fmt::format("{} of {} frames written", render.frames, render.job->frames) : reason,
-                                render.folder.string()));
+                Say(fmt::format(
+                    "failed {}: {} (its log and files: {})", render.job->label,
+                    reason.empty() ? fmt::format("{} of {} frames written", render.frames, render.job->frames) : reason,
+                    render.folder.string()));
             }
             running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
         }

@@ -28,9 +28,9 @@ constexpr int64_t HIDE_FROM_FRAME = 120;
 constexpr double MIN_SCALE = 0.3;
 // The size recorded input files are taken on unless a shot says otherwise.
 constexpr glm::ivec2 INPUT_SIZE{1080, 1920};
-const std::vector<std::string> SHOT_FIELDS = {"name",  "level",    "seed",  "bot",      "input",    "input_size",
-                                              "time",  "grant",    "skin",  "money",    "interface", "length",
-                                              "frames", "end_card", "formats"};
+const std::vector<std::string> SHOT_FIELDS = {"name",   "level",    "seed",    "bot",   "input",     "input_size",
+                                              "time",   "grant",    "skin",    "money", "interface", "length",
+                                              "frames", "end_card", "formats", "notice"};
 
 std::string Joined(const std::vector<std::string>& words)
 {
@@ -112,7 +112,8 @@ public:
     // A whole number in [low, high], or nothing when the field is left out.
     std::optional<int64_t> Whole(const Json& value, const std::string& field, int64_t low, int64_t high)
     {
-        if (value.is_number_integer() || (value.is_number_float() && std::floor(value.get<double>()) == value.get<double>())) {
+        if (value.is_number_integer() ||
+            (value.is_number_float() && std::floor(value.get<double>()) == value.get<double>())) {
             const double number = value.get<double>();
             if (number >= static_cast<double>(low) && number <= static_cast<double>(high))
                 return static_cast<int64_t>(number);
@@ -167,6 +168,12 @@ public:
             job.seed = static_cast<uint32_t>(*seed);
         if (std::optional<int64_t> money = Whole("money", 0, 1'000'000'000))
             job.money = static_cast<int>(*money);
+        if (_shot.contains("notice")) {
+            if (_shot["notice"].is_boolean())
+                job.notice = _shot["notice"].get<bool>();
+            else
+                Fail("notice", "needs true or false, got " + _shot["notice"].dump());
+        }
         if (std::optional<std::string> skin = Text("skin")) {
             if (std::find(_assets.skins.begin(), _assets.skins.end(), *skin) == _assets.skins.end())
                 Fail("skin", "unknown skin \"" + *skin + "\" (skins: " + Joined(_assets.skins) + ")");
@@ -180,7 +187,8 @@ public:
         const std::optional<double> seconds = Seconds("length");
         const std::optional<int64_t> counted = Whole("frames", 1, 60 * 60 * FRAMES_PER_SECOND);
         if (seconds.has_value() == counted.has_value() && !_failed)
-            Fail(seconds ? "frames" : "length", "give the shot's length in seconds (\"length\") or frames (\"frames\"), one of the two");
+            Fail(seconds ? "frames" : "length",
+                 "give the shot's length in seconds (\"length\") or frames (\"frames\"), one of the two");
         frames = counted ? *counted : seconds ? static_cast<int64_t>(std::llround(*seconds * FRAMES_PER_SECOND)) : 0;
         endCardFrames = 0;
         if (std::optional<double> card = Seconds("end_card")) {
@@ -200,7 +208,8 @@ public:
         bot = botGiven && _shot["bot"].is_boolean() && _shot["bot"].get<bool>();
         const std::optional<std::string> input = Text("input");
         if (bot == input.has_value()) {
-            Fail(input ? "input" : "bot", "a shot is played by the bot (\"bot\": true) or from an input file (\"input\"), one of the two");
+            Fail(input ? "input" : "bot",
+                 "a shot is played by the bot (\"bot\": true) or from an input file (\"input\"), one of the two");
             return;
         }
         _inputSize = INPUT_SIZE;
@@ -239,7 +248,8 @@ public:
         ReadTime(frames, keys);
         if (const Json* grants = List("grant"))
             for (size_t i = 0; i < grants->size(); ++i)
-                if (std::optional<int64_t> frame = Whole((*grants)[i], fmt::format("grant[{}]", i), 1, std::max<int64_t>(frames, 1)))
+                if (std::optional<int64_t> frame =
+                        Whole((*grants)[i], fmt::format("grant[{}]", i), 1, std::max<int64_t>(frames, 1)))
                     keys.emplace_back(*frame, _assets.grantKey);
         ReadInterface(frames, keys);
     }
@@ -262,12 +272,14 @@ private:
                 Fail(field, "needs {\"frame\": N, \"scale\": S}, got " + change.dump());
                 continue;
             }
-            const std::optional<int64_t> frame = Whole(change["frame"], field + ".frame", 1, std::max<int64_t>(frames, 1));
-            const auto preset = change["scale"].is_number()
-                                    ? std::find(_assets.presets.begin(), _assets.presets.end(), change["scale"].get<double>())
-                                    : _assets.presets.end();
+            const std::optional<int64_t> frame =
+                Whole(change["frame"], field + ".frame", 1, std::max<int64_t>(frames, 1));
+            const auto preset = change["scale"].is_number() ? std::find(_assets.presets.begin(), _assets.presets.end(),
+                                                                        change["scale"].get<double>())
+                                                            : _assets.presets.end();
             if (preset == _assets.presets.end()) {
-                Fail(field + ".scale", change["scale"].dump() + " is not a time preset (choices: " + Joined(choices) + ")");
+                Fail(field + ".scale",
+                     change["scale"].dump() + " is not a time preset (choices: " + Joined(choices) + ")");
                 continue;
             }
             if (frame)
@@ -286,7 +298,8 @@ private:
             return;
         }
         if (!value.is_array()) {
-            Fail("interface", "needs true, false or a list of {\"frame\": N, \"shown\": true|false}, got " + value.dump());
+            Fail("interface",
+                 "needs true, false or a list of {\"frame\": N, \"shown\": true|false}, got " + value.dump());
             return;
         }
         bool shown = true;
@@ -294,11 +307,13 @@ private:
         for (size_t i = 0; i < value.size(); ++i) {
             const std::string field = fmt::format("interface[{}]", i);
             const Json& change = value[i];
-            if (!change.is_object() || !change.contains("frame") || !change.contains("shown") || !change["shown"].is_boolean()) {
+            if (!change.is_object() || !change.contains("frame") || !change.contains("shown") ||
+                !change["shown"].is_boolean()) {
                 Fail(field, "needs {\"frame\": N, \"shown\": true|false}, got " + change.dump());
                 continue;
             }
-            const std::optional<int64_t> frame = Whole(change["frame"], field + ".frame", last + 1, std::max<int64_t>(frames, last + 1));
+            const std::optional<int64_t> frame =
+                Whole(change["frame"], field + ".frame", last + 1, std::max<int64_t>(frames, last + 1));
             if (!frame)
                 continue;
             last = *frame;
@@ -396,8 +411,10 @@ glm::ivec2 Scaled(glm::ivec2 size, double scale)
 
 const std::vector<AdFormat>& AdFormats()
 {
-    static const std::vector<AdFormat> formats = {
-        {"9:16", {1080, 1920}, "9x16"}, {"1:1", {1080, 1080}, "1x1"}, {"16:9", {1920, 1080}, "16x9"}, {"4:5", {1080, 1350}, "4x5"}};
+    static const std::vector<AdFormat> formats = {{"9:16", {1080, 1920}, "9x16"},
+                                                  {"1:1", {1080, 1080}, "1x1"},
+                                                  {"16:9", {1920, 1080}, "16x9"},
+                                                  {"4:5", {1080, 1350}, "4x5"}};
     return formats;
 }
 
@@ -454,7 +471,9 @@ CreativesPlan PlanCreatives(const Json& document, const fs::path& baseFolder, co
         if (value.is_number() && value.get<double>() >= MIN_SCALE && value.get<double>() <= 1.0)
             scale = value.get<double>();
         else
-            plan.errors.push_back(fmt::format("scale: needs a number from {} to 1 (a window is at least 320 pixels on its short side), got {}", MIN_SCALE, value.dump()));
+            plan.errors.push_back(fmt::format(
+                "scale: needs a number from {} to 1 (a window is at least 320 pixels on its short side), got {}",
+                MIN_SCALE, value.dump()));
     }
     const Json& shots = document["shots"];
     plan.shots = shots.size();
@@ -495,7 +514,8 @@ CreativesPlan PlanCreatives(const Json& document, const fs::path& baseFolder, co
             job.size = Scaled(format.size, scale);
             job.label = fmt::format("shots[{}] {} {}", index, *name, format.name);
             job.output = plan.outputFolder / (*name + "-" + format.tag + ".mp4");
-            job.input = InputWithKeys(recorded.empty() ? std::string() : StretchedInput(recorded, reader.InputSize(), job.size), keys);
+            job.input = InputWithKeys(
+                recorded.empty() ? std::string() : StretchedInput(recorded, reader.InputSize(), job.size), keys);
             plan.jobs.push_back(std::move(job));
         }
     }
@@ -505,7 +525,8 @@ CreativesPlan PlanCreatives(const Json& document, const fs::path& baseFolder, co
 std::string ProgressLine(size_t videosDone, size_t videos, int64_t framesDone, int64_t frames,
                          std::optional<double> secondsLeft, size_t width)
 {
-    const double share = frames > 0 ? std::clamp(static_cast<double>(framesDone) / static_cast<double>(frames), 0.0, 1.0) : 0.0;
+    const double share =
+        frames > 0 ? std::clamp(static_cast<double>(framesDone) / static_cast<double>(frames), 0.0, 1.0) : 0.0;
     const size_t filled = static_cast<size_t>(std::floor(share * static_cast<double>(width)));
     std::string left = "?";
     if (secondsLeft) {
@@ -530,13 +551,15 @@ int RunCreatives(const Options& options, const std::string& programPath, std::os
         out << "tobble-rush: " << error << "\n";
         return 1;
     }
-    const CreativesPlan plan = PlanCreatives(document, file.parent_path().empty() ? fs::path(".") : file.parent_path(), *assets);
+    const CreativesPlan plan =
+        PlanCreatives(document, file.parent_path().empty() ? fs::path(".") : file.parent_path(), *assets);
     for (const std::string& fault : plan.errors)
         out << file.string() << ": " << fault << "\n";
     std::error_code fsError;
     fs::create_directories(plan.outputFolder, fsError);
     if (fsError) {
-        out << "tobble-rush: cannot make the output folder " << plan.outputFolder.string() << ": " << fsError.message() << "\n";
+        out << "tobble-rush: cannot make the output folder " << plan.outputFolder.string() << ": " << fsError.message()
+            << "\n";
         return 1;
     }
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

@@ -58,6 +58,8 @@ struct CreativeJob
     int level = 1;
     std::optional<int> money;
     std::optional<std::string> skin;
+    // The first-start notice shows, as on a fresh install (a recording made from one); else it is accepted already.
+    bool notice = false;
 };
 
 struct CreativesPlan

@@ -38,18 +38,28 @@ bool ParseSize(std::string_view text, int& width, int& height)
 // Each shot of a --creatives file says how its run is played and recorded; only the assets and the jobs are left.
 bool CreativesAlone(const Options& options, std::string& error)
 {
-    const std::pair<bool, const char*> unused[] = {
-        {options.headless, "--headless"}, {options.autoplay, "--autoplay"}, {!options.inputFile.empty(), "--input"},
-        {!options.recordFile.empty(), "--record"}, {!options.videoFile.empty(), "--video"},
-        {!options.screenshotFile.empty(), "--screenshot"}, {options.maxFrames.has_value(), "--max-frames"},
-        {options.levels.has_value(), "--levels"}, {options.windowWidth.has_value(), "--window"},
-        {!options.dataDir.empty(), "--data-dir"}, {options.checkLevels, "--check-levels"},
-        {options.seed.has_value(), "--seed"}, {options.buySkin, "--buy-skin"}, {!options.logFile.empty(), "--log"},
-        {!options.traceFile.empty(), "--trace"}, {options.creativeRecorder, "--creative-recorder"},
-        {options.progress, "--progress"}, {options.fullscreen, "--fullscreen"}};
+    const std::pair<bool, const char*> unused[] = {{options.headless, "--headless"},
+                                                   {options.autoplay, "--autoplay"},
+                                                   {!options.inputFile.empty(), "--input"},
+                                                   {!options.recordFile.empty(), "--record"},
+                                                   {!options.videoFile.empty(), "--video"},
+                                                   {!options.screenshotFile.empty(), "--screenshot"},
+                                                   {options.maxFrames.has_value(), "--max-frames"},
+                                                   {options.levels.has_value(), "--levels"},
+                                                   {options.windowWidth.has_value(), "--window"},
+                                                   {!options.dataDir.empty(), "--data-dir"},
+                                                   {options.checkLevels, "--check-levels"},
+                                                   {options.seed.has_value(), "--seed"},
+                                                   {options.buySkin, "--buy-skin"},
+                                                   {!options.logFile.empty(), "--log"},
+                                                   {!options.traceFile.empty(), "--trace"},
+                                                   {options.creativeRecorder, "--creative-recorder"},
+                                                   {options.progress, "--progress"},
+                                                   {options.fullscreen, "--fullscreen"}};
     for (const auto& [given, name] : unused)
         if (given) {
-            error = std::string(name) + " does not go with --creatives (it takes --jobs and --assets; each shot says how it is played)";
+            error = std::string(name) +
+                    " does not go with --creatives (it takes --jobs and --assets; each shot says how it is played)";
             return false;
         }
     return true;
@@ -114,14 +124,14 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                         ", got an empty name";
                 return std::nullopt;
             }
-            std::string& target = option == "--input"      ? options.inputFile
-                                  : option == "--record"   ? options.recordFile
-                                  : option == "--data-dir" ? options.dataDir
-                                  : option == "--assets"   ? options.assetsDir
-                                  : option == "--log"      ? options.logFile
-                                  : option == "--trace"    ? options.traceFile
-                                  : option == "--video"    ? options.videoFile
-                                  : option == "--plot"     ? options.plotFile
+            std::string& target = option == "--input"       ? options.inputFile
+                                  : option == "--record"    ? options.recordFile
+                                  : option == "--data-dir"  ? options.dataDir
+                                  : option == "--assets"    ? options.assetsDir
+                                  : option == "--log"       ? options.logFile
+                                  : option == "--trace"     ? options.traceFile
+                                  : option == "--video"     ? options.videoFile
+                                  : option == "--plot"      ? options.plotFile
                                   : option == "--creatives" ? options.creativesFile
                                   : option == "--map"      ? options.mapFile
                                                            : options.screenshotFile;
@@ -162,8 +172,9 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                         " number, got \"" + std::string(text) + "\"";
                 return std::nullopt;
             }
-            (option == "--players" ? options.players : option == "--jobs" ? options.jobs : options.populationPlayer) =
-                count;
+            (option == "--players" ? options.players
+             : option == "--jobs"  ? options.jobs
+                                   : options.populationPlayer) = count;
         } else if (option == "--max-frames" || option == "--at-frame") {
             int64_t frames = 0;
             if (!value(text))

@@ -64,8 +64,8 @@ void CreativeRecorder::OnEnable()
     if (presets.size() != _timeScalePresets.size())
         engine::Log::Warning("Creative recorder: only {} of the {} time-scale presets have a key", presets.size(),
                              _timeScalePresets.size());
-    for (const auto& [what, name] : {std::pair{"grant", &_grantKey}, std::pair{"hide", &_hideInterfaceKey},
-                                     std::pair{"end card", &_endCardKey}}) {
+    for (const auto& [what, name] :
+         {std::pair{"grant", &_grantKey}, std::pair{"hide", &_hideInterfaceKey}, std::pair{"end card", &_endCardKey}}) {
         const std::optional<char> key = KeyOf(*name);
         if (!key)
             engine::Log::Warning("Creative recorder: the {} key \"{}\" is not a number key or a letter", what, *name);

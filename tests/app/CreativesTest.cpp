@@ -63,25 +63,37 @@ TEST_P(BadShotTest, IsNamedByItsIndexAndFieldAndTheOthersArePlanned)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadShotTest,
     ::testing::Values(
-        BadShot{"formats", R"(["9:16", "3:4"])", R"(shots[1].formats[1]: unknown format "3:4" (choices: 9:16, 1:1, 16:9, 4:5))"},
+        BadShot{"formats", R"(["9:16", "3:4"])",
+                R"(shots[1].formats[1]: unknown format "3:4" (choices: 9:16, 1:1, 16:9, 4:5))"},
         BadShot{"formats", R"(["1:1", "1:1"])", R"(shots[1].formats[1]: format "1:1" is named twice)"},
         BadShot{"level", "0", "shots[1].level: needs a whole number from 1 to 40, got 0"},
         BadShot{"skin", R"("Gold")", R"(shots[1].skin: unknown skin "Gold" (skins: Classic, Ember, ...)"},
-        BadShot{"time", R"([{"frame": 60, "scale": 3}])", "shots[1].time[0].scale: 3 is not a time preset (choices: 0.25, 0.5, 1, 1.5, 2)"},
-        BadShot{"time", R"([{"frame": 601, "scale": 2}])", "shots[1].time[0].frame: needs a whole number from 1 to 600, got 601"},
+        BadShot{"time", R"([{"frame": 60, "scale": 3}])",
+                "shots[1].time[0].scale: 3 is not a time preset (choices: 0.25, 0.5, 1, 1.5, 2)"},
+        BadShot{"time", R"([{"frame": 601, "scale": 2}])",
+                "shots[1].time[0].frame: needs a whole number from 1 to 600, got 601"},
         BadShot{"grant", "[0]", "shots[1].grant[0]: needs a whole number from 1 to 600, got 0"},
         BadShot{"end_card", "10", "shots[1].end_card: the end card (10 s) must be shorter than the shot (10 s)"},
-        BadShot{"name", R"("../up")", R"(shots[1].name: "../up" is not a plain file name (letters, digits, '-', '_', '.'))"},
+        BadShot{"name", R"("../up")",
+                R"(shots[1].name: "../up" is not a plain file name (letters, digits, '-', '_', '.'))"},
         BadShot{"name", R"("run")", R"(shots[1].name: "run" is taken by shots[0])"},
-        BadShot{"frames", "-", R"(shots[1].length: give the shot's length in seconds ("length") or frames ("frames"), one of the two)"},
-        BadShot{"input", R"("missing.input")", R"(shots[1].input: a shot is played by the bot ("bot": true) or from an input file ("input"), one of the two)"},
-        BadShot{"interface", R"([{"frame": 90, "shown": "no"}])", R"(shots[1].interface[0]: needs {"frame": N, "shown": true|false}, got {"frame":90,"shown":"no"})"},
-        BadShot{"colour", R"("red")", "shots[1].colour: unknown field (fields: name, level, seed, bot, input, input_size, time, grant, skin, money, interface, length, frames, end_card, formats)"}));
+        BadShot{
+            "frames", "-",
+            R"(shots[1].length: give the shot's length in seconds ("length") or frames ("frames"), one of the two)"},
+        BadShot{
+            "input", R"("missing.input")",
+            R"(shots[1].input: a shot is played by the bot ("bot": true) or from an input file ("input"), one of the two)"},
+        BadShot{"interface", R"([{"frame": 90, "shown": "no"}])",
+                R"(shots[1].interface[0]: needs {"frame": N, "shown": true|false}, got {"frame":90,"shown":"no"})"},
+        BadShot{"colour", R"("red")",
+                "shots[1].colour: unknown field (fields: name, level, seed, bot, input, input_size, time, grant, skin, "
+                "money, interface, length, frames, end_card, formats, notice)"}));
 
 TEST(CreativesTest, AShotBecomesOneVideoAFormatWithTheRecorderKeysAtTheirFrames)
 {
     const fs::path folder = testing_support::FreshTestFolder("creatives-plan");
-    std::ofstream(folder / "run.input") << "#@ seed 7\n30 down 540 960\n40 move 1080 480\n#@ checksum 60 00ff\n50 up 0 0\n";
+    std::ofstream(folder / "run.input")
+        << "#@ seed 7\n30 down 540 960\n40 move 1080 480\n#@ checksum 60 00ff\n50 up 0 0\n";
     const Json document = Json::parse(R"({"output": "out", "scale": 0.5, "shots": [{
         "name": "boss", "level": 6, "input": "run.input", "length": 10, "end_card": 2, "money": 500, "skin": "Ember",
         "time": [{"frame": 300, "scale": 0.25}, {"frame": 400, "scale": 1}], "grant": [100],
@@ -110,8 +122,10 @@ TEST(CreativesTest, AShotBecomesOneVideoAFormatWithTheRecorderKeysAtTheirFrames)
 TEST(CreativesTest, TheProgressLineTellsVideosFramesAndTimeLeft)
 {
     EXPECT_EQ(app::ProgressLine(0, 20, 0, 36000, std::nullopt, 10), "[----------] 0/20 videos  0/36000 frames  ? left");
-    EXPECT_EQ(app::ProgressLine(5, 20, 9000, 36000, 151.2, 10), "[##--------] 5/20 videos  9000/36000 frames  2:32 left");
-    EXPECT_EQ(app::ProgressLine(20, 20, 36000, 36000, 0.0, 10), "[##########] 20/20 videos  36000/36000 frames  0:00 left");
+    EXPECT_EQ(app::ProgressLine(5, 20, 9000, 36000, 151.2, 10),
+              "[##--------] 5/20 videos  9000/36000 frames  2:32 left");
+    EXPECT_EQ(app::ProgressLine(20, 20, 36000, 36000, 0.0, 10),
+              "[##########] 20/20 videos  36000/36000 frames  0:00 left");
 }
 
 } // namespace

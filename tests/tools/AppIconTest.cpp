@@ -31,9 +31,11 @@ TEST(AppIconTest, TheShippedIconsAreWhatTheGeneratorDraws)
         EXPECT_EQ(shipped.height, size);
         EXPECT_TRUE(shipped.pixels == drawn.pixels) << tools::IconPngName(size) << " is out of date";
     }
-    // The advertising videos' end card shows it too: cp packaging/icons/tobble-rush-256.png assets/ui/creatives/icon.png
+    // The advertising videos' end card shows it too: cp packaging/icons/tobble-rush-256.png
+    // assets/ui/creatives/icon.png
     std::string reason;
-    const engine::ImageRgba endCard = engine::LoadPng(std::filesystem::path(TOBBLE_TEST_ASSETS) / "ui/creatives/icon.png", &reason);
+    const engine::ImageRgba endCard =
+        engine::LoadPng(std::filesystem::path(TOBBLE_TEST_ASSETS) / "ui/creatives/icon.png", &reason);
     ASSERT_FALSE(endCard.Empty()) << reason;
     EXPECT_TRUE(endCard.pixels == tools::RenderIcon(shapes, 256).pixels) << "the end card's icon is out of date";
 }
