@@ -40,7 +40,8 @@ std::string Joined(const std::vector<std::string>& words)
     return text;
 }
 
-std::string Number(double value)
+// Shortest form: 0.25, 1.5, 10.
+template <class T> std::string Number(T value)
 {
     return fmt::format("{}", value);
 }
@@ -263,7 +264,7 @@ private:
         if (!changes)
             return;
         std::vector<std::string> choices;
-        for (double preset : _assets.presets)
+        for (float preset : _assets.presets)
             choices.push_back(Number(preset));
         for (size_t i = 0; i < changes->size(); ++i) {
             const std::string field = fmt::format("time[{}]", i);
@@ -274,9 +275,11 @@ private:
             }
             const std::optional<int64_t> frame =
                 Whole(change["frame"], field + ".frame", 1, std::max<int64_t>(frames, 1));
-            const auto preset = change["scale"].is_number() ? std::find(_assets.presets.begin(), _assets.presets.end(),
-                                                                        change["scale"].get<double>())
-                                                            : _assets.presets.end();
+            // The recorder keeps its presets as floats: 0.3 there is the float nearest 0.3.
+            const auto preset =
+                change["scale"].is_number()
+                    ? std::find(_assets.presets.begin(), _assets.presets.end(), change["scale"].get<float>())
+                    : _assets.presets.end();
             if (preset == _assets.presets.end()) {
                 Fail(field + ".scale",
                      change["scale"].dump() + " is not a time preset (choices: " + Joined(choices) + ")");
@@ -431,7 +434,7 @@ std::optional<CreativeAssets> CreativeAssets::Read(std::string& error)
             assets.presets.clear();
             for (const Json& preset : (*recorder)["_timeScalePresets"])
                 if (preset.is_number() && assets.presets.size() < 9)
-                    assets.presets.push_back(static_cast<double>(preset.get<float>()));
+                    assets.presets.push_back(preset.get<float>());
         }
         assets.grantKey = KeyField(*recorder, "_grantKey", assets.grantKey);
         assets.hideKey = KeyField(*recorder, "_hideInterfaceKey", assets.hideKey);

@@ -30,7 +30,7 @@ const std::vector<AdFormat>& AdFormats();
 // number of levels and the list's version, the skins on sale.
 struct CreativeAssets
 {
-    std::vector<double> presets{0.25, 0.5, 1.0, 1.5, 2.0};
+    std::vector<float> presets{0.25f, 0.5f, 1.0f, 1.5f, 2.0f};
     char grantKey = 'M';
     char hideKey = 'H';
     char endCardKey = 'E';
