@@ -84,6 +84,8 @@ public:
     }
     template <class T> T* FindObjectOfType() const;
     template <class T> std::vector<T*> FindObjectsOfType() const;
+    // The same into a kept list, so that a frame need not allocate.
+    template <class T> void FindObjectsOfType(std::vector<T*>& found) const;
 
     RoutineScheduler& Routines() { return *_routines; }
 
@@ -182,12 +184,17 @@ template <class T> T* Runtime::FindObjectOfType() const
 template <class T> std::vector<T*> Runtime::FindObjectsOfType() const
 {
     std::vector<T*> found;
+    FindObjectsOfType(found);
+    return found;
+}
+
+template <class T> void Runtime::FindObjectsOfType(std::vector<T*>& found) const
+{
+    found.clear();
     ForEachObject([&](GameObject& object) {
         if (object.ActiveInHierarchy())
-            for (T* component : object.GetComponents<T>())
-                found.push_back(component);
+            object.ForEachComponent<T>([&](T& component) { found.push_back(&component); });
     });
-    return found;
 }
 
 // The first active component of type T in the loaded scenes.
@@ -198,6 +205,10 @@ template <class T> T* FindObjectOfType()
 template <class T> std::vector<T*> FindObjectsOfType()
 {
     return Runtime::Current().FindObjectsOfType<T>();
+}
+template <class T> void FindObjectsOfType(std::vector<T*>& found)
+{
+    Runtime::Current().FindObjectsOfType(found);
 }
 
 } // namespace engine
