@@ -1,6 +1,7 @@
 #include "game/panels/PowerView.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
@@ -51,6 +52,7 @@ void LayOutOnce()
 void PowerView::Awake()
 {
     _authoredPosition = GetTransform().LocalPosition();
+    _authoredScale = GetTransform().LocalScale();
     // Once for all labels; taken again each time, as the handler list is emptied between runs.
     engine::Renderer::OnCamerasPlaced -= LayOutOnce;
     engine::Renderer::OnCamerasPlaced += LayOutOnce;
@@ -192,6 +194,7 @@ void PowerView::LayOutShownLabels()
         if (!rect)
             continue;
         rect->SetLocalPosition(view->_authoredPosition);
+        rect->SetLocalScale(view->_authoredScale);
         const auto* canvas = view->GetComponent<engine::Canvas>();
         const engine::CanvasGroup* group = view->_powerCanvasGroup.Get();
         if (!view->GetGameObject().ActiveInHierarchy() || !canvas || !canvas->IsVisible() ||
@@ -205,8 +208,13 @@ void PowerView::LayOutShownLabels()
         return a.depth < b.depth || (a.depth == b.depth && a.order < b.order);
     });
     const glm::vec3 up = camera->GetTransform().Up();
+    const float tallest = MAX_SCREEN_SHARE * static_cast<float>(engine::Screen::Height());
     for (const Shown& label : shown) {
         std::optional<engine::Rect> rect = UI::ProjectedRect(*label.rect, *camera);
+        if (rect && rect->Height() > tallest) {
+            label.rect->SetLocalScale(label.rect->LocalScale() * (tallest / rect->Height()));
+            rect = UI::ProjectedRect(*label.rect, *camera);
+        }
         for (int pass = 0; rect && pass < 8; ++pass) {
             const float gap = rect->Height() * LABEL_GAP;
             engine::Rect padded = *rect;

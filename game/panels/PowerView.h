@@ -54,10 +54,14 @@ public:
     void HidePowerView();
 
     // Once a frame, when the cameras are placed: shown labels whose rectangles on screen would overlap are moved
-    // apart, the one nearer the camera keeping its place and the farther one rising above it.
+    // apart, the one nearer the camera keeping its place and the farther one rising above it; a label drawn
+    // taller than MAX_SCREEN_SHARE is shrunk to it.
     static void LayOutShownLabels();
     // Room kept between two labels, as a share of a label's height.
     static constexpr float LABEL_GAP = 0.15f;
+    // The tallest a label is drawn, as a share of the screen's height: a camera passing close to a unit (a
+    // story's opening flight) would otherwise fill the screen with its label.
+    static constexpr float MAX_SCREEN_SHARE = 0.07f;
     void Hide0PowerView() override;
 
 protected:
@@ -83,6 +87,7 @@ private:
     engine::Tween _valueTween;
     float _powerValue = 0.0f;
     glm::vec3 _authoredPosition{0.0f};
+    glm::vec3 _authoredScale{1.0f};
     bool _listed = false;
 };
 
