@@ -100,6 +100,16 @@ float SawBlade::Clearance() const
     return nearest;
 }
 
+void SawBlade::Start()
+{
+    engine::Transform* mount = _mount.Get();
+    if (!mount || GetTransform().Position().x <= 0.0f)
+        return;
+    glm::vec3 angles = mount->LocalEulerAngles();
+    angles.y = -angles.y;
+    mount->SetLocalEulerAngles(angles);
+}
+
 void SawBlade::LateUpdate()
 {
     engine::Transform* mount = _mount.Get();

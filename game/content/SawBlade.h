@@ -20,6 +20,9 @@ class SawBlade : public engine::Behaviour
 public:
     static void Reflect(engine::Fields<SawBlade>& f);
 
+    // A saw right of the track's middle turns its blade the other way, so every lane's blade shows its face to
+    // the camera running down the middle.
+    void Start() override;
     void LateUpdate() override;
 
     // The saw just cut `player`; `killed` when that cut took its last power.
