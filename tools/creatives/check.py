@@ -29,7 +29,8 @@ def main():
         frames = shot.get("frames") or round(shot["length"] * 60)
         for name in shot.get("formats", list(FORMATS)):
             tag, width, height = FORMATS[name]
-            width, height = (round(side * scale / 2) * 2 for side in (width, height))
+            # Half away from zero, as the program rounds (round() would go to even).
+            width, height = (int(side * scale / 2 + 0.5) * 2 for side in (width, height))
             video = folder / f"{shot['name']}-{tag}.mp4"
             picture = probe(video, "v:0", "width,height,r_frame_rate,nb_read_frames", count=True)
             sound = probe(video, "a:0", "codec_name,sample_rate,channels")
