@@ -50,6 +50,7 @@ void BossFinale::OnFinish(Unit::PlayerUnit& player)
     _player.Reset(&player);
     player.SetFinishPoint(*_finishPoint);
     player.OnReachFinishPointEvent += engine::Bind(this, &BossFinale::StartFinishFight);
+    OnZoneEntered();
 }
 
 void BossFinale::StartFinishFight()

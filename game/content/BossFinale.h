@@ -47,6 +47,8 @@ public:
     bool IsBossFlying() const { return _bossFlying; }
 
 protected:
+    // The owner's part of the player entering the zone, before the fight.
+    virtual void OnZoneEntered() {}
     // The owner's part of a won contest, just before the boss is knocked out.
     virtual void OnContestWon() {}
     // The flight is over: time is normal, the factor text is shrinking and the ruler's zones are closed.

@@ -22,4 +22,10 @@ void BossPlotScript::Awake()
     Extensions::CanvasGroupExtension::Set(*_bossLevelCanvasGroup, 0.0f, false, false);
 }
 
+void BossPlotScript::OnZoneEntered()
+{
+    if (engine::CanvasGroup* group = _bossLevelCanvasGroup.Get())
+        Extensions::CanvasGroupExtension::Hide(*group, GOAL_FADE_SECONDS, 0.0f);
+}
+
 } // namespace Gameplay

@@ -18,7 +18,12 @@ public:
     // Also hides the boss level's elements and finds the game window.
     void Awake() override;
 
+    static constexpr float GOAL_FADE_SECONDS = 0.3f;
+
 protected:
+    // The run's goal ("FREE HER!") fades once the finale begins: the contest and the rescue have texts of their own.
+    void OnZoneEntered() override;
+
     // Hidden at once when the script is created.
     engine::Ref<engine::CanvasGroup> _bossLevelCanvasGroup;
     engine::Ref<IGameWindow> _gameWindow;
