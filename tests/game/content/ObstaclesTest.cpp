@@ -24,6 +24,32 @@ namespace {
 
 class ObstaclesTest : public FlowTest
 {
+protected:
+    // A floor, the player prefab at the origin with the given power, and the saw prefab 3 m ahead of it; a cut of 0
+    // keeps the prefab's own.
+    Unit::PlayerUnit* BuildPlayerBeforeASaw(float power, int cut = 0)
+    {
+        const std::string overrides = cut == 0 ? "" : fmt::format(R"(, "overrides": [{{"path": "",
+            "component": "SawObstacle", "fields": {{"_subtractedValue": {}}}}}])", cut);
+        sawRoots = Build(fmt::format(R"([
+            {{"name": "Floor", "transform": {{"position": [0, -0.5, 20]}},
+             "components": [{{"type": "BoxCollider", "_size": [10, 1, 60]}}]}},
+            {{"name": "Player", "prefab": "prefabs/Player.json"}},
+            {{"name": "Saw", "prefab": "prefabs/obstacles/Saw.json", "transform": {{"position": [0, 0, 3]}}{}}}])",
+            overrides));
+        auto* player = sawRoots[1]->GetComponent<Unit::PlayerUnit>();
+        player->PowerHandler()->SetDefaultPowerValue(power);
+        return player;
+    }
+
+    void DestroyRoots()
+    {
+        for (engine::GameObject* root : sawRoots)
+            engine::Object::DestroyImmediate(root);
+        sawRoots.clear();
+    }
+
+    std::vector<engine::GameObject*> sawRoots;
 };
 
 // The player prefab runs through the saw prefab on a floor.
@@ -38,14 +64,7 @@ TEST_F(ObstaclesTest, ASawCutsOncePerEntryAndKillsAtZero)
     const Case cases[] = {{12, 7, true}, {4, 0, false}, {5, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(fmt::format("power {}", c.power));
-        const std::vector<engine::GameObject*> roots = Build(R"([
-            {"name": "Floor", "transform": {"position": [0, -0.5, 20]},
-             "components": [{"type": "BoxCollider", "_size": [10, 1, 60]}]},
-            {"name": "Player", "prefab": "prefabs/Player.json"},
-            {"name": "Saw", "prefab": "prefabs/obstacles/Saw.json", "transform": {"position": [0, 0, 3]},
-             "overrides": [{"path": "", "component": "SawObstacle", "fields": {"_subtractedValue": 5}}]}])");
-        auto* player = roots[1]->GetComponent<Unit::PlayerUnit>();
-        player->PowerHandler()->SetDefaultPowerValue(c.power);
+        auto* player = BuildPlayerBeforeASaw(c.power, 5);
         std::vector<float> announced;
         Unit::PlayerUnit::OnChangePower += [&](Unit::PlayerUnit&, float amount) { announced.push_back(amount); };
         context.Frame();
@@ -58,8 +77,7 @@ TEST_F(ObstaclesTest, ASawCutsOncePerEntryAndKillsAtZero)
         EXPECT_EQ(announced, std::vector<float>{-5.0f});
         EXPECT_EQ(player->IsAlive(), c.alive);
         Unit::PlayerUnit::OnChangePower.Clear();
-        for (engine::GameObject* root : roots)
-            engine::Object::DestroyImmediate(root);
+        DestroyRoots();
     }
 }
 
@@ -72,13 +90,7 @@ TEST_F(ObstaclesTest, ASawsCutPulsesThePhoneUnlessVibrationIsOff)
         SCOPED_TRACE(vibration ? "vibration on" : "vibration off");
         Infrastructure::Settings::SetVibrationEnabled(vibration);
         played.clear();
-        const std::vector<engine::GameObject*> roots = Build(R"([
-            {"name": "Floor", "transform": {"position": [0, -0.5, 20]},
-             "components": [{"type": "BoxCollider", "_size": [10, 1, 60]}]},
-            {"name": "Player", "prefab": "prefabs/Player.json"},
-            {"name": "Saw", "prefab": "prefabs/obstacles/Saw.json", "transform": {"position": [0, 0, 3]}}])");
-        auto* player = roots[1]->GetComponent<Unit::PlayerUnit>();
-        player->PowerHandler()->SetDefaultPowerValue(50);
+        auto* player = BuildPlayerBeforeASaw(50);
         context.Frame();
         player->StartRun();
         context.RunSeconds(2.0);
@@ -87,8 +99,7 @@ TEST_F(ObstaclesTest, ASawsCutPulsesThePhoneUnlessVibrationIsOff)
             EXPECT_NE(std::find(played.begin(), played.end(), "MediumImpact"), played.end());
         else
             EXPECT_TRUE(played.empty());
-        for (engine::GameObject* root : roots)
-            engine::Object::DestroyImmediate(root);
+        DestroyRoots();
     }
     engine::Haptics::SetObserverForTests(nullptr);
 }
@@ -99,16 +110,9 @@ TEST_F(ObstaclesTest, TheBladeDropsForABodyAndAKilledPlayerIsThrownClear)
 {
     for (const float power : {12.0f, 4.0f}) {
         SCOPED_TRACE(fmt::format("power {}", power));
-        const std::vector<engine::GameObject*> roots = Build(R"([
-            {"name": "Floor", "transform": {"position": [0, -0.5, 20]},
-             "components": [{"type": "BoxCollider", "_size": [10, 1, 60]}]},
-            {"name": "Player", "prefab": "prefabs/Player.json"},
-            {"name": "Saw", "prefab": "prefabs/obstacles/Saw.json", "transform": {"position": [0, 0, 3]},
-             "overrides": [{"path": "", "component": "SawObstacle", "fields": {"_subtractedValue": 5}}]}])");
-        auto* player = roots[1]->GetComponent<Unit::PlayerUnit>();
-        auto* blade = roots[2]->GetComponent<Gameplay::SawBlade>();
+        auto* player = BuildPlayerBeforeASaw(power, 5);
+        auto* blade = sawRoots[2]->GetComponent<Gameplay::SawBlade>();
         ASSERT_NE(blade, nullptr);
-        player->PowerHandler()->SetDefaultPowerValue(power);
         context.Frame();
         player->StartRun();
         int framesIn = 0;
@@ -131,8 +135,7 @@ TEST_F(ObstaclesTest, TheBladeDropsForABodyAndAKilledPlayerIsThrownClear)
         }
         context.RunSeconds(1.0);
         EXPECT_FLOAT_EQ(blade->Sunk(), 0.0f) << "up again";
-        for (engine::GameObject* root : roots)
-            engine::Object::DestroyImmediate(root);
+        DestroyRoots();
     }
 }
 
