@@ -86,10 +86,12 @@ TEST(WavFileTest, MonoPlaysTheSameOnBothSides)
     EXPECT_EQ(clip->samples, (std::vector<float>{0.5f, 0.5f, -0.25f, -0.25f}));
 }
 
+// The bytes are made when the case runs: the ten-minute file would otherwise be built at every start of the test
+// program, for each of its tests.
 struct BrokenCase
 {
     const char* name;
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> (*bytes)();
     const char* reason;
 };
 
@@ -100,7 +102,7 @@ class BrokenWavTest : public ::testing::TestWithParam<BrokenCase>
 TEST_P(BrokenWavTest, IsRefusedWithItsReason)
 {
     std::string error;
-    EXPECT_FALSE(WavFile::Decode(GetParam().bytes, 48000, &error));
+    EXPECT_FALSE(WavFile::Decode(GetParam().bytes(), 48000, &error));
     EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
 }
 
@@ -111,23 +113,24 @@ std::vector<uint8_t> Truncated()
     return bytes;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BrokenWavTest,
-                         ::testing::Values(BrokenCase{"empty", {}, "not a RIFF WAVE"},
-                                           BrokenCase{"text",
-                                                      {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'a', 'v', 'e', '!', '!'},
-                                                      "not a RIFF WAVE"},
-                                           BrokenCase{"truncated", Truncated(), "past the end"},
-                                           BrokenCase{"noData", Wav({}, {}, false), "no data chunk"},
-                                           BrokenCase{"float", Wav({3, 1, 8000, 32}, {0, 0}), "not integer PCM"},
-                                           BrokenCase{"bits24", Wav({1, 1, 8000, 24}, {0, 0}), "24-bit"},
-                                           BrokenCase{"channels6", Wav({1, 6, 8000, 16}, {0}), "6 channels"},
-                                           BrokenCase{"rateZero", Wav({1, 1, 0, 16}, {0}), "0 Hz"},
-                                           // Resampled to 48 kHz, one second at 1 Hz would be 48,000 samples.
-                                           BrokenCase{"rateOne", Wav({1, 1, 1, 16}, {0, 0}), "1 Hz"},
-                                           BrokenCase{"rateHuge", Wav({1, 1, 400000, 16}, {0}), "400000 Hz"},
-                                           BrokenCase{"tenMinutesAndMore",
-                                                      Wav({1, 1, 4000, 16}, std::vector<int16_t>(4000 * 601)),
-                                                      "longer than 600 seconds"}),
+using Bytes = std::vector<uint8_t>;
+using Samples = std::vector<int16_t>;
+const BrokenCase BROKEN_CASES[] = {
+    {"empty", [] { return Bytes(); }, "not a RIFF WAVE"},
+    {"text", [] { return Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'a', 'v', 'e', '!', '!'}; }, "not a RIFF WAVE"},
+    {"truncated", Truncated, "past the end"},
+    {"noData", [] { return Wav(Format(), Samples(), false); }, "no data chunk"},
+    {"float", [] { return Wav(Format(3, 1, 8000, 32), Samples(2)); }, "not integer PCM"},
+    {"bits24", [] { return Wav(Format(1, 1, 8000, 24), Samples(2)); }, "24-bit"},
+    {"channels6", [] { return Wav(Format(1, 6, 8000, 16), Samples(1)); }, "6 channels"},
+    {"rateZero", [] { return Wav(Format(1, 1, 0, 16), Samples(1)); }, "0 Hz"},
+    // Resampled to 48 kHz, one second at 1 Hz would be 48,000 samples.
+    {"rateOne", [] { return Wav(Format(1, 1, 1, 16), Samples(2)); }, "1 Hz"},
+    {"rateHuge", [] { return Wav(Format(1, 1, 400000, 16), Samples(1)); }, "400000 Hz"},
+    {"tenMinutesAndMore", [] { return Wav(Format(1, 1, 4000, 16), Samples(4000 * 601)); }, "longer than 600 seconds"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenWavTest, ::testing::ValuesIn(BROKEN_CASES),
                          [](const auto& info) { return info.param.name; });
 
 } // namespace
