@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/PauseButton.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
@@ -38,7 +39,7 @@ constexpr glm::ivec2 VIDEO_SIZE{1080, 1920};
 // About 15 seconds of a played window.
 constexpr int MOVED_ASIDE_FRAMES = 900;
 // The pause screen's title; its resume plate, a click anywhere or Escape resumes.
-constexpr const char* PAUSED_MESSAGE = "Paused";
+constexpr const char* PAUSED_MESSAGE = "PAUSED";
 
 int Fail(const std::string& reason)
 {
@@ -188,10 +189,10 @@ public:
         if (events.recordingToggled && !_fixed)
             ToggleRecording();
         ShowStoreNotice();
-        // Screenshots and videos show the game alone; a played window offers the pause button.
+        // Screenshots and videos show the game alone; a played window offers the pause button (the interface draws it).
         const bool pauseButton = !_fixed && !_paused;
-        _window.Pointer().SetPauseButtonShown(pauseButton);
-        _device.Present(_window.DrawableSize(), _window.ViewOrigin(), _paused ? PAUSED_MESSAGE : "", pauseButton);
+        engine::PauseButton::SetOffered(pauseButton);
+        _device.Present(_window.DrawableSize(), _window.ViewOrigin(), _paused ? PAUSED_MESSAGE : "");
         if (_video.IsOpen() && !_fixed)
             engine::GraphicsDevice::DrawRecordingMark(_window.DrawableSize());
         _window.SwapBuffers();

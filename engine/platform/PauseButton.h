@@ -2,29 +2,30 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
+
 namespace engine {
 
-// The pause button a window shows over a running game, for players without an Escape key: a square in the
-// view's top row, between the restart button and the money counter of the game's layout (1080 canvas units
-// wide). Drawn by the graphics device and hit by the window's input, both from this one place.
+// The pause button a played window offers, for players without an Escape key. The interface lays it out and
+// draws it (a PauseButtonArea in a canvas); the window's input takes presses inside the area it last reported.
 struct PauseButton
 {
     glm::vec2 min{0.0f};
     glm::vec2 max{0.0f};
 
-    // View pixels, origin bottom-left.
-    static PauseButton In(glm::ivec2 viewSize)
-    {
-        const float unit = static_cast<float>(viewSize.x) / 1080.0f;
-        const float side = 140.0f * unit;
-        const glm::vec2 topLeft(220.0f * unit, static_cast<float>(viewSize.y) - 54.0f * unit);
-        return {{topLeft.x, topLeft.y - side}, {topLeft.x + side, topLeft.y}};
-    }
-
     bool Contains(glm::vec2 point) const
     {
         return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y;
     }
+
+    // Set by the window run: a played, running window offers it; screenshots, videos and headless runs never do.
+    static void SetOffered(bool offered);
+    static bool Offered();
+    // Where it takes presses now (view pixels, origin bottom-left); none while hidden or covered by a popup.
+    static void SetArea(std::optional<PauseButton> area);
+    static std::optional<PauseButton> Area();
+    // Whether a press at `viewPoint` lands on the offered button.
+    static bool Hit(glm::vec2 viewPoint);
 };
 
 } // namespace engine

@@ -166,7 +166,7 @@ void SdlInput::OnMouseButton(bool down, glm::vec2 windowPoint)
         _mouseHeld = true;
         // Captured, the mouse keeps reporting outside the window, so the release ends the drag.
         SDL_CaptureMouse(SDL_TRUE);
-        _mouseSwallowed = _holdBack || OnPauseButton(position);
+        _mouseSwallowed = _holdBack || PauseButton::Hit(position);
         if (_mouseSwallowed) {
             (_holdBack ? _resumeRequested : _pauseRequested) = true;
             return;
@@ -198,7 +198,7 @@ void SdlInput::OnFinger(int64_t finger, PointerPhase phase, glm::vec2 normalised
         if (_fingers.contains(finger))
             return;
         _fingers[finger] = position;
-        const bool swallowed = _holdBack || OnPauseButton(position);
+        const bool swallowed = _holdBack || PauseButton::Hit(position);
         _swallowedFingers[finger] = swallowed;
         if (swallowed) {
             (_holdBack ? _resumeRequested : _pauseRequested) = true;
@@ -221,11 +221,6 @@ void SdlInput::OnFinger(int64_t finger, PointerPhase phase, glm::vec2 normalised
     _swallowedFingers.erase(finger);
     if (!swallowed)
         Input::QueueTouch(finger, PointerPhase::Up, position);
-}
-
-bool SdlInput::OnPauseButton(glm::vec2 viewPoint) const
-{
-    return _pauseButtonShown && PauseButton::In(_mapping.viewSize).Contains(viewPoint);
 }
 
 bool SdlInput::TakePauseRequest()

@@ -31,7 +31,7 @@ struct ViewMapping
 // the primary pointer; a drag keeps the mouse captured, so a release outside the window still ends it. While
 // presses are held back (the pause overlay is up) a press only asks to resume, and neither it nor its release
 // reaches the game. The arrow keys (or A and D) and space are the keyboard's finger (KeyboardPointer); presses of
-// the number keys and letters also reach Input's key query. A press on the shown pause button only asks to pause.
+// the number keys and letters also reach Input's key query. A press on the offered pause button (PauseButton::Hit) only asks to pause.
 // Up, down and Enter move and press the interface's focus; left and right (A, D) do too while the interface says
 // so (Input::SidewaysKeysNavigate: a panel or result window is open), and steer otherwise. Space is always the finger.
 class SdlInput
@@ -59,8 +59,6 @@ public:
     void SetHoldingBackPresses(bool holdBack);
     // A press arrived while presses were held back; reading it clears it.
     bool TakeResumeRequest();
-    // With the pause button shown, a press on it asks to pause and never reaches the game.
-    void SetPauseButtonShown(bool shown) { _pauseButtonShown = shown; }
     // The pause button was pressed; reading it clears it.
     bool TakePauseRequest();
     // Ends every held press at its last position, as if released there (the window lost focus mid-drag).
@@ -68,13 +66,10 @@ public:
     bool MouseHeld() const { return _mouseHeld; }
 
 private:
-    bool OnPauseButton(glm::vec2 viewPoint) const;
-
     ViewMapping _mapping;
     KeyboardPointer _keyboard;
     bool _holdBack = false;
     bool _resumeRequested = false;
-    bool _pauseButtonShown = false;
     bool _pauseRequested = false;
     bool _mouseHeld = false;
     bool _mouseSwallowed = false;

@@ -284,7 +284,7 @@ void GraphicsDevice::ClearFrame()
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GraphicsDevice::Present(glm::ivec2 drawableSize, glm::ivec2 origin, std::string_view message, bool pauseButton)
+void GraphicsDevice::Present(glm::ivec2 drawableSize, glm::ivec2 origin, std::string_view message)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableSize.x, drawableSize.y);
@@ -293,11 +293,9 @@ void GraphicsDevice::Present(glm::ivec2 drawableSize, glm::ivec2 origin, std::st
     glClear(GL_COLOR_BUFFER_BIT);
     DrawTexture(_color, origin, _viewSize);
     const std::vector<std::string>& notes = ScreenOverlay::Lines();
-    if (message.empty() && notes.empty() && !pauseButton)
+    if (message.empty() && notes.empty())
         return;
     glViewport(origin.x, origin.y, _viewSize.x, _viewSize.y);
-    if (pauseButton)
-        _ui->DrawPauseButton(_viewSize);
     _ui->DrawNotes(notes, _viewSize);
     if (!message.empty())
         _ui->DrawPauseScreen(message, RESUME_LABEL, _viewSize);

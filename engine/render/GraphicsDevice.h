@@ -58,9 +58,9 @@ public:
     // Copies the view into the default framebuffer at `origin`, the rest black; then the ScreenOverlay lines in
     // the view's top-left corner; with a message, dims the view and writes the message over it. None of it is in
     // the view, so ReadView, screenshots and videos never show it.
-    // With `pauseButton`, the pause button is drawn over the view. A message is the pause screen's title: the
-    // view is dimmed and a resume plate drawn under it.
-    void Present(glm::ivec2 drawableSize, glm::ivec2 origin, std::string_view message = {}, bool pauseButton = false);
+    // A message is the pause screen's title: the view is dimmed and a resume plate drawn under it. (The pause
+    // button belongs to the interface: PauseButtonArea.)
+    void Present(glm::ivec2 drawableSize, glm::ivec2 origin, std::string_view message = {});
     // A small red square in the window's top-left corner, over what Present left there (never in the view, so
     // a recording does not show it).
     static void DrawRecordingMark(glm::ivec2 drawableSize);

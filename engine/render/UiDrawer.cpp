@@ -1,7 +1,6 @@
 #include "engine/render/UiDrawer.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/PauseButton.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Shaders.h"
@@ -232,31 +231,32 @@ void UiDrawer::AddCentredLine(std::string_view text, float pixelSize, glm::vec2 
     AddGlyphs(font, glyphs, pixelSize, pixelSize, place, colour);
 }
 
+void UiDrawer::AddPlate(glm::vec2 centre, glm::vec2 size, float unit, Color colour)
+{
+    // Laid out in the interface's units (1080 across), so its corners round as the game's own plates do.
+    UiDrawItem item;
+    item.rect = Rect{-size * 0.5f, size * 0.5f};
+    item.localToWorld = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(centre, 0.0f)), glm::vec3(unit, unit, 1.0f));
+    item.color = colour;
+    AddRoundedRect(item, Rect{{0.0f, 0.0f}, {1.0f, 1.0f}});
+}
+
 void UiDrawer::DrawPauseScreen(std::string_view title, std::string_view button, glm::ivec2 targetSize)
 {
+    // In the game's own look: the popups' dimming, the victory title's yellow on its dark plate, and a white
+    // rounded plate with a green caption like CONTINUE.
     const glm::vec2 size(targetSize);
+    const float unit = size.x / 1080.0f;
     AddRectangle({0, 0}, size, glm::vec4(0.0f, 0.0f, 0.0f, 0.6f));
     const float titleSize = std::clamp(std::round(size.x / 9.0f), 18.0f, 120.0f);
-    AddCentredLine(title, titleSize, {size.x * 0.5f, size.y * 0.58f}, glm::vec4(1.0f));
+    const glm::vec2 titleCentre(size.x * 0.5f, size.y * 0.58f);
+    AddPlate(titleCentre, {760.0f, 200.0f}, unit, Color(0.06f, 0.08f, 0.2f, 0.9f));
+    AddCentredLine(title, titleSize, titleCentre, glm::vec4(1.0f, 0.8f, 0.16f, 1.0f));
     // The resume plate: what a player taps (any press resumes, the plate says where).
     const glm::vec2 half(size.x * 0.25f, size.x * 0.07f);
     const glm::vec2 centre(size.x * 0.5f, size.y * 0.45f);
-    AddRectangle(centre - half, centre + half, glm::vec4(1.0f, 1.0f, 1.0f, 0.95f));
-    AddCentredLine(button, std::round(half.y * 0.9f), centre, glm::vec4(0.2f, 0.45f, 0.9f, 1.0f));
-    glDisable(GL_DEPTH_TEST);
-    Flush(glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f));
-}
-
-void UiDrawer::DrawPauseButton(glm::ivec2 targetSize)
-{
-    const glm::vec2 size(targetSize);
-    const PauseButton button = PauseButton::In(targetSize);
-    AddRectangle(button.min, button.max, glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
-    const glm::vec2 extent = button.max - button.min;
-    const glm::vec4 blue(0.2f, 0.45f, 0.9f, 1.0f);
-    for (const float left : {0.3f, 0.58f})
-        AddRectangle(button.min + extent * glm::vec2(left, 0.25f), button.min + extent * glm::vec2(left + 0.12f, 0.75f),
-                     blue);
+    AddPlate(centre, half * 2.0f / unit, unit, Color(1.0f, 1.0f, 1.0f, 1.0f));
+    AddCentredLine(button, std::round(half.y * 0.9f), centre, glm::vec4(0.24f, 0.75f, 0.33f, 1.0f));
     glDisable(GL_DEPTH_TEST);
     Flush(glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f));
 }

@@ -32,10 +32,9 @@ public:
 
     void DrawWorld(const UiDrawList& list, const glm::mat4& viewProjection, glm::ivec2 viewSize);
     void DrawScreen(const UiDrawList& list, glm::ivec2 viewSize);
-    // The pause screen: the view dimmed, `title` above the middle and a resume plate labelled `button` under it.
+    // The pause screen: the view dimmed, `title` on a plate above the middle and a rounded resume plate labelled
+    // `button` under it.
     void DrawPauseScreen(std::string_view title, std::string_view button, glm::ivec2 targetSize);
-    // The pause button over a running game (PauseButton's square): a white plate with two bars.
-    void DrawPauseButton(glm::ivec2 targetSize);
     // Left-aligned lines of small text on a dimmed box in the target's top-left corner.
     void DrawNotes(const std::vector<std::string>& lines, glm::ivec2 targetSize);
 
@@ -69,6 +68,8 @@ private:
                    const glm::mat4& localToWorld, glm::vec4 color);
     void AddTriangle(unsigned int texture, const Vertex& a, const Vertex& b, const Vertex& c);
     void AddRectangle(glm::vec2 min, glm::vec2 max, glm::vec4 colour);
+    // A rounded plate of `size` interface units (`unit` pixels each) centred on `centre` (pixels).
+    void AddPlate(glm::vec2 centre, glm::vec2 size, float unit, Color colour);
     // One line of white-font text of `colour`, centred on `centre`.
     void AddCentredLine(std::string_view text, float pixelSize, glm::vec2 centre, glm::vec4 colour);
     void Flush(const glm::mat4& transform);

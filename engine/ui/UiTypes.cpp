@@ -9,6 +9,7 @@
 #include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/PauseButtonArea.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TraceActive.h"
 
@@ -28,6 +29,7 @@ void RegisterUiTypes()
     registry.Register<DropdownItem>("DropdownItem");
     registry.Register<TraceActive>("TraceActive");
     registry.Register<FocusScope>("FocusScope");
+    registry.Register<PauseButtonArea>("PauseButtonArea");
 }
 
 } // namespace engine

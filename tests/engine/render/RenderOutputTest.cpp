@@ -277,7 +277,7 @@ TEST_F(RenderOutputTest, SwitchingVirtualCamerasChangesTheViewByTheBlendsEnd)
     EXPECT_NEAR(glm::distance(camera.GetTransform().Position(), glm::vec3(5, 2, -2)), 0.0f, 1e-4f);
 }
 
-TEST_F(RenderOutputTest, TheWindowShowsTheViewLetterboxedThePauseScreenAndThePauseButtonOverIt)
+TEST_F(RenderOutputTest, TheWindowShowsTheViewLetterboxedAndThePauseScreenOverIt)
 {
     std::string reason;
     auto gl = render_test::GlTestWindow::Open({800, 640}, reason);
@@ -293,28 +293,29 @@ TEST_F(RenderOutputTest, TheWindowShowsTheViewLetterboxedThePauseScreenAndThePau
     const glm::ivec2 drawable = gl->window->DrawableSize();
     gl->device->Present(drawable, gl->window->ViewOrigin());
     const ImageRgba plain = gl->device->ReadWindow(drawable);
-    gl->device->Present(drawable, gl->window->ViewOrigin(), "Paused");
+    gl->device->Present(drawable, gl->window->ViewOrigin(), "PAUSED");
     const ImageRgba paused = gl->device->ReadWindow(drawable);
-    gl->device->Present(drawable, gl->window->ViewOrigin(), {}, true);
-    const ImageRgba withButton = gl->device->ReadWindow(drawable);
 
     const Rgb bar = PixelAt(plain, {100, 320});
     EXPECT_EQ(bar.Brightness(), 0) << "the bars beside a portrait view are black";
     const Rgb corner = PixelAt(plain, {230, 630});
     EXPECT_GT(corner.Brightness(), 100) << "the view is not where the window shows it";
     EXPECT_LT(PixelAt(paused, {230, 630}).Brightness(), corner.Brightness()) << "the paused view is not dimmed";
-    int white = 0;
+    // The title in the victory title's yellow on its dark plate, like the game's own windows.
+    int yellow = 0;
     for (int x = 220; x < 580; ++x)
-        for (int y = 345; y < 400; ++y)
-            white += PixelAt(paused, {x, y}).Brightness() > 600 ? 1 : 0;
-    EXPECT_GT(white, 50) << "no title";
-    // The resume plate under the title (view x 90..270, y 263..313), its label in blue.
+        for (int y = 345; y < 400; ++y) {
+            const Rgb pixel = PixelAt(paused, {x, y});
+            yellow += pixel.r > 200 && pixel.g > 150 && pixel.b < 100 ? 1 : 0;
+        }
+    EXPECT_GT(yellow, 50) << "no title";
+    const Rgb plate = PixelAt(paused, {220 + 75, 372});
+    EXPECT_LT(plate.Brightness(), 150) << "no dark plate behind the title";
+    EXPECT_GT(plate.b, plate.r) << "the plate is not the game's navy";
+    // The resume plate under the title (view x 90..270, y 263..313), white with rounded corners.
     EXPECT_GT(PixelAt(paused, {220 + 98, 268}).Brightness(), 650) << "no resume plate";
-    // The pause button (view x 73..120, y 575..622): a white plate with blue bars, only when asked for.
-    EXPECT_GT(PixelAt(withButton, {220 + 80, 580}).Brightness(), 650) << "no pause button";
-    const Rgb pauseBar = PixelAt(withButton, {220 + 90, 598});
-    EXPECT_GT(pauseBar.b, pauseBar.r + 100) << "no pause bars";
-    EXPECT_NE(PixelAt(plain, {220 + 90, 598}).b, pauseBar.b);
+    EXPECT_GT(PixelAt(paused, {220 + 180, 264}).Brightness(), 650) << "no resume plate along its bottom edge";
+    EXPECT_LT(PixelAt(paused, {220 + 91, 264}).Brightness(), 400) << "the resume plate's corner is square";
 }
 
 TEST_F(RenderOutputTest, TheNoticeAboutTheSaveIsInTheWindowsTopCornerAndNeverInTheView)

@@ -1,10 +1,13 @@
 #include "support/SceneTestContext.h"
 
 #include "engine/platform/Input.h"
+#include "engine/platform/PauseButton.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -172,6 +175,8 @@ struct PauseButtonCase
 {
     const char* name;
     bool shown;
+    // Where the interface reports it: false when a popup covers it (no area).
+    bool placed;
     bool finger;
     glm::vec2 windowPoint; // on 720 x 1280, origin top-left
     bool pauses;
@@ -184,7 +189,10 @@ class PauseButtonPressTest : public SdlInputTest, public ::testing::WithParamInt
 TEST_P(PauseButtonPressTest, APressOnTheShownButtonOnlyAsksToPause)
 {
     const PauseButtonCase& test = GetParam();
-    input.SetPauseButtonShown(test.shown);
+    // The square a layout would report on a 720 x 1280 view: x 147..240, y 36..129 from the top.
+    engine::PauseButton::SetOffered(test.shown);
+    engine::PauseButton::SetArea(test.placed ? std::optional(engine::PauseButton{{147, 1151}, {240, 1244}})
+                                             : std::nullopt);
     if (test.finger) {
         const glm::vec2 normalised = test.windowPoint / glm::vec2(720.0f, 1280.0f);
         input.OnFinger(3, PointerPhase::Down, normalised);
@@ -198,16 +206,18 @@ TEST_P(PauseButtonPressTest, APressOnTheShownButtonOnlyAsksToPause)
     EXPECT_FALSE(input.TakePauseRequest()) << "reading it clears it";
     EXPECT_EQ(Input::GetMouseButtonDown(0), !test.pauses) << "a pausing press never reaches the game";
     EXPECT_FALSE(input.TakeResumeRequest());
+    engine::PauseButton::SetOffered(false);
+    engine::PauseButton::SetArea(std::nullopt);
 }
 
-// The button's square on a 720-wide view: x 147..240, y 36..129 from the top.
 INSTANTIATE_TEST_SUITE_P(
     Presses, PauseButtonPressTest,
-    ::testing::Values(PauseButtonCase{"MouseOnTheButton", true, false, {190, 80}, true},
-                      PauseButtonCase{"FingerOnTheButton", true, true, {190, 80}, true},
-                      PauseButtonCase{"ButtonHidden", false, false, {190, 80}, false},
-                      PauseButtonCase{"BesideTheButton", true, false, {300, 80}, false},
-                      PauseButtonCase{"BelowTheButton", true, true, {190, 160}, false}),
+    ::testing::Values(PauseButtonCase{"MouseOnTheButton", true, true, false, {190, 80}, true},
+                      PauseButtonCase{"FingerOnTheButton", true, true, true, {190, 80}, true},
+                      PauseButtonCase{"ButtonHidden", false, true, false, {190, 80}, false},
+                      PauseButtonCase{"CoveredByAPopup", true, false, true, {190, 80}, false},
+                      PauseButtonCase{"BesideTheButton", true, true, false, {300, 80}, false},
+                      PauseButtonCase{"BelowTheButton", true, true, true, {190, 160}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,0 +1,140 @@
+#include "app/Program.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/PauseButton.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/maker/MyPoliciesHandler.h"
+#include "support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int FRAMES = 30;
+
+struct Portrait
+{
+    const char* name;
+    int width;
+    int height;
+};
+
+// The laid-out screen rectangle of the first object whose path ends with `pathEnd` (and holds `within`).
+std::optional<engine::Rect> ScreenRectOf(const std::string& pathEnd, const std::string& within = "")
+{
+    for (engine::RectTransform* rect : engine::FindObjectsOfType<engine::RectTransform>()) {
+        const std::string path = rect->GetGameObject().Path();
+        if (path.size() >= pathEnd.size() && path.compare(path.size() - pathEnd.size(), pathEnd.size(), pathEnd) == 0 &&
+            path.find(within) != std::string::npos)
+            return rect->ScreenRect();
+    }
+    return std::nullopt;
+}
+
+// Pixels between two rectangles (the larger of the gaps across and along); negative when they overlap.
+float Gap(const engine::Rect& a, const engine::Rect& b)
+{
+    const float across = std::max(a.min.x - b.max.x, b.min.x - a.max.x);
+    const float along = std::max(a.min.y - b.max.y, b.min.y - a.max.y);
+    return std::max(across, along);
+}
+
+// A headless game on a screen of `size`, its window offering the pause button, after the level has been shown.
+class OfferedPauseButton
+{
+public:
+    OfferedPauseButton(const Portrait& size, bool policiesAccepted)
+    {
+        _dataDir = testing_support::FreshTestFolder(std::string("pause-layout-") + size.name);
+        app::Options options;
+        options.headless = true;
+        options.quiet = true;
+        options.seed = 1;
+        options.windowWidth = size.width;
+        options.windowHeight = size.height;
+        options.assetsDir = TOBBLE_TEST_ASSETS;
+        options.dataDir = _dataDir.string();
+        options.logFile = (_dataDir / "log.txt").string();
+        _session.emplace(options);
+        std::string error;
+        EXPECT_TRUE(_session->Start(error)) << error;
+        using Brackenfly::Scripts::PolicesPopUp::MyPoliciesHandler;
+        if (policiesAccepted) {
+            engine::Prefs::SetInt(MyPoliciesHandler::PrivacyPolicyAcceptedWord, 1);
+            engine::Prefs::SetInt(MyPoliciesHandler::TermsOfServiceAcceptedWord, 1);
+        }
+        engine::PauseButton::SetOffered(true);
+        for (int frame = 0; frame < FRAMES; ++frame)
+            _session->Frame(1.0 / 60.0);
+    }
+    ~OfferedPauseButton()
+    {
+        engine::PauseButton::SetOffered(false);
+        _session->Finish();
+        _session.reset();
+        fs::remove_all(_dataDir);
+    }
+
+private:
+    fs::path _dataDir;
+    std::optional<app::Session> _session;
+};
+
+class PauseButtonLayoutTest : public ::testing::TestWithParam<Portrait>
+{
+};
+
+// The button is where presses pause, inside the screen, and clear of the top row's other controls and of the
+// progress bar under them, at every portrait shape.
+TEST_P(PauseButtonLayoutTest, TheButtonStaysClearOfTheProgressBarTheGearAndTheOtherTopControls)
+{
+    const Portrait& size = GetParam();
+    OfferedPauseButton game(size, true);
+    const std::optional<engine::Rect> button = ScreenRectOf("GameWindow/PauseButton");
+    ASSERT_TRUE(button);
+    const std::optional<engine::PauseButton> area = engine::PauseButton::Area();
+    ASSERT_TRUE(area) << "nothing covers it, so it takes presses";
+    EXPECT_EQ(area->min, button->min);
+    EXPECT_EQ(area->max, button->max);
+    EXPECT_GE(button->min.x, 0.0f);
+    EXPECT_GE(button->min.y, 0.0f);
+    EXPECT_LE(button->max.x, static_cast<float>(size.width));
+    EXPECT_LE(button->max.y, static_cast<float>(size.height));
+    // Clear by at least a hundredth of the width: touching counts as crowding.
+    const float least = static_cast<float>(size.width) * 0.01f;
+    for (const char* other : {"GameWindow/ProgressBar", "GameWindow/SettingsButton", "GameWindow/RestartButton",
+                              "GameWindow/LevelText", "/Background"}) {
+        // The money counter's plate is the one background of the counter's elements.
+        const std::optional<engine::Rect> rect = ScreenRectOf(other, std::string(other) == "/Background" ? "MoneyCounter/Elements/" : "");
+        ASSERT_TRUE(rect) << other;
+        EXPECT_GE(Gap(*button, *rect), least) << other << " on " << size.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Portraits, PauseButtonLayoutTest,
+                         ::testing::Values(Portrait{"Small", 360, 640}, Portrait{"Phone", 390, 844},
+                                           Portrait{"Hd", 720, 1280}, Portrait{"FullHd", 1080, 1920},
+                                           Portrait{"Tablet", 768, 1024}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Under the first run's policies popup the button is drawn beneath its dimming and a press there is the popup's.
+TEST(PauseButtonCoverTest, APopupOverTheButtonTakesItsPresses)
+{
+    OfferedPauseButton game({"Popup", 360, 640}, false);
+    const std::optional<engine::Rect> button = ScreenRectOf("GameWindow/PauseButton");
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(engine::PauseButton::Area()) << "the popup's dimming lies over it";
+    EXPECT_FALSE(engine::PauseButton::Hit(button->Center()));
+}
+
+} // namespace
