@@ -86,8 +86,7 @@ void ShopPanel::Open()
     for (size_t i = 0; i < Catalog().Skins().size(); ++i)
         if (Catalog().Skins()[i].Name == worn)
             _chosen = i;
-    if (Gameplay::PlayerSkin* preview = Preview())
-        _previewRotation = preview->GetTransform().LocalRotation();
+    ShowStage(true);
     if (ShopCell* cell = _chosen < _cells.size() ? _cells[_chosen].Get() : nullptr)
         _focusScope->SetFirstSelected(&cell->GetButton());
     Enable(true, USE_OWN, USE_OWN);
@@ -102,10 +101,9 @@ void ShopPanel::Close()
     _open = false;
     _shakeLeft = 0.0f;
     _priceText->GetComponent<engine::RectTransform>()->SetAnchoredPosition(_priceHome);
-    if (Gameplay::PlayerSkin* preview = Preview()) {
-        preview->GetTransform().SetLocalRotation(_previewRotation);
+    ShowStage(false);
+    if (Gameplay::PlayerSkin* preview = Preview())
         preview->Show(SkinWardrobe::Worn(Catalog()));
-    }
     Enable(false, USE_OWN, USE_OWN);
     _gameWindow->GetActionToPlay().SetSuspended(false);
 }
@@ -167,6 +165,34 @@ void ShopPanel::TurnPreview(float deltaTime)
 {
     if (Gameplay::PlayerSkin* preview = Preview())
         preview->GetTransform().Rotate({0.0f, TURN_SPEED * deltaTime, 0.0f});
+    if (engine::Transform* turntable = _stage ? _stage->GetTransform().Find("Turntable") : nullptr)
+        turntable->Rotate({0.0f, TURN_SPEED * deltaTime, 0.0f});
+}
+
+// The character steps onto the turntable where it stands, and the stage's camera takes the shot; closing puts it
+// back as it was and the level's own shot returns.
+void ShopPanel::ShowStage(bool shown)
+{
+    Gameplay::PlayerSkin* preview = Preview();
+    if (!preview)
+        return;
+    engine::Transform& model = preview->GetTransform();
+    if (!shown) {
+        if (_stage)
+            _stage->SetActive(false);
+        model.SetLocalRotation(_previewRotation);
+        model.SetLocalPosition(_previewPosition);
+        return;
+    }
+    _previewRotation = model.LocalRotation();
+    _previewPosition = model.LocalPosition();
+    if (!_stage && _stageTemplate)
+        _stage.Reset(&engine::Instantiate(*_stageTemplate));
+    if (_stage) {
+        _stage->GetTransform().SetPosition(model.Position());
+        _stage->SetActive(true);
+    }
+    model.SetPosition(model.Position() + glm::vec3(0.0f, TURNTABLE_HEIGHT, 0.0f));
 }
 
 void ShopPanel::Shake(float deltaTime)

@@ -18,9 +18,10 @@ class PlayerSkin;
 
 namespace UI {
 
-// The skins shop: a sheet over the lower screen, opened from the game window before the first tap. The grid shows
-// each skin locked, affordable, owned or worn; the character above turns in the chosen skin; the game window's
-// money counter shows the balance. Tap-to-play waits while it is open.
+// The skins shop: an opaque sheet over the upper screen, opened from the game window before the first tap. The grid
+// shows each skin locked, affordable, owned or worn; below the sheet the character turns in the chosen skin on a
+// turntable, filmed close by the stage's own camera; the game window's money counter shows the balance.
+// Tap-to-play waits while it is open.
 class ShopPanel : public CanvasBasedWindow
 {
 public:
@@ -30,6 +31,8 @@ public:
     static constexpr float TURN_SPEED = 90.0f;
     static constexpr float SHAKE_DURATION = 0.4f;
     static constexpr float SHAKE_DISTANCE = 18.0f;
+    // The character stands this much higher while on the turntable (its top).
+    static constexpr float TURNTABLE_HEIGHT = 0.2f;
 
     static void Reflect(engine::Fields<ShopPanel>& f)
     {
@@ -38,6 +41,7 @@ public:
             .Field("_openButton", &ShopPanel::_openButton)
             .Field("_grid", &ShopPanel::_grid)
             .Field("_cellTemplate", &ShopPanel::_cellTemplate)
+            .Field("_stageTemplate", &ShopPanel::_stageTemplate)
             .Field("_nameText", &ShopPanel::_nameText)
             .Field("_priceText", &ShopPanel::_priceText)
             .Field("_buyButton", &ShopPanel::_buyButton)
@@ -61,12 +65,15 @@ public:
     const std::vector<engine::Ref<ShopCell>>& Cells() const { return _cells; }
     // Seconds of price shake left.
     float ShakeLeft() const { return _shakeLeft; }
+    // The turntable and its camera, while the shop is open.
+    engine::GameObject* Stage() const { return _stage.Get(); }
 
 private:
     void BuildGrid();
     void Refresh();
     void FollowPreRun();
     void TurnPreview(float deltaTime);
+    void ShowStage(bool shown);
     void Shake(float deltaTime);
     Gameplay::PlayerSkin* Preview();
 
@@ -74,6 +81,7 @@ private:
     engine::Ref<MyButton> _openButton;
     engine::Ref<engine::RectTransform> _grid;
     engine::Ref<ShopCell> _cellTemplate;
+    engine::Ref<engine::GameObject> _stageTemplate;
     engine::Ref<engine::Label> _nameText;
     engine::Ref<engine::Label> _priceText;
     engine::Ref<MyButton> _buyButton;
@@ -89,6 +97,9 @@ private:
     glm::vec2 _priceHome{0.0f};
     engine::Ref<Gameplay::PlayerSkin> _preview;
     glm::quat _previewRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _previewPosition{0.0f};
+    // Made on the first opening in each level (a level's load takes it away with the level).
+    engine::Ref<engine::GameObject> _stage;
 };
 
 } // namespace UI

@@ -13,6 +13,9 @@
 #include "game/flow/LevelManagerBase.h"
 #include "game/flow/LevelManagerController.h"
 #include "game/flow/SceneUI.h"
+#include "game/flow/ShopPanel.h"
+#include "game/content/PlayerSkin.h"
+#include "engine/render/Camera.h"
 #include "game/maker/MyPoliciesHandler.h"
 #include "support/ProgramRun.h"
 
@@ -275,6 +278,101 @@ TEST(TextContrastTest, WhiteTextWithoutItsOutlineIsTooFaintOverThePaleSky)
     ASSERT_TRUE(watched[0].measured);
     EXPECT_GE(watched[0].measured->glyphShare, LEAST_SHARE);
     EXPECT_LT(watched[0].measured->contrast, LEAST_CONTRAST) << "white on the pale sky, with no outline";
+}
+
+// How far apart two drawn views are inside `rect` (screen pixels, origin bottom-left): the largest channel step.
+int LargestStep(const engine::ImageRgba& a, const engine::ImageRgba& b, const engine::Rect& rect)
+{
+    int largest = 0;
+    for (int y = std::max(0, static_cast<int>(rect.min.y)); y < std::min(a.height, static_cast<int>(rect.max.y)); ++y)
+        for (int x = std::max(0, static_cast<int>(rect.min.x)); x < std::min(a.width, static_cast<int>(rect.max.x)); ++x)
+            for (int channel = 0; channel < 3; ++channel)
+                largest = std::max(largest, std::abs(a.At(x, a.height - 1 - y)[channel] - b.At(x, b.height - 1 - y)[channel]));
+    return largest;
+}
+
+bool Yellow(const engine::ImageRgba& view, glm::vec2 point)
+{
+    const uint8_t* pixel = view.At(static_cast<int>(point.x), view.height - 1 - static_cast<int>(point.y));
+    return pixel[0] > 200 && pixel[1] > 160 && pixel[2] < 120;
+}
+
+std::optional<engine::Rect> ScreenRectOf(const engine::GameObject& object)
+{
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(&object.GetTransform());
+    return rect ? rect->ScreenRect() : std::nullopt;
+}
+
+// The open shop: its sheet hides the level's title behind it (the title shown or not, the sheet's pixels are the
+// same), the chosen cell's frame is drawn on all four sides, and the character turns on the turntable below the
+// sheet, filmed large.
+TEST(TextContrastTest, TheOpenShopCoversTheLevelTitleFramesTheChosenCellAndShowsTheCharacterLarge)
+{
+    constexpr int64_t OPENED = 20;
+    constexpr int64_t SETTLED = 60;
+    std::vector<Watched> none;
+    engine::ImageRgba withTitle;
+    engine::ImageRgba withoutTitle;
+    std::optional<engine::Rect> sheet;
+    std::optional<engine::Rect> frame;
+    std::optional<engine::Rect> cell;
+    float titleAlpha = 0.0f;
+    glm::vec3 feet{0.0f};
+    glm::vec3 head{0.0f};
+    bool stageShown = false;
+    const bool opened = Play(0, "shop", SETTLED + 3, none, [&](int64_t frameNumber) {
+        auto* shop = engine::FindObjectOfType<UI::ShopPanel>();
+        engine::Label* title = FindLabel("GameWindow/LevelText");
+        if (!shop || !title)
+            return;
+        if (frameNumber == OPENED)
+            shop->Open();
+        // The title is kept up (it would hide by itself later), then taken away for the second picture.
+        if (frameNumber >= OPENED && frameNumber < SETTLED)
+            title->SetColor(engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
+        if (frameNumber == SETTLED) {
+            withTitle = engine::GraphicsDevice::Active()->ReadView();
+            titleAlpha = DrawnAlpha(*title);
+            title->SetColor(engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
+            engine::GameObject* sheetObject = &shop->GetGameObject().GetTransform().Find("Sheet")->GetGameObject();
+            sheet = ScreenRectOf(*sheetObject);
+            const UI::ShopCell* chosen = shop->Cells().front().Get();
+            frame = ScreenRectOf(chosen->GetTransform().Find("Frame")->GetGameObject());
+            cell = ScreenRectOf(chosen->GetGameObject());
+            stageShown = shop->Stage() && shop->Stage()->ActiveInHierarchy();
+            const engine::Camera* camera = engine::Camera::Main();
+            const auto* skin = engine::FindObjectOfType<Gameplay::PlayerSkin>();
+            if (camera && skin) {
+                feet = camera->WorldToScreenPoint(skin->GetTransform().Position());
+                head = camera->WorldToScreenPoint(skin->GetTransform().Position() + glm::vec3(0.0f, 1.8f, 0.0f));
+            }
+        }
+        if (frameNumber == SETTLED + 2)
+            withoutTitle = engine::GraphicsDevice::Active()->ReadView();
+    });
+    if (!opened)
+        GTEST_SKIP() << "no OpenGL 3.3 window";
+    ASSERT_FALSE(withTitle.Empty());
+    ASSERT_FALSE(withoutTitle.Empty());
+    ASSERT_TRUE(sheet && frame && cell);
+    ASSERT_GT(titleAlpha, 0.99f) << "the title was not up behind the sheet";
+    // Inside the rounded corners, where the scene is seen past the sheet.
+    const engine::Rect inside{sheet->min + 20.0f, sheet->max - 20.0f};
+    EXPECT_LE(LargestStep(withTitle, withoutTitle, inside), 2) << "the level's title shows through the sheet";
+
+    // Midway through the frame's band on each side of the chosen cell.
+    const glm::vec2 centre = cell->Center();
+    for (const glm::vec2 point : {glm::vec2((frame->min.x + cell->min.x) * 0.5f, centre.y),
+                                  glm::vec2((frame->max.x + cell->max.x) * 0.5f, centre.y),
+                                  glm::vec2(centre.x, (frame->min.y + cell->min.y) * 0.5f),
+                                  glm::vec2(centre.x, (frame->max.y + cell->max.y) * 0.5f)})
+        EXPECT_TRUE(Yellow(withTitle, point)) << "no frame at " << point.x << ", " << point.y;
+
+    EXPECT_TRUE(stageShown) << "no turntable";
+    // Under the sheet, and at least a fifth of the screen tall (it was a tenth on the level's own shot).
+    EXPECT_LT(head.y, sheet->min.y);
+    EXPECT_GT(feet.y, 0.0f);
+    EXPECT_GT(head.y - feet.y, 0.2f * static_cast<float>(withTitle.height));
 }
 
 } // namespace
