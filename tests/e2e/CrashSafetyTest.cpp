@@ -160,10 +160,12 @@ void KillRunsAndCheckTheStore(const KillMoments& series)
     fs::remove_all(folder);
 }
 
-// A debug build takes about half a second to its first save: these kills fall before, around and well after it.
+// The optimised program (this test runs with the long runs) makes its store within a tenth of a second, saves first
+// about 0.3 s after its start and then a coin at a time, some twenty times in the next 0.3 s: these kills fall before
+// the store exists, while it is made, around the first save and among the later ones.
 TEST(CrashSafetyTest, KillingTheBotAtAnyMomentNeverLosesSavedProgress)
 {
-    KillRunsAndCheckTheStore({"crash", KILLS, false, 20, 1200});
+    KillRunsAndCheckTheStore({"crash", KILLS, false, 20, 600});
 }
 
 // The same counted from each run's first save, so that a slow machine kills saved runs too.
