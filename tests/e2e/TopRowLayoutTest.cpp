@@ -3,7 +3,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/PauseButton.h"
 #include "engine/platform/Prefs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/maker/MyPoliciesHandler.h"
 #include "support/ProgramRun.h"
@@ -53,7 +55,7 @@ float Gap(const engine::Rect& a, const engine::Rect& b)
 class OfferedPauseButton
 {
 public:
-    OfferedPauseButton(const Portrait& size, bool policiesAccepted)
+    OfferedPauseButton(const Portrait& size, bool policiesAccepted, bool wideLayout = false)
     {
         _dataDir = testing_support::FreshTestFolder(std::string("pause-layout-") + size.name);
         app::Options options;
@@ -65,6 +67,8 @@ public:
         options.assetsDir = TOBBLE_TEST_ASSETS;
         options.dataDir = _dataDir.string();
         options.logFile = (_dataDir / "log.txt").string();
+        // The advertising formats lay the portrait interface out across their width, as a video run does.
+        engine::Canvas::SetWideScreenLayout(wideLayout);
         _session.emplace(options);
         std::string error;
         EXPECT_TRUE(_session->Start(error)) << error;
@@ -80,6 +84,7 @@ public:
     ~OfferedPauseButton()
     {
         engine::PauseButton::SetOffered(false);
+        engine::Canvas::SetWideScreenLayout(false);
         _session->Finish();
         _session.reset();
         fs::remove_all(_dataDir);
@@ -136,5 +141,41 @@ TEST(PauseButtonCoverTest, APopupOverTheButtonTakesItsPresses)
     EXPECT_FALSE(engine::PauseButton::Area()) << "the popup's dimming lies over it";
     EXPECT_FALSE(engine::PauseButton::Hit(button->Center()));
 }
+
+class MoneyCounterFitTest : public ::testing::TestWithParam<Portrait>
+{
+};
+
+// The counter's number stays on one line inside its plate, right of the coin, in every advertising format: a
+// rich shoot's "4502" once broke in two in the 16:9 one.
+TEST_P(MoneyCounterFitTest, ARichBalanceStaysOnOneLineInsideThePlate)
+{
+    const Portrait& size = GetParam();
+    OfferedPauseButton game(size, true, true);
+    engine::Label* count = nullptr;
+    for (engine::Label* label : engine::FindObjectsOfType<engine::Label>())
+        if (label->GetGameObject().Path().find("MoneyCounter/Elements/") != std::string::npos &&
+            label->GetGameObject().Name() == "Count")
+            count = label;
+    ASSERT_TRUE(count);
+    const std::optional<engine::Rect> plate = ScreenRectOf("/Background", "MoneyCounter/Elements/");
+    const std::optional<engine::Rect> coin = ScreenRectOf("/Icon", "MoneyCounter/Elements/");
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(&count->GetTransform());
+    ASSERT_TRUE(plate && coin && rect && rect->ScreenRect());
+    const engine::Rect box = *rect->ScreenRect();
+    const float pixelsPerUnit = box.Width() / rect->LocalRect().Width();
+    for (const char* balance : {"4502", "45020"}) {
+        count->SetText(balance);
+        EXPECT_EQ(count->LineCount(), 1) << balance << " on " << size.name;
+        const float half = count->TextSize().x * 0.5f * pixelsPerUnit;
+        EXPECT_GE(box.Center().x - half, coin->max.x) << balance << " runs into the coin on " << size.name;
+        EXPECT_LE(box.Center().x + half, plate->max.x) << balance << " leaves the plate on " << size.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AdFormats, MoneyCounterFitTest,
+                         ::testing::Values(Portrait{"Portrait9x16", 1080, 1920}, Portrait{"Square", 1080, 1080},
+                                           Portrait{"Landscape16x9", 1920, 1080}, Portrait{"Portrait4x5", 1080, 1350}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
