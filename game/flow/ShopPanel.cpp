@@ -64,8 +64,20 @@ void ShopPanel::Update()
     if (!_open)
         return;
     const auto deltaTime = static_cast<float>(engine::Time::DeltaTime());
+    FitGrid();
     TurnPreview(deltaTime);
     Shake(deltaTime);
+}
+
+// A tall phone's canvas is narrower than the grid: the grid shrinks to keep a margin inside the sheet.
+void ShopPanel::FitGrid()
+{
+    const auto* sheet = dynamic_cast<const engine::RectTransform*>(_grid->GetTransform().Parent());
+    const float width = _grid->SizeDelta().x;
+    if (!sheet || width <= 0.0f)
+        return;
+    const float scale = std::min(1.0f, (sheet->LocalRect().Width() - 2.0f * CELL_GAP) / width);
+    _grid->GetTransform().SetLocalScale({scale, scale, 1.0f});
 }
 
 // The open button belongs to the wait before the first tap.

@@ -72,6 +72,7 @@ private:
     void BuildGrid();
     void Refresh();
     void FollowPreRun();
+    void FitGrid();
     void TurnPreview(float deltaTime);
     void ShowStage(bool shown);
     void Shake(float deltaTime);

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flow/ShopPanel.h"
 #include "game/maker/MyPoliciesHandler.h"
 #include "support/ProgramRun.h"
 
@@ -78,7 +79,11 @@ public:
             engine::Prefs::SetInt(MyPoliciesHandler::TermsOfServiceAcceptedWord, 1);
         }
         engine::PauseButton::SetOffered(true);
-        for (int frame = 0; frame < FRAMES; ++frame)
+        Run(FRAMES);
+    }
+    void Run(int frames)
+    {
+        for (int frame = 0; frame < frames; ++frame)
             _session->Frame(1.0 / 60.0);
     }
     ~OfferedPauseButton()
@@ -177,5 +182,25 @@ INSTANTIATE_TEST_SUITE_P(AdFormats, MoneyCounterFitTest,
                          ::testing::Values(Portrait{"Portrait9x16", 1080, 1920}, Portrait{"Square", 1080, 1080},
                                            Portrait{"Landscape16x9", 1920, 1080}, Portrait{"Portrait4x5", 1080, 1350}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// On a tall phone the canvas is narrower than the shop's grid of five columns: every cell stays on the sheet.
+TEST(ShopGridFitTest, EveryCellStaysOnTheSheetOfATallPhone)
+{
+    OfferedPauseButton game({"TallPhone", 390, 844}, true);
+    auto* shop = engine::FindObjectOfType<UI::ShopPanel>();
+    ASSERT_TRUE(shop);
+    shop->Open();
+    game.Run(20);
+    const std::optional<engine::Rect> sheet = ScreenRectOf("ShopPanel/Sheet");
+    ASSERT_TRUE(sheet);
+    ASSERT_FALSE(shop->Cells().empty());
+    for (const auto& cell : shop->Cells()) {
+        const auto* rect = dynamic_cast<const engine::RectTransform*>(&cell->GetTransform());
+        const std::optional<engine::Rect> screen = rect ? rect->ScreenRect() : std::nullopt;
+        ASSERT_TRUE(screen);
+        EXPECT_GE(screen->min.x, sheet->min.x) << cell->GetGameObject().Path();
+        EXPECT_LE(screen->max.x, sheet->max.x) << cell->GetGameObject().Path();
+    }
+}
 
 } // namespace
