@@ -37,6 +37,24 @@ unsigned int MakeColorTexture(glm::ivec2 size, GLint filter)
     glBindTexture(GL_TEXTURE_2D, 0);
     return texture;
 }
+
+// A framebuffer of `size` with a colour texture and a depth buffer; throws, naming `what`, when incomplete.
+void MakeTarget(glm::ivec2 size, GLint filter, const char* what, unsigned int& framebuffer, unsigned int& color,
+                unsigned int& depth)
+{
+    color = MakeColorTexture(size, filter);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+        throw std::runtime_error(std::string(what) + " cannot be made");
+}
 } // namespace
 
 GraphicsDevice::GraphicsDevice(ProcAddressLoader loader, glm::ivec2 viewSize)
@@ -118,19 +136,7 @@ void GraphicsDevice::CreateSceneTarget()
 {
     if (_renderScale >= 1.0f)
         return;
-    const glm::ivec2 size = SceneSize();
-    _sceneColor = MakeColorTexture(size, GL_LINEAR);
-    glGenRenderbuffers(1, &_sceneDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, _sceneDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-    glGenFramebuffers(1, &_sceneFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, _sceneFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _sceneColor, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _sceneDepth);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE)
-        throw std::runtime_error("the scaled scene target cannot be made");
+    MakeTarget(SceneSize(), GL_LINEAR, "the scaled scene target", _sceneFramebuffer, _sceneColor, _sceneDepth);
 }
 
 void GraphicsDevice::DestroySceneTarget()
@@ -154,18 +160,7 @@ void GraphicsDevice::SetMultisampling(int samples)
 void GraphicsDevice::CreateTarget()
 {
     CreateSceneTarget();
-    _color = MakeColorTexture(_viewSize, GL_NEAREST);
-    glGenRenderbuffers(1, &_depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, _depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, _viewSize.x, _viewSize.y);
-    glGenFramebuffers(1, &_framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE)
-        throw std::runtime_error("the view target cannot be made");
+    MakeTarget(_viewSize, GL_NEAREST, "the view target", _framebuffer, _color, _depth);
 
     _samples = 0;
     if (_requestedSamples < 2)
