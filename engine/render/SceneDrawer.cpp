@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <string>
 
 namespace engine {
 
@@ -81,8 +82,10 @@ void Upload(GLuint buffer, const void* data, size_t bytes)
 
 SceneDrawer::SceneDrawer()
 {
-    _meshProgram = std::make_unique<GlProgram>("mesh", shaders::MESH_VERTEX, shaders::MESH_FRAGMENT);
-    _shadowProgram = std::make_unique<GlProgram>("shadow", shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT);
+    const std::string instanced = shaders::INSTANCE_TRANSFORM;
+    _meshProgram = std::make_unique<GlProgram>("mesh", instanced + shaders::MESH_VERTEX, shaders::MESH_FRAGMENT);
+    _shadowProgram =
+        std::make_unique<GlProgram>("shadow", instanced + shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT);
     _skyProgram = std::make_unique<GlProgram>("sky", shaders::SKY_VERTEX, shaders::SKY_FRAGMENT);
     _particleProgram = std::make_unique<GlProgram>("particle", shaders::PARTICLE_VERTEX, shaders::PARTICLE_FRAGMENT);
     _colorProgram = std::make_unique<GlProgram>("color", shaders::COLOR_VERTEX, shaders::COLOR_FRAGMENT);
@@ -215,15 +218,18 @@ void SceneDrawer::Draw(Renderer& renderer, glm::ivec2 size)
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, size.x, size.y);
 
+    // The sky is drawn wherever the depth stays clear, so with it every pixel is written and only depth needs
+    // clearing (a software driver spends as long on a colour clear as on a pass).
+    const bool sky = camera->ClearFlags() == CameraClearFlags::Skybox;
     const Color background = camera->BackgroundColor();
     glClearColor(background.r, background.g, background.b, 1.0f);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     PassTimer::Mark("clear");
     DrawOpaque(*camera, lightViewProjection);
     PassTimer::Mark("opaque meshes");
     // After the opaque meshes, so the sky is shaded only where nothing covers it.
-    if (camera->ClearFlags() == CameraClearFlags::Skybox)
+    if (sky)
         DrawSky(*camera, _viewProjection);
     PassTimer::Mark("sky");
     DrawParticles(renderer, *camera);

@@ -3,15 +3,24 @@
 // GLSL bodies without their version line (GlProgram adds it), valid as GLSL 3.30 core and GLSL ES 3.00.
 namespace engine::shaders {
 
+// The per-instance model matrix, three rows of an affine matrix: put before the mesh and shadow vertex stages.
+inline constexpr const char* INSTANCE_TRANSFORM = R"(
+layout(location = 3) in vec4 iRow0;
+layout(location = 4) in vec4 iRow1;
+layout(location = 5) in vec4 iRow2;
+vec4 InstanceWorld(vec3 position)
+{
+    vec4 local = vec4(position, 1.0);
+    return vec4(dot(iRow0, local), dot(iRow1, local), dot(iRow2, local), 1.0);
+}
+)";
+
 // Instanced meshes: lit with a directional light, shadows, hemisphere ambient, rim light and fog; or unlit.
 // Per instance: the model matrix as three rows (an affine matrix), colour, rim (colour times intensity; power)
 // and flags (lit, receives shadows, the sign of the model's determinant).
 inline constexpr const char* MESH_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 3) in vec4 iRow0;
-layout(location = 4) in vec4 iRow1;
-layout(location = 5) in vec4 iRow2;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iRim;
 layout(location = 8) in vec4 iFlags;
@@ -25,8 +34,7 @@ flat out vec4 vFlags;
 out vec4 vShadow;
 void main()
 {
-    vec4 local = vec4(aPosition, 1.0);
-    vec4 world = vec4(dot(iRow0, local), dot(iRow1, local), dot(iRow2, local), 1.0);
+    vec4 world = InstanceWorld(aPosition);
     // The cofactors of the model's 3 x 3 part turn normals like its inverse transpose, without an inverse.
     vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x);
     vec3 c1 = vec3(iRow0.y, iRow1.y, iRow2.y);
@@ -89,14 +97,10 @@ void main()
 
 inline constexpr const char* SHADOW_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 iRow0;
-layout(location = 4) in vec4 iRow1;
-layout(location = 5) in vec4 iRow2;
 uniform mat4 uLightViewProjection;
 void main()
 {
-    vec4 local = vec4(aPosition, 1.0);
-    gl_Position = uLightViewProjection * vec4(dot(iRow0, local), dot(iRow1, local), dot(iRow2, local), 1.0);
+    gl_Position = uLightViewProjection * InstanceWorld(aPosition);
 }
 )";
 
@@ -135,8 +139,9 @@ void main()
 {
     vec3 direction = normalize(vRay);
     float y = clamp(direction.y, -1.0, 1.0);
-    vec3 color = y >= 0.0 ? mix(uHorizon, uTop, pow(y, uExponent)) : mix(uHorizon, uBottom, pow(-y, uExponent));
-    fragColor = vec4(color, 1.0);
+    // One pow for both halves: a software driver evaluates both sides of a choice.
+    float t = pow(abs(y), uExponent);
+    fragColor = vec4(mix(uHorizon, y >= 0.0 ? uTop : uBottom, t), 1.0);
 }
 )";
 
