@@ -141,9 +141,11 @@ Level MakeLevel(bool shadows)
     sun.GetTransform().SetEulerAngles({50, 30, 0});
     sun.AddComponent<engine::Light>().SetShadows(shadows);
     GameObject& track = GameObject::Create("Track");
+    // The ground casts no shadow, as in the shipped levels: nothing lies under it.
     for (int tile = 0; tile < static_cast<int>(TRACK_LENGTH / 10.0f); ++tile)
         AddMesh("Floor", &track.GetTransform(), PrimitiveMesh::Plane, {0, 0, 5.0f + 10.0f * static_cast<float>(tile)},
-                {0.7f, 1, 1}, {0.55f, 0.75f, 0.45f});
+                {0.7f, 1, 1}, {0.55f, 0.75f, 0.45f})
+            .SetCastShadows(false);
     for (float side : {-3.7f, 3.7f})
         AddMesh("Border", &track.GetTransform(), PrimitiveMesh::Cube, {side, 0.25f, TRACK_LENGTH * 0.5f},
                 {0.4f, 0.5f, TRACK_LENGTH}, {0.9f, 0.9f, 0.95f});
