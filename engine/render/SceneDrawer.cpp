@@ -84,6 +84,8 @@ SceneDrawer::SceneDrawer()
 {
     const std::string instanced = shaders::INSTANCE_TRANSFORM;
     _meshProgram = std::make_unique<GlProgram>("mesh", instanced + shaders::MESH_VERTEX, shaders::MESH_FRAGMENT);
+    _rimProgram = std::make_unique<GlProgram>("rim mesh", instanced + shaders::MESH_VERTEX,
+                                              std::string("#define RIM_LIGHT\n") + shaders::MESH_FRAGMENT);
     _shadowProgram =
         std::make_unique<GlProgram>("shadow", instanced + shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT);
     _skyProgram = std::make_unique<GlProgram>("sky", shaders::SKY_VERTEX, shaders::SKY_FRAGMENT);
@@ -288,6 +290,8 @@ void SceneDrawer::Collect(Renderer& renderer, const glm::mat4& viewProjection, c
 {
     for (auto& list : _opaque)
         list.clear();
+    for (auto& list : _opaqueRim)
+        list.clear();
     for (auto& list : _casters)
         list.clear();
     _transparent.clear();
@@ -326,7 +330,7 @@ void SceneDrawer::Collect(Renderer& renderer, const glm::mat4& viewProjection, c
         if (visible && seeThrough)
             _transparent.push_back({distance, slot, instance});
         else if (visible)
-            _opaque[slot].push_back(instance);
+            (glm::vec3(instance.rim) != glm::vec3(0.0f) ? _opaqueRim : _opaque)[slot].push_back(instance);
         if (caster && !seeThrough)
             _casters[Slot(meshRenderer->GetMesh(), MeshDetail::Shadow)].push_back(instance);
     }
@@ -390,21 +394,21 @@ void SceneDrawer::DrawSky(const Camera& camera, const glm::mat4& viewProjection)
     glDepthFunc(GL_LESS);
 }
 
-void SceneDrawer::SetMeshUniforms(const Camera& camera, const glm::mat4& lightViewProjection)
+void SceneDrawer::SetMeshUniforms(GlProgram& program, const Camera& camera, const glm::mat4& lightViewProjection)
 {
     const Light* light = Light::Main();
-    _meshProgram->Use();
-    _meshProgram->Set("uViewProjection", _viewProjection);
-    _meshProgram->Set("uLightViewProjection", lightViewProjection);
-    _meshProgram->Set("uCameraPosition", camera.GetTransform().Position());
-    _meshProgram->Set("uToLight", light ? -light->Direction() : glm::vec3(0.0f, 1.0f, 0.0f));
-    _meshProgram->Set("uLightColor", light ? Rgb(light->GetColor()) * light->Intensity() : glm::vec3(0.0f));
-    _meshProgram->Set("uAmbient", Rgb(RenderSettings::AmbientColor()));
-    _meshProgram->Set("uShadowStrength", _shadowsDrawn ? light->ShadowStrength() : 0.0f);
-    _meshProgram->Set("uShadowMap", 0);
-    _meshProgram->Set("uFog", glm::vec3(RenderSettings::FogStartDistance(), RenderSettings::FogEndDistance(),
+    program.Use();
+    program.Set("uViewProjection", _viewProjection);
+    program.Set("uLightViewProjection", lightViewProjection);
+    program.Set("uCameraPosition", camera.GetTransform().Position());
+    program.Set("uToLight", light ? -light->Direction() : glm::vec3(0.0f, 1.0f, 0.0f));
+    program.Set("uLightColor", light ? Rgb(light->GetColor()) * light->Intensity() : glm::vec3(0.0f));
+    program.Set("uAmbient", Rgb(RenderSettings::AmbientColor()));
+    program.Set("uShadowStrength", _shadowsDrawn ? light->ShadowStrength() : 0.0f);
+    program.Set("uShadowMap", 0);
+    program.Set("uFog", glm::vec3(RenderSettings::FogStartDistance(), RenderSettings::FogEndDistance(),
                                         RenderSettings::Fog() ? 1.0f : 0.0f));
-    _meshProgram->Set("uFogColor", Rgb(RenderSettings::FogColor()));
+    program.Set("uFogColor", Rgb(RenderSettings::FogColor()));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _shadowTexture);
 }
@@ -419,10 +423,18 @@ void SceneDrawer::DrawOpaque(const Camera& camera, const glm::mat4& lightViewPro
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    SetMeshUniforms(camera, lightViewProjection);
-    for (size_t slot = 0; slot < _opaque.size(); ++slot) {
-        DrawInstances(slot, _opaque[slot], 0, _opaque[slot].size());
-        _drawnInstances += static_cast<int>(_opaque[slot].size());
+    SetMeshUniforms(*_meshProgram, camera, lightViewProjection);
+    DrawOpaqueGroup(_opaque);
+    // Set even without rimmed meshes: the see-through ones are drawn with this program too.
+    SetMeshUniforms(*_rimProgram, camera, lightViewProjection);
+    DrawOpaqueGroup(_opaqueRim);
+}
+
+void SceneDrawer::DrawOpaqueGroup(const std::array<std::vector<Instance>, MESH_SLOTS>& group)
+{
+    for (size_t slot = 0; slot < group.size(); ++slot) {
+        DrawInstances(slot, group[slot], 0, group[slot].size());
+        _drawnInstances += static_cast<int>(group[slot].size());
     }
 }
 
@@ -436,7 +448,7 @@ void SceneDrawer::DrawTransparent()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
-    _meshProgram->Use();
+    _rimProgram->Use();
     _scratch.clear();
     for (const Transparent& item : _transparent)
         _scratch.push_back(item.instance);

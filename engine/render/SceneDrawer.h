@@ -72,16 +72,19 @@ private:
     void DrawShadows(const glm::mat4& lightViewProjection);
     void DrawSky(const Camera& camera, const glm::mat4& viewProjection);
     void DrawOpaque(const Camera& camera, const glm::mat4& lightViewProjection);
+    void DrawOpaqueGroup(const std::array<std::vector<Instance>, MESH_SLOTS>& group);
     void DrawTransparent();
     void DrawParticles(Renderer& renderer, const Camera& camera);
     void DrawTrails(Renderer& renderer, const Camera& camera);
-    void SetMeshUniforms(const Camera& camera, const glm::mat4& lightViewProjection);
+    void SetMeshUniforms(GlProgram& program, const Camera& camera, const glm::mat4& lightViewProjection);
     // A mesh slot is a shape in one detail: detail * SHAPE_COUNT + shape.
     static size_t Slot(PrimitiveMesh shape, MeshDetail detail);
     void DrawInstances(size_t slot, const std::vector<Instance>& instances, size_t first, size_t count);
     glm::mat4 FitShadow(const Camera& camera, glm::vec3 lightDirection, float aspect) const;
 
+    // Meshes without a rim light, and with one (also every see-through mesh).
     std::unique_ptr<GlProgram> _meshProgram;
+    std::unique_ptr<GlProgram> _rimProgram;
     std::unique_ptr<GlProgram> _shadowProgram;
     std::unique_ptr<GlProgram> _skyProgram;
     std::unique_ptr<GlProgram> _particleProgram;
@@ -99,6 +102,7 @@ private:
     unsigned int _trailBuffer = 0;
 
     std::array<std::vector<Instance>, MESH_SLOTS> _opaque;
+    std::array<std::vector<Instance>, MESH_SLOTS> _opaqueRim;
     std::array<std::vector<Instance>, MESH_SLOTS> _casters;
     std::vector<Transparent> _transparent;
     std::vector<Instance> _scratch;

@@ -17,7 +17,8 @@ vec4 InstanceWorld(vec3 position)
 
 // Instanced meshes: lit with a directional light, shadows, hemisphere ambient, rim light and fog; or unlit.
 // Per instance: the model matrix as three rows (an affine matrix), colour, rim (colour times intensity; power)
-// and flags (lit, receives shadows, the sign of the model's determinant).
+// and flags (lit, receives shadows, the sign of the model's determinant). The rim light is built only with
+// RIM_LIGHT defined: most meshes have none, and a software driver spends a tenth of a frame on it.
 inline constexpr const char* MESH_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -81,14 +82,16 @@ void main()
     vec3 toCamera = uCameraPosition - vWorld;
     if (vFlags.x > 0.5) {
         vec3 n = normalize(vNormal);
-        vec3 v = normalize(toCamera);
         float facing = max(dot(n, uToLight), 0.0);
         float lit = facing > 0.0 && vFlags.y > 0.5 ? mix(1.0, Lightness(), uShadowStrength) : 1.0;
         // Faces turned down get less of the sky: cheap ambient occlusion that makes shapes read.
         float hemisphere = mix(0.55, 1.0, n.y * 0.5 + 0.5);
         vec3 light = uAmbient * hemisphere + uLightColor * facing * lit;
-        float fresnel = pow(1.0 - max(dot(n, v), 0.0), vRim.a);
-        color = color * light + vRim.rgb * fresnel;
+        color = color * light;
+#ifdef RIM_LIGHT
+        float fresnel = pow(1.0 - max(dot(n, normalize(toCamera)), 0.0), vRim.a);
+        color += vRim.rgb * fresnel;
+#endif
     }
     float fog = clamp((length(toCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * uFog.z;
     fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
