@@ -288,10 +288,8 @@ private:
         ++_framesRun;
         if (_video.IsOpen()) {
             std::string reason;
-            if (!_video.Write(_device.ReadView(), reason) || !WriteFrameSound(reason))
+            if (!WriteVideoFrame(keepGoing, reason))
                 return Fail(reason);
-            if (_options.progress && _video.FramesWritten() % PROGRESS_INTERVAL == 0)
-                TellProgress();
         }
         std::string missed;
         if (_shot && (_options.screenshotDue ? _options.screenshotDue(missed) : _framesRun == _options.screenshotFrame)) {
@@ -309,6 +307,25 @@ private:
                         (_options.screenshotDue ? std::string("the screenshot's distance")
                                                 : "frame " + std::to_string(_options.screenshotFrame)));
         return 0;
+    }
+
+    // The level is loaded during the first frame and drawn from the second: a video's first frame, when it drew
+    // no scene, is held back and the next picture written in its place, so the video opens on the level (its
+    // first picture shown twice) and keeps its frame count and timing.
+    bool WriteVideoFrame(bool keepGoing, std::string& reason)
+    {
+        if (_video.FramesWritten() == 0 && !_heldEmptyFrame && keepGoing && _device.DrawnInstances() == 0) {
+            _heldEmptyFrame = true;
+            return true;
+        }
+        const engine::ImageRgba picture = _device.ReadView();
+        for (int copies = _heldEmptyFrame && _video.FramesWritten() == 0 ? 2 : 1; copies > 0; --copies) {
+            if (!_video.Write(picture, reason) || !WriteFrameSound(reason))
+                return false;
+            if (_options.progress && _video.FramesWritten() % PROGRESS_INTERVAL == 0)
+                TellProgress();
+        }
+        return true;
     }
 
     // The sound of the frame just written: the samples due by its end, so the track keeps pace with the frames.
@@ -374,6 +391,7 @@ private:
         }
         // The sound goes into the video as in a --video run; the device plays what the video gets.
         _samplesMixed = 0;
+        _heldEmptyFrame = false;
         engine::Audio::StartCapture();
         engine::Log::Info("Recording to {}", _videoPath.string());
     }
@@ -406,6 +424,7 @@ private:
     double _deltaTime = FIXED_FRAME;
     engine::RenderScaler _scaler{FRAME_BUDGET};
     VideoEncoder _video;
+    bool _heldEmptyFrame = false;
     std::filesystem::path _videoPath;
     int64_t _samplesMixed = 0;
     std::vector<float> _frameSound;

@@ -30,6 +30,8 @@ struct VideoFacts
     // Mean brightness (0..255) of the frame at `probeFrame` and of the last frame.
     double probeLuma = -1.0;
     double lastLuma = -1.0;
+    // The share of near-black pixels in the first frame.
+    double firstDarkShare = -1.0;
     std::string audioCodec;
     int audioRate = 0;
     int audioChannels = 0;
@@ -48,6 +50,18 @@ double MeanLuma(const AVFrame& frame)
             ++count;
         }
     return count ? sum / count : 0.0;
+}
+
+double DarkShare(const AVFrame& frame)
+{
+    int dark = 0;
+    int count = 0;
+    for (int y = 0; y < frame.height; y += 4)
+        for (int x = 0; x < frame.width; x += 4) {
+            dark += frame.data[0][y * frame.linesize[0] + x] < 24 ? 1 : 0;
+            ++count;
+        }
+    return count ? static_cast<double>(dark) / count : 0.0;
 }
 
 // Decodes every packet of one stream from the start, handing each decoded frame to `onFrame`; returns the number
@@ -122,6 +136,8 @@ VideoFacts ReadVideo(const fs::path& file, int probeFrame, double tailFrom = 1e9
         int decoded = 0;
         facts.frames = DecodeStream(format, index, decoder, [&](const AVFrame& frame) {
             facts.lastLuma = MeanLuma(frame);
+            if (decoded == 0)
+                facts.firstDarkShare = DarkShare(frame);
             if (decoded++ != probeFrame)
                 return;
             facts.probeLuma = facts.lastLuma;
@@ -187,6 +203,7 @@ TEST(VideoEncoderTest, AScriptedRunOfTheFirstLevelBecomesAPortraitVideo)
     EXPECT_DOUBLE_EQ(facts.framesPerSecond, 60.0);
     EXPECT_EQ(facts.frames, 120);
     EXPECT_GT(facts.lumaSpread, 40) << "the frame at 1 s shows the level, not a blank";
+    EXPECT_LT(facts.firstDarkShare, 0.05) << "the first frame shows the level behind the notice, not a black screen";
     // The run's footsteps loop plays from the first tap: the video carries it.
     EXPECT_EQ(facts.audioCodec, "aac");
     EXPECT_EQ(facts.audioRate, 48000);
