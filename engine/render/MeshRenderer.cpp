@@ -73,11 +73,20 @@ void MeshRenderer::RefreshMatrices()
     const Transform& transform = GetTransform();
     if (_matricesValid && _matrixVersion == transform.Version())
         return;
-    _world = transform.LocalToWorld();
+    _world = _hasDrawnChange ? _drawnChange * transform.LocalToWorld() : transform.LocalToWorld();
     _maxScale = std::max(
         {glm::length(glm::vec3(_world[0])), glm::length(glm::vec3(_world[1])), glm::length(glm::vec3(_world[2]))});
     _matrixVersion = transform.Version();
     _matricesValid = true;
+}
+
+void MeshRenderer::SetDrawnChange(const glm::mat4& change)
+{
+    if (change == _drawnChange)
+        return;
+    _drawnChange = change;
+    _hasDrawnChange = change != glm::mat4(1.0f);
+    _matricesValid = false;
 }
 
 const glm::mat4& MeshRenderer::WorldMatrix()

@@ -45,6 +45,9 @@ public:
 
     // Recomputed only when the transform or an ancestor changed.
     const glm::mat4& WorldMatrix();
+    // A change applied after the transform's, in world space, to what is drawn only: physics, picking and every
+    // rule still see the transform (a giant drawn over a body of normal size). The identity clears it.
+    void SetDrawnChange(const glm::mat4& change);
     // World-space bounding sphere (centre, radius).
     glm::vec4 WorldBounds();
 
@@ -67,6 +70,8 @@ private:
     bool _matricesValid = false;
     glm::mat4 _world{1.0f};
     float _maxScale = 1.0f;
+    glm::mat4 _drawnChange{1.0f};
+    bool _hasDrawnChange = false;
 };
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include "game/content/CollectableVFX.h"
 #include "game/content/Collector.h"
 #include "game/content/FlirtingSerane.h"
+#include "game/content/BossLook.h"
 #include "game/content/HitFeedback.h"
 #include "game/content/ItemParticle.h"
 #include "game/content/LevelTextColorizer.h"
@@ -41,6 +42,7 @@ void RegisterContentTypes()
 {
     auto& registry = engine::ComponentRegistry::Instance();
     registry.Register<Gameplay::CameraController>("CameraController");
+    registry.Register<Gameplay::BossLook>("BossLook");
     registry.Register<Gameplay::HitFeedback>("HitFeedback");
     registry.Register<Gameplay::BaseFinisher>("BaseFinisher");
     registry.Register<Gameplay::BossFinisher>("BossFinisher");

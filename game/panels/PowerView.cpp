@@ -215,6 +215,18 @@ void PowerView::LayOutShownLabels()
             label.rect->SetLocalScale(label.rect->LocalScale() * (tallest / rect->Height()));
             rect = UI::ProjectedRect(*label.rect, *camera);
         }
+        // A label over a giant's head, or far up the track, would sit under the coin counter and the progress
+        // bar: it comes down below them.
+        const float ceiling = (1.0f - TOP_BAR_SHARE) * static_cast<float>(engine::Screen::Height());
+        if (rect && rect->max.y > ceiling) {
+            const glm::vec3 position = label.rect->Position();
+            const float pixelsPerUnit =
+                camera->WorldToScreenPoint(position + up).y - camera->WorldToScreenPoint(position).y;
+            if (pixelsPerUnit > 0.0f) {
+                label.rect->SetPosition(position - up * ((rect->max.y - ceiling) / pixelsPerUnit));
+                rect = UI::ProjectedRect(*label.rect, *camera);
+            }
+        }
         for (int pass = 0; rect && pass < 8; ++pass) {
             const float gap = rect->Height() * LABEL_GAP;
             engine::Rect padded = *rect;

@@ -62,7 +62,13 @@ public:
     // The tallest a label is drawn, as a share of the screen's height: a camera passing close to a unit (a
     // story's opening flight) would otherwise fill the screen with its label.
     static constexpr float MAX_SCREEN_SHARE = 0.07f;
+    // The top of the screen the counter, the buttons and the progress bar take, as a share of its height.
+    static constexpr float TOP_BAR_SHARE = 0.13f;
     void Hide0PowerView() override;
+
+    // Where the label stands over its unit before the layout moves it; a unit drawn taller lifts it.
+    glm::vec3 AuthoredPosition() const { return _authoredPosition; }
+    void SetAuthoredPosition(glm::vec3 position) { _authoredPosition = position; }
 
 protected:
     engine::Label* Text() const { return powerValueText.Get(); }

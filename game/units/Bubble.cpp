@@ -31,6 +31,13 @@ void Bubble::EnableBubble(bool enable, const std::string& text, float delay)
         .SetDelay(delay);
 }
 
+void Bubble::SetCharacterGrowth(float growth)
+{
+    const float authoredHead = _headHeight / _growth;
+    _authoredPosition.y += authoredHead * (growth - _growth);
+    _headHeight = authoredHead * growth;
+    _growth = growth;
+}
 
 void Bubble::OnDestroy()
 {
@@ -81,14 +88,29 @@ void Bubble::Place()
         clampInto();
     }
     root.SetPosition(camera->ScreenToWorldPoint(glm::vec3(center, anchor.z)));
+    PointTail(head.x - center.x, size.x);
     // The drawn rectangle need not sit centred on the bubble's own point (its pivot, a canvas not yet turned to a
     // moving camera): whatever of it still leaves the screen moves it back once more.
     if (const std::optional<engine::Rect> placed = UI::ProjectedRect(*graphic, *camera)) {
         const glm::vec2 overflow = glm::max(screen.min - placed->min, glm::vec2(0.0f)) -
                                    glm::max(placed->max - screen.max, glm::vec2(0.0f));
-        if (overflow != glm::vec2(0.0f))
+        if (overflow != glm::vec2(0.0f)) {
             root.SetPosition(camera->ScreenToWorldPoint(glm::vec3(center + overflow, anchor.z)));
+            PointTail(head.x - center.x - overflow.x, size.x);
+        }
     }
+}
+
+// `towardHead` is the head's offset from the bubble's middle across the screen, `width` the bubble's drawn width.
+void Bubble::PointTail(float towardHead, float width)
+{
+    engine::RectTransform* tail = _tail.Get();
+    const auto* graphic = dynamic_cast<const engine::RectTransform*>(_bubbleTransform.Get());
+    if (!tail || !graphic || width <= 0.0f)
+        return;
+    const float room = 0.5f - TAIL_INSET;
+    const float share = std::clamp(towardHead / width, -room, room);
+    tail->SetAnchoredPosition(glm::vec2(share * graphic->SizeDelta().x, tail->AnchoredPosition().y));
 }
 
 } // namespace Unit

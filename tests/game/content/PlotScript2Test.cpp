@@ -76,8 +76,8 @@ TEST_F(PlotScript2Test, AWonContestEndsBesideTheCompanionOnTheDefaultDelays)
         {0.0, "the companion at its win point", [&] { return CompanionAt("PowerWinPoint"); }},
         {0.3, "the saws off", [&] { return SawsOff(); }},
         {2.0, "the player's finish", [&] { return wins.Count() == 1; }},
-        {2.5, "the \"GOOD BOY\" bubble grows",
-         [&] { return BubbleScale(BoastBubble()) > 0.0f && BoastBubble().Text()->Text() == "GOOD BOY"; }},
+        {2.5, "the companion's thanks grow",
+         [&] { return BubbleScale(BoastBubble()) > 0.0f && BoastBubble().Text()->Text() == "THANKS, HERO!"; }},
     });
     EXPECT_EQ(Get<engine::Animator>("Finisher/Companion/Model").CurrentStateName(), "Win");
     EXPECT_TRUE(RunToResult(5.0));
