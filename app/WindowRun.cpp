@@ -269,8 +269,13 @@ private:
         _device.SetViewSize(view);
         // A new Runtime resets the screen to the headless size; the window's view is the screen.
         engine::Screen::SetSize(view.x, view.y);
-        // A new target starts empty; a paused game is drawn again as it stands (no time passes).
-        if (resized && _paused && engine::Runtime::Exists())
+#ifdef __EMSCRIPTEN__
+        // The page's canvas is the view: a frame below full scale is finished straight in it.
+        _device.SetDrawIntoWindow(_window.DrawableSize() == view && _window.ViewOrigin() == glm::ivec2(0));
+#endif
+        // A new target starts empty, and a frame drawn into the window is gone once presented: a paused game is
+        // drawn again as it stands (no time passes).
+        if ((resized || _device.DrewIntoWindow()) && _paused && engine::Runtime::Exists())
             _device.DrawFrame(engine::Renderer::Current());
     }
 

@@ -252,9 +252,10 @@ void GraphicsDevice::DrawFrame(Renderer& renderer)
             _ui->DrawWorld(*_uiList, _scene->ViewProjection(), sceneSize);
         PassTimer::Mark("world interface");
     }
+    _drewIntoWindow = scaled && _drawIntoWindow;
     if (scaled) {
         // Straight into the view, past the multisampled target: the stretched scene has no edges left to smooth.
-        glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, _drewIntoWindow ? 0 : _framebuffer);
         DrawTexture(_sceneColor, glm::ivec2(0), _viewSize);
         PassTimer::Mark("scene upscale");
     }
@@ -284,9 +285,11 @@ void GraphicsDevice::Present(glm::ivec2 drawableSize, glm::ivec2 origin, std::st
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableSize.x, drawableSize.y);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    DrawTexture(_color, origin, _viewSize);
+    if (!_drewIntoWindow) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawTexture(_color, origin, _viewSize);
+    }
     const std::vector<std::string>& notes = ScreenOverlay::Lines();
     if (message.empty() && notes.empty())
         return;
@@ -350,7 +353,8 @@ ImageRgba ReadBound(glm::ivec2 size)
 
 ImageRgba GraphicsDevice::ReadView() const
 {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    // A frame drawn into the window is there, from its corner, until it is presented.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _drewIntoWindow ? 0 : _framebuffer);
     ImageRgba image = ReadBound(_viewSize);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     return image;

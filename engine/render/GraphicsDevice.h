@@ -50,6 +50,13 @@ public:
     void SetRenderScale(float scale);
     // The size the 3D scene is drawn at.
     glm::ivec2 SceneSize() const;
+    // For a window that shows the view whole at its own size from its corner (the browser's canvas): a frame
+    // below scale 1 is then stretched and finished straight in the window, so Present has no full-view copy to
+    // make (in software WebGL the dearest pass after the stretch itself). Such a frame is gone from the window
+    // once presented: to be shown again (a pause) it is drawn again.
+    void SetDrawIntoWindow(bool direct) { _drawIntoWindow = direct; }
+    // Whether the last frame was drawn straight into the window.
+    bool DrewIntoWindow() const { return _drewIntoWindow; }
 
     // Draws the frame: the 3D scene, world canvases, then screen canvases.
     void DrawFrame(Renderer& renderer);
@@ -103,6 +110,8 @@ private:
     unsigned int _msColor = 0;
     unsigned int _msDepth = 0;
     float _renderScale = 1.0f;
+    bool _drawIntoWindow = false;
+    bool _drewIntoWindow = false;
     // The smaller target the scene is drawn into below scale 1.
     unsigned int _sceneFramebuffer = 0;
     unsigned int _sceneColor = 0; // a texture

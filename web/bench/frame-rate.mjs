@@ -55,6 +55,7 @@ const MEASURE = (ms) => `new Promise((done) => {
 const COUNT = (ms) => `new Promise((done) => {
   const counts = {}, bytes = {}, originals = [];
   let vertices = 0;
+  const meshes = {};
   // The game passes its whole heap with an offset and a length, so the bytes sent come from the other arguments.
   const uploaded = (name, args) => {
     if (name === "bufferData" || name === "bufferSubData")
@@ -78,7 +79,10 @@ const COUNT = (ms) => `new Promise((done) => {
     originals.push([name, original]);
     proto[name] = function (...args) {
       counts[name] = (counts[name] || 0) + 1;
-      if (name === "drawElementsInstanced") vertices += args[1] * args[4];
+      if (name === "drawElementsInstanced") {
+        vertices += args[1] * args[4];
+        meshes[args[1]] = (meshes[args[1]] || 0) + args[4];
+      }
       else if (name === "drawElements") vertices += args[1];
       else if (name === "drawArrays") vertices += args[2];
       else if (name === "drawArraysInstanced") vertices += args[2] * args[3];
@@ -92,7 +96,7 @@ const COUNT = (ms) => `new Promise((done) => {
   setTimeout(() => {
     for (const [name, original] of originals) proto[name] = original;
     Module.postMainLoop = null;
-    done({ frames, counts, bytes, vertices });
+    done({ frames, counts, bytes, vertices, meshes });
   }, ${ms});
 })`;
 
@@ -193,11 +197,15 @@ async function measure(send, onEvent, origin, view, browserPid) {
     `${median(drawing).toFixed(1)} ms), drawing buffer ${buffer}, render scale ${scale}, ` +
     `${scaleLines.length} scale changes`);
   if (countCalls) {
-    const { frames, counts, bytes, vertices } = await evaluate(send, COUNT(3000));
+    const { frames, counts, bytes, vertices, meshes } = await evaluate(send, COUNT(3000));
     const each = Object.entries(counts).sort((a, b) => b[1] - a[1]);
     const total = each.reduce((sum, [, n]) => sum + n, 0);
     console.log(`  WebGL calls a frame over ${frames} frames: ${(total / frames).toFixed(1)}, ` +
       `${Math.round(vertices / frames)} vertices drawn`);
+    const byMesh = Object.entries(meshes).map(([indices, n]) => [Number(indices), n / frames])
+      .sort((a, b) => b[0] * b[1] - a[0] * a[1]).slice(0, 8);
+    console.log(`  instanced meshes (indices x instances a frame): ` +
+      byMesh.map(([indices, n]) => `${indices} x ${n.toFixed(1)}`).join(", "));
     for (const [call, n] of each)
       console.log(`    ${(n / frames).toFixed(1).padStart(7)}  ${call}` +
         (bytes[call] ? ` (${Math.round(bytes[call] / frames)} bytes)` : ""));

@@ -35,6 +35,9 @@ const PASSES = {
   "scene upscale": "p === 'copy' && !page",
   "present into the page": "p === 'copy' && page",
   "every draw": "true",
+  // Drawn into a single pixel: what is left is the pass's vertex and triangle work, not its pixels.
+  "mesh pixels (one-pixel scissor)": "p === 'mesh' ? 'pixel' : false",
+  "shadow texels (one-pixel scissor)": "p === 'shadow' ? 'pixel' : false",
 };
 
 const SKIP = (predicate, ms) => `new Promise((done) => {
@@ -62,7 +65,17 @@ const SKIP = (predicate, ms) => `new Promise((done) => {
     return ${predicate};
   };
   for (const draw of ["drawArrays", "drawElements", "drawArraysInstanced", "drawElementsInstanced"])
-    wrap(draw, (o) => function (...args) { if (!skip(this)) return o.apply(this, args); });
+    wrap(draw, (o) => function (...args) {
+      const how = skip(this);
+      if (!how) return o.apply(this, args);
+      if (how !== "pixel") return;
+      const scissored = this.isEnabled(this.SCISSOR_TEST), box = this.getParameter(this.SCISSOR_BOX);
+      this.enable(this.SCISSOR_TEST);
+      this.scissor(0, 0, 1, 1);
+      o.apply(this, args);
+      this.scissor(box[0], box[1], box[2], box[3]);
+      if (!scissored) this.disable(this.SCISSOR_TEST);
+    });
   const stamps = [];
   const pixel = new Uint8Array(4);
   Module.postMainLoop = () => {

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -762,4 +763,33 @@ TEST_F(RenderOutputTest, BelowFullScaleTheSceneIsStretchedAndTheInterfaceStaysSh
     gl->device->SetRenderScale(1.0f);
     context.Frame();
     EXPECT_EQ(MeanDifference(full, gl->device->ReadView()), 0.0) << "full scale draws as before";
+}
+
+TEST_F(RenderOutputTest, AScaledFrameDrawnStraightIntoTheWindowLooksAsOnePresentedFromTheView)
+{
+    OPEN_GL_WINDOW_OR_SKIP(gl, VIEW);
+    const glm::ivec2 drawable = gl->window->DrawableSize();
+    if (drawable != gl->window->ViewSize() || gl->window->ViewOrigin() != glm::ivec2(0))
+        GTEST_SKIP() << "the test window does not show the view whole from its corner";
+    MakeStage();
+    MakeCamera({0, 6, -6}, {0, 0, 0});
+    MakeTitle("TOBBLE");
+    gl->device->SetRenderScale(0.5f);
+    std::array<ImageRgba, 2> windows;
+    std::array<ImageRgba, 2> views;
+    for (const bool direct : {false, true}) {
+        gl->device->SetDrawIntoWindow(direct);
+        context.Frame();
+        EXPECT_EQ(gl->device->DrewIntoWindow(), direct);
+        views[direct] = gl->device->ReadView();
+        gl->device->Present(drawable, glm::ivec2(0));
+        windows[direct] = gl->device->ReadWindow(drawable);
+    }
+    EXPECT_EQ(MeanDifference(views[0], views[1]), 0.0) << "the view read back differs";
+    EXPECT_EQ(MeanDifference(windows[0], windows[1]), 0.0) << "the window shows another picture";
+    // At full scale the frame goes through the view as before.
+    gl->device->SetRenderScale(1.0f);
+    context.Frame();
+    EXPECT_FALSE(gl->device->DrewIntoWindow());
+    gl->device->SetDrawIntoWindow(false);
 }
