@@ -1,5 +1,6 @@
 #include "app/Creatives.h"
 #include "support/ProgramRun.h"
+#include "support/TestPaths.h"
 
 #include "engine/assets/Assets.h"
 

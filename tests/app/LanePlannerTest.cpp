@@ -1,6 +1,7 @@
 #include "app/LanePlanner.h"
 #include "app/LevelChecker.h"
 #include "app/TrackSurvey.h"
+#include "support/TestPaths.h"
 
 #include "game/flow/Level.h"
 #include "support/FlowTestScene.h"

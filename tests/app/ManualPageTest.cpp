@@ -1,4 +1,5 @@
 #include "app/Options.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "../game/content/StoryTestScene.h"
+#include "support/TestPaths.h"
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"

@@ -1,5 +1,6 @@
 #include "app/FrameChecks.h"
 #include "support/ProgramRun.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

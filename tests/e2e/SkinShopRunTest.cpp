@@ -1,4 +1,5 @@
 #include "support/ProgramRun.h"
+#include "support/TestPaths.h"
 
 #include "engine/platform/Prefs.h"
 

@@ -1,4 +1,5 @@
 #include "support/ProgramRun.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,7 @@
 // Headless runs of the program on a store that cannot keep the progress, and on a folder another copy holds.
 #include "engine/platform/Prefs.h"
 #include "support/ProgramRun.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

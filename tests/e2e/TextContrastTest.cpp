@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "game/maker/MyPoliciesHandler.h"
 #include "support/ProgramRun.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

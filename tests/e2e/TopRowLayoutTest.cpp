@@ -10,6 +10,7 @@
 #include "game/flow/ShopPanel.h"
 #include "game/maker/MyPoliciesHandler.h"
 #include "support/ProgramRun.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "support/SceneTestContext.h"
+#include "support/TestPaths.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/core/CoreTypes.h"

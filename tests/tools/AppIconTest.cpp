@@ -1,4 +1,5 @@
 #include "tools/appicon/AppIcon.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

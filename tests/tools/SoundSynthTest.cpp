@@ -1,4 +1,5 @@
 #include "tools/sounds/SoundSynth.h"
+#include "support/TestPaths.h"
 
 #include "engine/audio/OggFile.h"
 

@@ -1,4 +1,5 @@
 #include "support/SceneTestContext.h"
+#include "support/TestPaths.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/PrefabLoader.h"
@@ -32,7 +33,7 @@ protected:
     AssetTest()
     {
         ComponentRegistry::Instance().Register<Probe>("AssetTestProbe");
-        Assets::SetRoot(TOBBLE_TEST_FIXTURES "/assets");
+        Assets::SetRoot(std::string(TOBBLE_TEST_FIXTURES) + "/assets");
         probesAwake = 0;
     }
     testing_support::SceneTestContext context;

@@ -1,4 +1,5 @@
 #include "engine/render/ImageFile.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "support/FlowTestScene.h"
+#include "support/TestPaths.h"
 
 #include "engine/assets/SceneManager.h"
 #include "engine/platform/Prefs.h"

@@ -1,4 +1,5 @@
 #include "support/FlowTestScene.h"
+#include "support/TestPaths.h"
 
 #include "game/flow/LevelManagerController.h"
 

@@ -1,4 +1,5 @@
 #include "support/FlowTestScene.h"
+#include "support/TestPaths.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/ConfigAssets.h"

@@ -1,4 +1,5 @@
 #include "support/FlowTestScene.h"
+#include "support/TestPaths.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Runtime.h"
