@@ -50,6 +50,19 @@ export async function startBrowser(profile, children, { extraArgs = [], prefix =
 
 // Connects to a page; answers `send(method, params)`. Text lines go to `lines` as { at, text }; every other
 // event goes to `onEvent` when given.
+// Ends the started processes and waits until each has gone (5 s at most, then SIGKILL), so that nothing still
+// writes into a profile folder that is about to be removed.
+export async function stopProcesses(children, graceMs = 5000) {
+  await Promise.all(children.map((child) => {
+    if (child.exitCode !== null || child.signalCode !== null) return null;
+    return new Promise((done) => {
+      const force = setTimeout(() => child.kill("SIGKILL"), graceMs);
+      child.once("exit", () => { clearTimeout(force); done(); });
+      child.kill("SIGTERM");
+    });
+  }));
+}
+
 export function connect(url, lines, onEvent = () => {}) {
   const socket = new WebSocket(url);
   const pending = new Map();

@@ -5,7 +5,7 @@ import { mkdtempSync, rmSync, writeFileSync, existsSync, statSync } from "node:f
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { inflateSync } from "node:zlib";
-import { connect, evaluate, sleep, startBrowser, startServer, touch, waitFor } from "./devtools.mjs";
+import { connect, evaluate, sleep, startBrowser, stopProcesses, startServer, touch, waitFor } from "./devtools.mjs";
 
 const buildDir = resolve(process.argv[2] || "build/web");
 const VIEW = { width: 540, height: 960 };
@@ -266,7 +266,8 @@ async function main() {
     console.log(`web: download ${sizes.join(", ")} bytes; first frame in ${loadMs} ms`);
   } finally {
     writeFileSync(join(buildDir, "web-test-console.log"), lines.map((l) => l.text).join("\n") + "\n");
-    rmSync(profile, { recursive: true, force: true });
+    await stopProcesses(children);
+    rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
   }
 }
 

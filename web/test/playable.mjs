@@ -6,7 +6,7 @@ import { mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
-import { connect, evaluate, sleep, startBrowser, touch, waitFor } from "./devtools.mjs";
+import { connect, evaluate, sleep, startBrowser, stopProcesses, touch, waitFor } from "./devtools.mjs";
 
 const file = resolve(process.argv[2] || "build/web/playable.html");
 const SIZE_LIMIT = 5 * 1024 * 1024;
@@ -82,7 +82,8 @@ async function main() {
     console.log(`playable: ${size} bytes; first frame in ${loadMs} ms`);
   } finally {
     writeFileSync(join(dirname(file), "playable-test-console.log"), lines.map((l) => l.text).join("\n") + "\n");
-    rmSync(profile, { recursive: true, force: true });
+    await stopProcesses(children);
+    rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
   }
 }
 
