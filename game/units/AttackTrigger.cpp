@@ -102,10 +102,10 @@ void AttackTrigger::OnPlayerPunch(uint64_t id)
     if (!enemy)
         return;
     // The power taken is the enemy's at the punch frame, not at the start of the fight.
-    _player->AddPower(enemy->PowerHandler()->CurrentPowerValue());
+    _player->TakePower(enemy->PowerHandler()->CurrentPowerValue());
     enemy->Die();
     if (Animators::AnimationEventHandler* relay = _player->BaseUnitData().AnimationEventHandler.Get())
-        FightEvents::OnPunchLanded.Invoke(relay->GetTransform());
+        FightEvents::OnPunchLanded.Invoke(relay->GetTransform(), enemy->GetTransform());
 }
 
 void AttackTrigger::EnemyOut(EnemyUnit& enemy)

@@ -2,6 +2,6 @@
 
 namespace Unit {
 
-engine::StaticEvent<engine::Transform&> FightEvents::OnPunchLanded;
+engine::StaticEvent<engine::Transform&, engine::Transform&> FightEvents::OnPunchLanded;
 
 } // namespace Unit

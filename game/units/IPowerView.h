@@ -10,6 +10,8 @@ public:
     virtual ~IPowerView() = default;
     virtual void Hide0PowerView() = 0;
     virtual void ShowPowerView() = 0;
+    // The power of this moment, shown on this frame with a pop rather than after the label's usual delay.
+    virtual void ShowPowerNow() = 0;
 };
 
 } // namespace Unit

@@ -3,12 +3,14 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/content/HitFeedback.h"
 #include "game/units/AnimationEventHandler.h"
 #include "game/units/AttackTrigger.h"
 #include "game/units/EnemyUnit.h"
 #include "game/units/PlayerUnit.h"
+#include "game/panels/PowerView.h"
 #include "game/units/Power.h"
 
 #include <algorithm>
@@ -36,7 +38,10 @@ protected:
             {"name": "Flash", "components": [{"type": "CanvasGroup", "_alpha": 0}]},
             {"name": "Feedback", "components": [{"type": "HitFeedback",
                 "_brain": {"ref": "Camera", "component": "CameraBrain"},
-                "_flash": {"ref": "Flash", "component": "CanvasGroup"}}]}])");
+                "_flash": {"ref": "Flash", "component": "CanvasGroup"},
+                "_impact": {"ref": "Impact", "component": "ParticleSystem"}}]},
+            {"name": "Impact", "components": [{"type": "ParticleSystem", "_playOnAwake": false, "_looping": false,
+                "_duration": 0.1, "_rate": 0, "_bursts": [{"_time": 0, "_count": 10}]}]}])");
         player = roots[1]->GetComponent<Unit::PlayerUnit>();
         player->PowerHandler()->SetDefaultPowerValue(10);
         enemy = roots[2]->GetComponent<Unit::EnemyUnit>();
@@ -93,6 +98,42 @@ TEST_F(HitFeedbackTest, ThePunchFrameShakesSwellsAndFlashesAndLeavesTheFightAlon
         EXPECT_NEAR(glm::length(meshes[i]->GetTransform().LocalScale() - bases[i]), 0.0f, 1e-5f) << "settled";
     EXPECT_EQ(engine::Time::TimeScale(), timeScale);
     EXPECT_TRUE(context.TraceOf("timescale").empty());
+}
+
+TEST_F(HitFeedbackTest, OnThePunchFrameTheLabelShowsTheTakenPowerAndTheBeatenBodyIsStruck)
+{
+    auto* label = player->GetGameObject().GetComponentInChildren<UI::PowerView>(true);
+    ASSERT_NE(label, nullptr);
+    context.RunSeconds(1.0);
+    ASSERT_FLOAT_EQ(label->PowerValue(), 10.0f);
+    engine::MeshRenderer& body = *enemy->GetGameObject().GetComponentInChildren<engine::MeshRenderer>();
+    const engine::Color own = body.GetColor();
+    engine::ParticleSystem* impact = nullptr;
+    for (engine::ParticleSystem* particles : engine::FindObjectsOfType<engine::ParticleSystem>())
+        if (particles->GetGameObject().Name() == "Impact")
+            impact = particles;
+    ASSERT_NE(impact, nullptr);
+
+    player->GetGameObject().GetComponentInChildren<Unit::AttackTrigger>()->StartFight(*enemy);
+    player->BaseUnitData().AnimationEventHandler->OnPunch();
+    EXPECT_FLOAT_EQ(label->PowerValue(), 14.0f) << "the label counts the beaten enemy at the punch";
+    EXPECT_TRUE(label->IsPopping());
+    EXPECT_TRUE(impact->IsPlaying());
+    EXPECT_LT(glm::distance(impact->GetTransform().Position(), enemy->GetTransform().Position()), 2.0f)
+        << "the sparks burst at the beaten enemy";
+    EXPECT_GT(body.GetColor().r + body.GetColor().g + body.GetColor().b, own.r + own.g + own.b + 0.5f)
+        << "the beaten body flashes toward white";
+
+    int pops = 0;
+    bool wasPopping = true;
+    for (int frame = 0; frame < 60; ++frame) {
+        context.Frame();
+        pops += label->IsPopping() && !wasPopping ? 1 : 0;
+        wasPopping = label->IsPopping();
+        EXPECT_FLOAT_EQ(label->PowerValue(), 14.0f) << "frame " << frame;
+    }
+    EXPECT_EQ(pops, 0) << "the label's delayed count does not pop a second time";
+    EXPECT_EQ(body.GetColor(), own) << "and the body's own colour comes back";
 }
 
 } // namespace
