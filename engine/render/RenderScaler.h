@@ -11,8 +11,9 @@ namespace engine {
 class RenderScaler
 {
 public:
-    // From full resolution down; the last step draws a ninth of the pixels.
-    static constexpr std::array<float, 7> STEPS = {1.0f, 0.85f, 0.72f, 0.6f, 0.5f, 0.42f, 0.34f};
+    // From full resolution down; the last step draws a sixteenth of the pixels (WebGL drawn in software on two
+    // cores needs it for a phone's view).
+    static constexpr std::array<float, 9> STEPS = {1.0f, 0.85f, 0.72f, 0.6f, 0.5f, 0.42f, 0.34f, 0.29f, 0.25f};
     // Frames judged together: their median is the frame time.
     static constexpr int WINDOW = 30;
     // Windows inside the budget before the first try of a step up.

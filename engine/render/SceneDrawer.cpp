@@ -206,7 +206,7 @@ void SceneDrawer::Draw(Renderer& renderer, glm::ivec2 size)
     _cameraPosition = camera->GetTransform().Position();
 
     const Light* light = Light::Main();
-    const bool shadows = light && light->Shadows() && light->ShadowStrength() > 0.0f;
+    const bool shadows = _shadowsAllowed && light && light->Shadows() && light->ShadowStrength() > 0.0f;
     const glm::mat4 lightViewProjection = light ? FitShadow(*camera, light->Direction(), _aspect) : glm::mat4(1.0f);
     Collect(renderer, _viewProjection, lightViewProjection, _cameraPosition, shadows);
     PassTimer::Mark("collect and cull");

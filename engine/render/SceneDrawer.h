@@ -33,6 +33,8 @@ public:
 
     // The side of the shadow map in texels; SHADOW_MAP_SIZE until set.
     void SetShadowMapSize(int size);
+    // Without shadows no shadow map is drawn (lights' own settings still apply when allowed).
+    void SetShadowsAllowed(bool allowed) { _shadowsAllowed = allowed; }
     // Draws what the main camera sees into the framebuffer bound now, `size` pixels large.
     void Draw(Renderer& renderer, glm::ivec2 size);
     // The camera transform and projection used for the last Draw (world canvases are drawn with them).
@@ -93,6 +95,7 @@ private:
     unsigned int _instanceBuffer = 0;
     unsigned int _emptyVao = 0;
     int _shadowMapSize = SHADOW_MAP_SIZE;
+    bool _shadowsAllowed = true;
     unsigned int _shadowTexture = 0;
     unsigned int _shadowFramebuffer = 0;
     unsigned int _particleVao = 0;

@@ -1,7 +1,7 @@
 // Keeping headless Chromium's software drawing on the cores a bench names, as on a machine that has only those.
 // What frame-rate.mjs and pass-cost.mjs share.
 import { execFileSync } from "node:child_process";
-import { readdirSync, readFileSync } from "node:fs";
+import { keepBrowserOnCores } from "../test/devtools.mjs";
 
 export const CASES = [
   { name: "540x960, ratio 1", key: "540", width: 540, height: 960, deviceScaleFactor: 1, mobile: false },
@@ -31,35 +31,8 @@ export function browserPrefix(cores, folder) {
   return ["unshare", "-m", "--propagation", "private", "sh", "-c", script, "sh", ...taskset];
 }
 
-// SwiftShader's drawing threads also set their own affinity when they start (to the first N cores, N the number
-// the process may use): a browser started on 13,14 would draw on cores 0 and 1. Every thread of the browser and
-// its children is moved back onto the named cores once they exist.
-export function pinBrowser(rootPid, cores) {
-  if (cores === "all") return;
-  const parents = new Map();
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
-    } catch { /* gone meanwhile */ }
-  }
-  const family = new Set([rootPid]);
-  for (let grown = true; grown;) {
-    grown = false;
-    for (const [pid, parent] of parents)
-      if (family.has(parent) && !family.has(pid)) { family.add(pid); grown = true; }
-  }
-  for (const pid of family) {
-    try { execFileSync("taskset", ["-a", "-p", "-c", cores, String(pid)], { stdio: "ignore" }); } catch { /* gone */ }
-  }
-}
-
-// Ends the browser and the page server and waits until they are gone (the profile can then be removed).
-export async function stopAll(children) {
-  await Promise.all(children.map((child) => new Promise((done) => {
-    if (child.exitCode !== null || child.signalCode !== null) return done();
-    child.once("exit", done);
-    child.kill("SIGTERM");
-  })));
+// SwiftShader's drawing threads also set their own affinity (see keepBrowserOnCores): they are put back on the
+// bench's cores once they exist.
+export function pinBrowser(children, cores) {
+  if (cores !== "all") keepBrowserOnCores(children, cores);
 }

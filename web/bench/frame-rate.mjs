@@ -10,8 +10,8 @@
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { connect, evaluate, sleep, startBrowser, startServer, waitFor } from "../test/devtools.mjs";
-import { CASES, browserPrefix, pinBrowser, stopAll } from "./browser-cores.mjs";
+import { connect, evaluate, sleep, startBrowser, startServer, stopProcesses, waitFor } from "../test/devtools.mjs";
+import { CASES, browserPrefix, pinBrowser } from "./browser-cores.mjs";
 
 const SETTLE_MS = Number(process.env.TOBBLE_BENCH_SETTLE_MS || 12000);
 
@@ -163,15 +163,15 @@ async function trace(send, onEvent, run) {
 
 function percentile(sorted, p) { return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))]; }
 
-async function measure(send, onEvent, origin, view, browserPid) {
+async function measure(send, onEvent, origin, view) {
   const from = lines.length;
   const { name, key, ...metrics } = view;
   await send("Emulation.setDeviceMetricsOverride", metrics);
   await send("Page.navigate", { url: origin + "?autoplay=1" });
   await waitFor(() => lines.slice(from).some((l) => l.text === "tobble-rush: first frame"), 120000, "the first frame");
-  pinBrowser(browserPid, cores);
+  pinBrowser(children, cores);
   await sleep(SETTLE_MS);
-  pinBrowser(browserPid, cores);
+  pinBrowser(children, cores);
   const timed = () => evaluate(send, MEASURE(seconds * 1000));
   let measured;
   if (traceFile) {
@@ -220,15 +220,14 @@ async function main() {
     // Every process of the browser (the GPU process draws the software WebGL) stays on the named cores.
     const onEvent = { handler: null };
     const page = await startBrowser(profile, children, { prefix: browserPrefix(cores, join(profile, "swiftshader")) });
-    const browserPid = children[children.length - 1].pid;
     const send = await connect(page, lines,
       (method, params) => onEvent.handler?.(method, params));
     await send("Runtime.enable");
     await send("Page.enable");
     console.log(`Chromium on cores ${cores}, ${seconds} s measured after ${SETTLE_MS / 1000} s of play`);
-    for (const view of CASES) if (!onlyCase || view.key === onlyCase) await measure(send, onEvent, origin, view, browserPid);
+    for (const view of CASES) if (!onlyCase || view.key === onlyCase) await measure(send, onEvent, origin, view);
   } finally {
-    await stopAll(children);
+    await stopProcesses(children);
     rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
   }
 }

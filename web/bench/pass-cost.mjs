@@ -7,8 +7,8 @@
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { connect, evaluate, sleep, startBrowser, startServer, waitFor } from "../test/devtools.mjs";
-import { CASES, browserPrefix, pinBrowser, stopAll } from "./browser-cores.mjs";
+import { connect, evaluate, sleep, startBrowser, startServer, stopProcesses, waitFor } from "../test/devtools.mjs";
+import { CASES, browserPrefix, pinBrowser } from "./browser-cores.mjs";
 
 const argv = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -98,16 +98,15 @@ async function main() {
   const profile = mkdtempSync(join(tmpdir(), "tobble-bench-"));
   try {
     const page = await startBrowser(profile, children, { prefix: browserPrefix(cores, join(profile, "swiftshader")) });
-    const browserPid = children[children.length - 1].pid;
     const send = await connect(page, lines);
     await send("Runtime.enable");
     const { name, key, ...metrics } = CASES.find((c) => c.key === onlyCase);
     await send("Emulation.setDeviceMetricsOverride", metrics);
     await send("Page.navigate", { url: origin + "?autoplay=1" });
     await waitFor(() => lines.some((l) => l.text === "tobble-rush: first frame"), 120000, "the first frame");
-    pinBrowser(browserPid, cores);
+    pinBrowser(children, cores);
     await sleep(SETTLE_MS);
-    pinBrowser(browserPid, cores);
+    pinBrowser(children, cores);
     const scale = lines.map((l) => l.text).filter((t) => t.includes("Render scale")).pop() || "Render scale 1";
     const attributes = await evaluate(send, "JSON.stringify(Module.ctx.getContextAttributes())");
     console.log(`${name} on cores ${cores}: ${scale}; context ${attributes}`);
@@ -122,7 +121,7 @@ async function main() {
       console.log(`  without ${pass.padEnd(32)} frame median ${middle(values).toFixed(1).padStart(5)} ms ` +
         `(${(whole - middle(values)).toFixed(1)} ms less; rounds ${values.map((v) => v.toFixed(1)).join(", ")})`);
   } finally {
-    await stopAll(children);
+    await stopProcesses(children);
     rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
   }
 }

@@ -1,8 +1,8 @@
 // Headless Chromium driven through the DevTools protocol, and the page server: what the browser test, the
 // playable ad's test and the frame-rate bench share. Console lines, the browser's own log and page exceptions
 // are collected as text lines.
-import { spawn } from "node:child_process";
-import { existsSync, readFileSync, statSync } from "node:fs";
+import { execFileSync, spawn } from "node:child_process";
+import { existsSync, readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
@@ -116,4 +116,36 @@ export function startServer(buildDir, children) {
 
 export async function touch(send, type, x, y) {
   await send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y }] });
+}
+
+// SwiftShader's drawing threads set their own affinity when they start, to the first N cores of the machine (N the
+// number the process may use): a browser started under `taskset -c 2-12` draws on cores 0 to 10, over the cores
+// kept for timing runs. Once those threads exist (by the page's first frame), every thread of the browser and its
+// children is put back on `cores` (default: the cores this process may use; nothing to do when that is all).
+export function keepBrowserOnCores(children, cores = null) {
+  const browser = children.find((child) => child.spawnargs.includes("--remote-debugging-port=0"));
+  if (!browser) return;
+  if (!cores) {
+    const own = execFileSync("taskset", ["-pc", String(process.pid)], { encoding: "utf8" }).split(":").pop().trim();
+    const all = readdirSync("/sys/devices/system/cpu").filter((name) => /^cpu\d+$/.test(name)).length;
+    if (own === `0-${all - 1}`) return;
+    cores = own;
+  }
+  const parents = new Map();
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
+    } catch { /* gone meanwhile */ }
+  }
+  const family = new Set([browser.pid]);
+  for (let grown = true; grown;) {
+    grown = false;
+    for (const [pid, parent] of parents)
+      if (family.has(parent) && !family.has(pid)) { family.add(pid); grown = true; }
+  }
+  for (const pid of family) {
+    try { execFileSync("taskset", ["-a", "-p", "-c", cores, String(pid)], { stdio: "ignore" }); } catch { /* gone */ }
+  }
 }

@@ -5,7 +5,7 @@ import { mkdtempSync, rmSync, writeFileSync, existsSync, statSync } from "node:f
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { inflateSync } from "node:zlib";
-import { connect, evaluate, sleep, startBrowser, stopProcesses, startServer, touch, waitFor } from "./devtools.mjs";
+import { connect, evaluate, keepBrowserOnCores, sleep, startBrowser, stopProcesses, startServer, touch, waitFor } from "./devtools.mjs";
 
 const buildDir = resolve(process.argv[2] || "build/web");
 const VIEW = { width: 540, height: 960 };
@@ -156,6 +156,7 @@ async function main() {
     const navigated = Date.now();
     await send("Page.navigate", { url: page });
     const first = await waitFor(() => lines.find((l) => l.text === "tobble-rush: first frame"), 120000, "the first frame");
+    keepBrowserOnCores(children);
     const loadMs = first.at - navigated;
     check(true, `first frame ${loadMs} ms after navigation`);
     await waitFor(() => labelShown(0, "LEVEL 1"), 60000, '"LEVEL 1"');

@@ -6,7 +6,7 @@ import { mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
-import { connect, evaluate, sleep, startBrowser, stopProcesses, touch, waitFor } from "./devtools.mjs";
+import { connect, evaluate, keepBrowserOnCores, sleep, startBrowser, stopProcesses, touch, waitFor } from "./devtools.mjs";
 
 const file = resolve(process.argv[2] || "build/web/playable.html");
 const SIZE_LIMIT = 5 * 1024 * 1024;
@@ -49,6 +49,7 @@ async function main() {
     const navigated = Date.now();
     await send("Page.navigate", { url: address });
     const first = await waitFor(() => lines.find((l) => l.text === "tobble-rush: first frame"), 120000, "the first frame");
+    keepBrowserOnCores(children);
     const loadMs = first.at - navigated;
     check(true, `first frame ${loadMs} ms after opening the file`);
     await sleep(1500);

@@ -765,6 +765,29 @@ TEST_F(RenderOutputTest, BelowFullScaleTheSceneIsStretchedAndTheInterfaceStaysSh
     EXPECT_EQ(MeanDifference(full, gl->device->ReadView()), 0.0) << "full scale draws as before";
 }
 
+TEST_F(RenderOutputTest, ShadowsAreDrawnDownToTheLeastShadowedScaleAndNotBelowIt)
+{
+    OPEN_GL_WINDOW_OR_SKIP(gl, VIEW);
+    MakeStage();
+    MakeCamera({0, 6, -6}, {0, 0, 0});
+    engine::Light& light = *engine::Light::Main();
+    const float least = engine::GraphicsDevice::LEAST_SHADOWED_SCALE;
+    for (const auto& [scale, shadowed] : {std::pair{least, true}, std::pair{least - 0.08f, false}, std::pair{1.0f, true}}) {
+        SCOPED_TRACE(scale);
+        gl->device->SetRenderScale(scale);
+        light.SetShadows(false);
+        context.Frame();
+        const ImageRgba without = gl->device->ReadView();
+        light.SetShadows(true);
+        context.Frame();
+        const double difference = MeanDifference(without, gl->device->ReadView());
+        if (shadowed)
+            EXPECT_GT(difference, 0.0) << "no shadow";
+        else
+            EXPECT_EQ(difference, 0.0) << "a shadow below the least shadowed scale";
+    }
+}
+
 TEST_F(RenderOutputTest, AScaledFrameDrawnStraightIntoTheWindowLooksAsOnePresentedFromTheView)
 {
     OPEN_GL_WINDOW_OR_SKIP(gl, VIEW);

@@ -32,7 +32,7 @@ TEST(RenderScalerTest, SlowFramesStepDownAsFarAsThePixelsNeed)
         float scale;
     };
     // Drawing cost follows the pixels: twice the budget asks for about 0.71 of each side, four times for a half.
-    const Case cases[] = {{BUDGET * 1.1, 0.85f}, {BUDGET * 2.0, 0.6f}, {BUDGET * 4.0, 0.5f}, {0.5, 0.34f}};
+    const Case cases[] = {{BUDGET * 1.1, 0.85f}, {BUDGET * 2.0, 0.6f}, {BUDGET * 4.0, 0.5f}, {BUDGET * 8.0, 0.34f}, {0.5, 0.25f}};
     for (const Case& c : cases) {
         RenderScaler scaler(BUDGET);
         EXPECT_EQ(Feed(scaler, RenderScaler::WINDOW, c.seconds), 1) << c.seconds;
