@@ -64,12 +64,17 @@ glm::vec3 Rgb(Color color)
     return {color.r, color.g, color.b};
 }
 
-void InstanceAttribute(GLuint location, int components, size_t offset)
+// An instance is six vec4 attributes from location 3 on: three rows of the model matrix, colour, rim, flags.
+constexpr GLuint FIRST_INSTANCE_ATTRIBUTE = 3;
+constexpr GLuint INSTANCE_ATTRIBUTES = 6;
+static_assert(sizeof(SceneDrawer::Instance) == INSTANCE_ATTRIBUTES * sizeof(glm::vec4));
+
+// Points the bound mesh's instance attributes at the instance `offset` bytes into the bound array buffer.
+void PointInstanceAttributes(size_t offset)
 {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(SceneDrawer::Instance),
-                          reinterpret_cast<const void*>(offset));
-    glVertexAttribDivisor(location, 1);
+    for (GLuint i = 0; i < INSTANCE_ATTRIBUTES; ++i)
+        glVertexAttribPointer(FIRST_INSTANCE_ATTRIBUTE + i, 4, GL_FLOAT, GL_FALSE, sizeof(SceneDrawer::Instance),
+                              reinterpret_cast<const void*>(offset + i * sizeof(glm::vec4)));
 }
 
 void Upload(GLuint buffer, const void* data, size_t bytes)
@@ -115,12 +120,11 @@ SceneDrawer::SceneDrawer()
                      mesh.Indices().data(), GL_STATIC_DRAW);
         gpu.indexCount = static_cast<int>(mesh.Indices().size());
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-        InstanceAttribute(3, 4, offsetof(Instance, row0));
-        InstanceAttribute(4, 4, offsetof(Instance, row1));
-        InstanceAttribute(5, 4, offsetof(Instance, row2));
-        InstanceAttribute(6, 4, offsetof(Instance, color));
-        InstanceAttribute(7, 4, offsetof(Instance, rim));
-        InstanceAttribute(8, 4, offsetof(Instance, flags));
+        for (GLuint i = 0; i < INSTANCE_ATTRIBUTES; ++i) {
+            glEnableVertexAttribArray(FIRST_INSTANCE_ATTRIBUTE + i);
+            glVertexAttribDivisor(FIRST_INSTANCE_ATTRIBUTE + i, 1);
+        }
+        PointInstanceAttributes(0);
     }
 
     glGenVertexArrays(1, &_emptyVao);
@@ -209,6 +213,7 @@ void SceneDrawer::Draw(Renderer& renderer, glm::ivec2 size)
     const bool shadows = _shadowsAllowed && light && light->Shadows() && light->ShadowStrength() > 0.0f;
     const glm::mat4 lightViewProjection = light ? FitShadow(*camera, light->Direction(), _aspect) : glm::mat4(1.0f);
     Collect(renderer, _viewProjection, lightViewProjection, _cameraPosition, shadows);
+    UploadInstances();
     PassTimer::Mark("collect and cull");
 
     GLint target = 0;
@@ -327,6 +332,7 @@ void SceneDrawer::Collect(Renderer& renderer, const glm::mat4& viewProjection, c
         const bool fine = bounds.w * _pixelsPerUnit >= FINE_MESH_PIXELS * std::max(distance, 1e-3f);
         const size_t slot = Slot(meshRenderer->GetMesh(), fine ? MeshDetail::Fine : MeshDetail::Coarse);
         const bool seeThrough = instance.color.w < 0.999f;
+        _drawnInstances += visible ? 1 : 0;
         if (visible && seeThrough)
             _transparent.push_back({distance, slot, instance});
         else if (visible)
@@ -341,13 +347,42 @@ size_t SceneDrawer::Slot(PrimitiveMesh shape, MeshDetail detail)
     return static_cast<size_t>(detail) * Mesh::SHAPE_COUNT + static_cast<size_t>(shape);
 }
 
-void SceneDrawer::DrawInstances(size_t slot, const std::vector<Instance>& instances, size_t first, size_t count)
+void SceneDrawer::UploadInstances()
+{
+    _frameInstances.clear();
+    auto append = [this](const Group& group, std::array<size_t, MESH_SLOTS>& firsts) {
+        for (size_t slot = 0; slot < group.size(); ++slot) {
+            firsts[slot] = _frameInstances.size();
+            _frameInstances.insert(_frameInstances.end(), group[slot].begin(), group[slot].end());
+        }
+    };
+    append(_casters, _castersFirst);
+    append(_opaque, _opaqueFirst);
+    append(_opaqueRim, _opaqueRimFirst);
+    std::stable_sort(_transparent.begin(), _transparent.end(),
+                     [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+    _transparentFirst = _frameInstances.size();
+    for (const Transparent& item : _transparent)
+        _frameInstances.push_back(item.instance);
+    if (!_frameInstances.empty())
+        Upload(_instanceBuffer, _frameInstances.data(), _frameInstances.size() * sizeof(Instance));
+}
+
+void SceneDrawer::DrawGroup(const Group& group, const std::array<size_t, MESH_SLOTS>& firsts)
+{
+    for (size_t slot = 0; slot < group.size(); ++slot)
+        DrawInstances(slot, firsts[slot], group[slot].size());
+}
+
+void SceneDrawer::DrawInstances(size_t slot, size_t first, size_t count)
 {
     if (count == 0)
         return;
     const GpuMesh& gpu = _meshes[slot];
     glBindVertexArray(gpu.vao);
-    Upload(_instanceBuffer, instances.data() + first, count * sizeof(Instance));
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    const size_t offset = first * sizeof(Instance);
+    PointInstanceAttributes(offset);
     _drawnTriangles += static_cast<int64_t>(gpu.indexCount / 3) * static_cast<int64_t>(count);
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
 }
@@ -367,8 +402,7 @@ void SceneDrawer::DrawShadows(const glm::mat4& lightViewProjection)
     glPolygonOffset(2.0f, 4.0f);
     _shadowProgram->Use();
     _shadowProgram->Set("uLightViewProjection", lightViewProjection);
-    for (size_t slot = 0; slot < _casters.size(); ++slot)
-        DrawInstances(slot, _casters[slot], 0, _casters[slot].size());
+    DrawGroup(_casters, _castersFirst);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -424,41 +458,27 @@ void SceneDrawer::DrawOpaque(const Camera& camera, const glm::mat4& lightViewPro
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     SetMeshUniforms(*_meshProgram, camera, lightViewProjection);
-    DrawOpaqueGroup(_opaque);
+    DrawGroup(_opaque, _opaqueFirst);
     // Set even without rimmed meshes: the see-through ones are drawn with this program too.
     SetMeshUniforms(*_rimProgram, camera, lightViewProjection);
-    DrawOpaqueGroup(_opaqueRim);
-}
-
-void SceneDrawer::DrawOpaqueGroup(const std::array<std::vector<Instance>, MESH_SLOTS>& group)
-{
-    for (size_t slot = 0; slot < group.size(); ++slot) {
-        DrawInstances(slot, group[slot], 0, group[slot].size());
-        _drawnInstances += static_cast<int>(group[slot].size());
-    }
+    DrawGroup(_opaqueRim, _opaqueRimFirst);
 }
 
 void SceneDrawer::DrawTransparent()
 {
     if (_transparent.empty())
         return;
-    std::stable_sort(_transparent.begin(), _transparent.end(),
-                     [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
     _rimProgram->Use();
-    _scratch.clear();
-    for (const Transparent& item : _transparent)
-        _scratch.push_back(item.instance);
     size_t first = 0;
     for (size_t i = 1; i <= _transparent.size(); ++i)
         if (i == _transparent.size() || _transparent[i].slot != _transparent[first].slot) {
-            DrawInstances(_transparent[first].slot, _scratch, first, i - first);
+            DrawInstances(_transparent[first].slot, _transparentFirst + first, i - first);
             first = i;
         }
-    _drawnInstances += static_cast<int>(_transparent.size());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

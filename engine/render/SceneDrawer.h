@@ -74,14 +74,18 @@ private:
     void DrawShadows(const glm::mat4& lightViewProjection);
     void DrawSky(const Camera& camera, const glm::mat4& viewProjection);
     void DrawOpaque(const Camera& camera, const glm::mat4& lightViewProjection);
-    void DrawOpaqueGroup(const std::array<std::vector<Instance>, MESH_SLOTS>& group);
     void DrawTransparent();
     void DrawParticles(Renderer& renderer, const Camera& camera);
     void DrawTrails(Renderer& renderer, const Camera& camera);
     void SetMeshUniforms(GlProgram& program, const Camera& camera, const glm::mat4& lightViewProjection);
     // A mesh slot is a shape in one detail: detail * SHAPE_COUNT + shape.
     static size_t Slot(PrimitiveMesh shape, MeshDetail detail);
-    void DrawInstances(size_t slot, const std::vector<Instance>& instances, size_t first, size_t count);
+    using Group = std::array<std::vector<Instance>, MESH_SLOTS>;
+    // Every instance of the frame goes into one buffer in one upload (a browser's GL pays for each upload);
+    // each draw points the instance attributes at its part of it.
+    void UploadInstances();
+    void DrawGroup(const Group& group, const std::array<size_t, MESH_SLOTS>& firsts);
+    void DrawInstances(size_t slot, size_t first, size_t count);
     glm::mat4 FitShadow(const Camera& camera, glm::vec3 lightDirection, float aspect) const;
 
     // Meshes without a rim light, and with one (also every see-through mesh).
@@ -104,11 +108,16 @@ private:
     unsigned int _trailVao = 0;
     unsigned int _trailBuffer = 0;
 
-    std::array<std::vector<Instance>, MESH_SLOTS> _opaque;
-    std::array<std::vector<Instance>, MESH_SLOTS> _opaqueRim;
-    std::array<std::vector<Instance>, MESH_SLOTS> _casters;
+    Group _opaque;
+    Group _opaqueRim;
+    Group _casters;
     std::vector<Transparent> _transparent;
-    std::vector<Instance> _scratch;
+    // Where each group's lists and the see-through meshes (far to near) start in the frame's instances.
+    std::array<size_t, MESH_SLOTS> _opaqueFirst{};
+    std::array<size_t, MESH_SLOTS> _opaqueRimFirst{};
+    std::array<size_t, MESH_SLOTS> _castersFirst{};
+    size_t _transparentFirst = 0;
+    std::vector<Instance> _frameInstances;
     std::vector<float> _streamData;
     glm::mat4 _viewProjection{1.0f};
     glm::vec3 _cameraPosition{0.0f};
