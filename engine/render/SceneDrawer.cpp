@@ -88,9 +88,12 @@ void Upload(GLuint buffer, const void* data, size_t bytes)
 SceneDrawer::SceneDrawer()
 {
     const std::string instanced = shaders::INSTANCE_TRANSFORM;
-    _meshProgram = std::make_unique<GlProgram>("mesh", instanced + shaders::MESH_VERTEX, shaders::MESH_FRAGMENT);
-    _rimProgram = std::make_unique<GlProgram>("rim mesh", instanced + shaders::MESH_VERTEX,
-                                              std::string("#define RIM_LIGHT\n") + shaders::MESH_FRAGMENT);
+    for (size_t build = 0; build < _meshPrograms.size(); ++build) {
+        const std::string defines = std::string(build & RIM_LIGHT ? "#define RIM_LIGHT\n" : "") +
+                                    (build & SHADOWED ? "#define SHADOWS\n" : "");
+        _meshPrograms[build] = std::make_unique<GlProgram>("mesh", instanced + shaders::MESH_VERTEX,
+                                                           defines + shaders::MESH_FRAGMENT);
+    }
     _shadowProgram =
         std::make_unique<GlProgram>("shadow", instanced + shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT);
     _skyProgram = std::make_unique<GlProgram>("sky", shaders::SKY_VERTEX, shaders::SKY_FRAGMENT);
@@ -218,8 +221,10 @@ void SceneDrawer::Draw(Renderer& renderer, glm::ivec2 size)
 
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-    _shadowsDrawn = shadows;
-    if (shadows)
+    // Without a caster in the light's box the map would stay clear: the pass is skipped and nothing is shadowed.
+    _shadowsDrawn = shadows && std::any_of(_casters.begin(), _casters.end(),
+                                           [](const std::vector<Instance>& list) { return !list.empty(); });
+    if (_shadowsDrawn)
         DrawShadows(lightViewProjection);
     PassTimer::Mark("shadow map");
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -293,10 +298,9 @@ glm::mat4 SceneDrawer::FitShadow(const Camera& camera, glm::vec3 lightDirection,
 void SceneDrawer::Collect(Renderer& renderer, const glm::mat4& viewProjection, const glm::mat4& lightViewProjection,
                           glm::vec3 cameraPosition, bool shadows)
 {
-    for (auto& list : _opaque)
-        list.clear();
-    for (auto& list : _opaqueRim)
-        list.clear();
+    for (Group& group : _opaque)
+        for (auto& list : group)
+            list.clear();
     for (auto& list : _casters)
         list.clear();
     _transparent.clear();
@@ -336,7 +340,9 @@ void SceneDrawer::Collect(Renderer& renderer, const glm::mat4& viewProjection, c
         if (visible && seeThrough)
             _transparent.push_back({distance, slot, instance});
         else if (visible)
-            (glm::vec3(instance.rim) != glm::vec3(0.0f) ? _opaqueRim : _opaque)[slot].push_back(instance);
+            _opaque[(glm::vec3(instance.rim) != glm::vec3(0.0f) ? RIM_LIGHT : 0) |
+                    (meshRenderer->ReceiveShadows() ? SHADOWED : 0)][slot]
+                .push_back(instance);
         if (caster && !seeThrough)
             _casters[Slot(meshRenderer->GetMesh(), MeshDetail::Shadow)].push_back(instance);
     }
@@ -357,8 +363,8 @@ void SceneDrawer::UploadInstances()
         }
     };
     append(_casters, _castersFirst);
-    append(_opaque, _opaqueFirst);
-    append(_opaqueRim, _opaqueRimFirst);
+    for (size_t build = 0; build < _opaque.size(); ++build)
+        append(_opaque[build], _opaqueFirst[build]);
     std::stable_sort(_transparent.begin(), _transparent.end(),
                      [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
     _transparentFirst = _frameInstances.size();
@@ -457,11 +463,17 @@ void SceneDrawer::DrawOpaque(const Camera& camera, const glm::mat4& lightViewPro
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    SetMeshUniforms(*_meshProgram, camera, lightViewProjection);
-    DrawGroup(_opaque, _opaqueFirst);
-    // Set even without rimmed meshes: the see-through ones are drawn with this program too.
-    SetMeshUniforms(*_rimProgram, camera, lightViewProjection);
-    DrawGroup(_opaqueRim, _opaqueRimFirst);
+    const size_t shadowed = _shadowsDrawn ? SHADOWED : 0;
+    for (size_t build = 0; build < _opaque.size(); ++build) {
+        const bool empty = std::all_of(_opaque[build].begin(), _opaque[build].end(),
+                                       [](const std::vector<Instance>& list) { return list.empty(); });
+        if (empty)
+            continue;
+        SetMeshUniforms(*_meshPrograms[build & (RIM_LIGHT | shadowed)], camera, lightViewProjection);
+        DrawGroup(_opaque[build], _opaqueFirst[build]);
+    }
+    // See-through meshes are few: they take the build with everything.
+    SetMeshUniforms(*_meshPrograms[RIM_LIGHT | shadowed], camera, lightViewProjection);
 }
 
 void SceneDrawer::DrawTransparent()
@@ -472,7 +484,7 @@ void SceneDrawer::DrawTransparent()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
-    _rimProgram->Use();
+    _meshPrograms[RIM_LIGHT | (_shadowsDrawn ? SHADOWED : 0)]->Use();
     size_t first = 0;
     for (size_t i = 1; i <= _transparent.size(); ++i)
         if (i == _transparent.size() || _transparent[i].slot != _transparent[first].slot) {

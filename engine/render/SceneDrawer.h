@@ -88,9 +88,10 @@ private:
     void DrawInstances(size_t slot, size_t first, size_t count);
     glm::mat4 FitShadow(const Camera& camera, glm::vec3 lightDirection, float aspect) const;
 
-    // Meshes without a rim light, and with one (also every see-through mesh).
-    std::unique_ptr<GlProgram> _meshProgram;
-    std::unique_ptr<GlProgram> _rimProgram;
+    // The mesh program in four builds: bit 0 with the rim light, bit 1 with the shadow lookup.
+    static constexpr size_t RIM_LIGHT = 1;
+    static constexpr size_t SHADOWED = 2;
+    std::array<std::unique_ptr<GlProgram>, 4> _meshPrograms;
     std::unique_ptr<GlProgram> _shadowProgram;
     std::unique_ptr<GlProgram> _skyProgram;
     std::unique_ptr<GlProgram> _particleProgram;
@@ -108,13 +109,12 @@ private:
     unsigned int _trailVao = 0;
     unsigned int _trailBuffer = 0;
 
-    Group _opaque;
-    Group _opaqueRim;
+    // Opaque meshes by the build that draws them (the shadowed ones without shadows when no map is drawn).
+    std::array<Group, 4> _opaque;
     Group _casters;
     std::vector<Transparent> _transparent;
     // Where each group's lists and the see-through meshes (far to near) start in the frame's instances.
-    std::array<size_t, MESH_SLOTS> _opaqueFirst{};
-    std::array<size_t, MESH_SLOTS> _opaqueRimFirst{};
+    std::array<std::array<size_t, MESH_SLOTS>, 4> _opaqueFirst{};
     std::array<size_t, MESH_SLOTS> _castersFirst{};
     size_t _transparentFirst = 0;
     std::vector<Instance> _frameInstances;

@@ -18,7 +18,8 @@ vec4 InstanceWorld(vec3 position)
 // Instanced meshes: lit with a directional light, shadows, hemisphere ambient, rim light and fog; or unlit.
 // Per instance: the model matrix as three rows (an affine matrix), colour, rim (colour times intensity; power)
 // and flags (lit, receives shadows, the sign of the model's determinant). The rim light is built only with
-// RIM_LIGHT defined: most meshes have none, and a software driver spends a tenth of a frame on it.
+// RIM_LIGHT defined and the shadow lookup only with SHADOWS: most meshes have no rim, some frames no shadows,
+// and a software driver shades every line of the program for every pixel, used or not.
 inline constexpr const char* MESH_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -83,7 +84,11 @@ void main()
     if (vFlags.x > 0.5) {
         vec3 n = normalize(vNormal);
         float facing = max(dot(n, uToLight), 0.0);
+#ifdef SHADOWS
         float lit = facing > 0.0 && vFlags.y > 0.5 ? mix(1.0, Lightness(), uShadowStrength) : 1.0;
+#else
+        float lit = 1.0;
+#endif
         // Faces turned down get less of the sky: cheap ambient occlusion that makes shapes read.
         float hemisphere = mix(0.55, 1.0, n.y * 0.5 + 0.5);
         vec3 light = uAmbient * hemisphere + uLightColor * facing * lit;
