@@ -131,8 +131,8 @@ void GraphicsDevice::SetRenderScale(float scale)
     // Fewer pixels in the scene need fewer shadow texels.
     _scene->SetShadowMapSize(scale < 1.0f ? SceneDrawer::SHADOW_MAP_SIZE / 2 : SceneDrawer::SHADOW_MAP_SIZE);
     // Where even half the pixels are too many (WebGL drawn in software), the casters' vertices cost more than
-    // the blurred shadows show.
-    _scene->SetShadowsAllowed(scale >= LEAST_SHADOWED_SCALE);
+    // the blurred shadows show, and small shapes need fewer triangles.
+    _scene->SetLeastDetail(scale < LEAST_SHADOWED_SCALE);
 }
 
 void GraphicsDevice::CreateSceneTarget()

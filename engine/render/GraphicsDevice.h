@@ -48,7 +48,7 @@ public:
     // The share of the view's width and height the 3D scene is drawn at, in (0, 1]; 1 draws as without it.
     float RenderScale() const { return _renderScale; }
     void SetRenderScale(float scale);
-    // Below this render scale no shadows are drawn.
+    // Below this render scale no shadows are drawn and small round shapes are coarser.
     static constexpr float LEAST_SHADOWED_SCALE = 0.5f;
     // The size the 3D scene is drawn at.
     glm::ivec2 SceneSize() const;

@@ -213,7 +213,7 @@ void SceneDrawer::Draw(Renderer& renderer, glm::ivec2 size)
     _cameraPosition = camera->GetTransform().Position();
 
     const Light* light = Light::Main();
-    const bool shadows = _shadowsAllowed && light && light->Shadows() && light->ShadowStrength() > 0.0f;
+    const bool shadows = !_leastDetail && light && light->Shadows() && light->ShadowStrength() > 0.0f;
     const glm::mat4 lightViewProjection = light ? FitShadow(*camera, light->Direction(), _aspect) : glm::mat4(1.0f);
     Collect(renderer, _viewProjection, lightViewProjection, _cameraPosition, shadows);
     UploadInstances();
@@ -333,8 +333,11 @@ void SceneDrawer::Collect(Renderer& renderer, const glm::mat4& viewProjection, c
         instance.flags = {lit ? 1.0f : 0.0f, meshRenderer->ReceiveShadows() ? 1.0f : 0.0f,
                           glm::determinant(glm::mat3(model)) < 0.0f ? -1.0f : 1.0f, 0.0f};
         const float distance = glm::distance(glm::vec3(bounds), cameraPosition);
-        const bool fine = bounds.w * _pixelsPerUnit >= FINE_MESH_PIXELS * std::max(distance, 1e-3f);
-        const size_t slot = Slot(meshRenderer->GetMesh(), fine ? MeshDetail::Fine : MeshDetail::Coarse);
+        const float pixels = bounds.w * _pixelsPerUnit / std::max(distance, 1e-3f);
+        const MeshDetail detail = pixels >= FINE_MESH_PIXELS                   ? MeshDetail::Fine
+                                  : !_leastDetail || pixels >= LEAST_MESH_PIXELS ? MeshDetail::Coarse
+                                                                                : MeshDetail::Shadow;
+        const size_t slot = Slot(meshRenderer->GetMesh(), detail);
         const bool seeThrough = instance.color.w < 0.999f;
         _drawnInstances += visible ? 1 : 0;
         if (visible && seeThrough)

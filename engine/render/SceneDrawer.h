@@ -33,8 +33,11 @@ public:
 
     // The side of the shadow map in texels; SHADOW_MAP_SIZE until set.
     void SetShadowMapSize(int size);
-    // Without shadows no shadow map is drawn (lights' own settings still apply when allowed).
-    void SetShadowsAllowed(bool allowed) { _shadowsAllowed = allowed; }
+    // The least detail, for a scene drawn at a fraction of its pixels: no shadow map, and round meshes under
+    // LEAST_MESH_PIXELS on screen drawn with the shadows' coarsest shapes (each small triangle costs a software
+    // rasteriser more than its pixels).
+    void SetLeastDetail(bool least) { _leastDetail = least; }
+    static constexpr float LEAST_MESH_PIXELS = 16.0f;
     // Draws what the main camera sees into the framebuffer bound now, `size` pixels large.
     void Draw(Renderer& renderer, glm::ivec2 size);
     // The camera transform and projection used for the last Draw (world canvases are drawn with them).
@@ -100,7 +103,7 @@ private:
     unsigned int _instanceBuffer = 0;
     unsigned int _emptyVao = 0;
     int _shadowMapSize = SHADOW_MAP_SIZE;
-    bool _shadowsAllowed = true;
+    bool _leastDetail = false;
     unsigned int _shadowTexture = 0;
     unsigned int _shadowFramebuffer = 0;
     unsigned int _particleVao = 0;

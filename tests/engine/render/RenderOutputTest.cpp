@@ -788,6 +788,27 @@ TEST_F(RenderOutputTest, ShadowsAreDrawnDownToTheLeastShadowedScaleAndNotBelowIt
     }
 }
 
+TEST_F(RenderOutputTest, BelowTheLeastShadowedScaleSmallRoundShapesHaveFewerTriangles)
+{
+    OPEN_GL_WINDOW_OR_SKIP(gl, VIEW);
+    MakeStage();
+    MakeCamera({0, 6, -6}, {0, 0, 0});
+    // Only the meshes seen are counted (no shadow casters).
+    engine::Light::Main()->SetShadows(false);
+    // Small: a few pixels across at either scale.
+    MakeMesh("Ball", engine::PrimitiveMesh::Sphere, {0, 0.2f, 6}, {0.2f, 0.2f, 0.6f}, glm::vec3(0.4f));
+    const float least = engine::GraphicsDevice::LEAST_SHADOWED_SCALE;
+    gl->device->SetRenderScale(least);
+    context.Frame();
+    const int64_t detailed = gl->device->DrawnTriangles();
+    gl->device->SetRenderScale(least - 0.08f);
+    context.Frame();
+    EXPECT_LT(gl->device->DrawnTriangles(), detailed);
+    gl->device->SetRenderScale(least);
+    context.Frame();
+    EXPECT_EQ(gl->device->DrawnTriangles(), detailed) << "the detail comes back with the scale";
+}
+
 TEST_F(RenderOutputTest, AScaledFrameDrawnStraightIntoTheWindowLooksAsOnePresentedFromTheView)
 {
     OPEN_GL_WINDOW_OR_SKIP(gl, VIEW);
