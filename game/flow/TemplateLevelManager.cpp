@@ -44,11 +44,12 @@ void TemplateLevelManager::MigrateStoredIndex() const
     if (version == _templatesContainer.listVersion)
         return;
     // Once: a save from an earlier list moves to the level that replaced its own, then carries this list's version.
-    // Such a save holds the index and the won levels' number, written together on every win before versions were
-    // kept; an index stored alone (the developer panel, a tool) is this list's.
+    // A save that names its list's version is moved from that one. One from before versions were kept holds the
+    // index and the won levels' number, written together on every win; an index stored alone (the developer panel,
+    // a tool) is this list's.
     using Keys = Constants::StoredKeyNames;
-    if (!engine::Prefs::HasKey(Keys::LEVEL_LIST_VERSION) && engine::Prefs::HasKey(Keys::CURRENT_LEVEL_NUMBER) &&
-        engine::Prefs::HasKey(Keys::PLAYER_LEVEL))
+    const bool versioned = engine::Prefs::HasKey(Keys::LEVEL_LIST_VERSION);
+    if (engine::Prefs::HasKey(Keys::CURRENT_LEVEL_NUMBER) && (versioned || engine::Prefs::HasKey(Keys::PLAYER_LEVEL)))
         Statistics::SetCurrentLevelIndex(
             _templatesContainer.MigratedIndex(version, Statistics::CurrentLevelIndex()));
     Statistics::SetLevelListVersion(_templatesContainer.listVersion);

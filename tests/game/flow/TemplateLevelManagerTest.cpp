@@ -6,6 +6,9 @@
 #include "game/flow/TemplateLevelManager.h"
 #include "game/units/PlayerUnit.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace flow_test;
 using Infrastructure::Level;
 using Infrastructure::LevelTemplatesContainer;
@@ -146,6 +149,34 @@ TEST_F(TemplateLevelManagerTest, AnIndexSavedOnTheEarlierListMovesOnceToTheLevel
     EXPECT_EQ(shipped.Levels()[static_cast<size_t>(moved)]->GetGameObject().Name(), "CaptiveLevel");
 }
 
+// A player saved on an earlier forty-level list (its version stored with the index) goes on with the level of the
+// same name, once.
+TEST_F(TemplateLevelManagerTest, AnIndexSavedWithAnEarlierListVersionMovesOnceToTheSameLevel)
+{
+    const LevelTemplatesContainer& shipped = engine::ConfigAssets::Get<LevelTemplatesContainer>();
+    const auto earlier = std::find_if(shipped.previousLists.begin(), shipped.previousLists.end(),
+                                      [](const auto& previous) { return previous.version > 1; });
+    ASSERT_NE(earlier, shipped.previousLists.end()) << "the list keeps its forty-level predecessor";
+    std::vector<int> moved = earlier->nextIndex;
+    std::sort(moved.begin(), moved.end());
+    EXPECT_EQ(std::adjacent_find(moved.begin(), moved.end()), moved.end()) << "no two saved levels meet";
+    int stored = 0;
+    while (stored < static_cast<int>(earlier->nextIndex.size()) &&
+           shipped.MigratedIndex(earlier->version, stored) == stored)
+        ++stored;
+    ASSERT_LT(stored, static_cast<int>(earlier->nextIndex.size())) << "the order changed since";
+    engine::Prefs::SetInt("CurrentLevelNumber", stored);
+    engine::Prefs::SetInt("LevelListVersion", earlier->version);
+    Make();
+    LoadAndWait();
+    EXPECT_EQ(manager->CurrentLevelIndexInMemory(), shipped.MigratedIndex(earlier->version, stored));
+    EXPECT_EQ(engine::Prefs::GetInt("LevelListVersion", -1), shipped.listVersion);
+    engine::Prefs::SetInt("CurrentLevelNumber", stored);
+    LoadAndWait();
+    EXPECT_EQ(manager->CurrentLevelIndexInMemory(), stored) << "moved once only";
+    Clear();
+}
+
 TEST_F(TemplateLevelManagerTest, AFreshInstallOrAnIndexStoredAloneIsTakenAsThisListsOwn)
 {
     const int version = engine::ConfigAssets::Get<LevelTemplatesContainer>().listVersion;
@@ -157,10 +188,10 @@ TEST_F(TemplateLevelManagerTest, AFreshInstallOrAnIndexStoredAloneIsTakenAsThisL
     Clear();
 
     engine::Prefs::DeleteAll();
-    engine::Prefs::SetInt("CurrentLevelNumber", 12);
+    engine::Prefs::SetInt("CurrentLevelNumber", 10);
     Make();
     EXPECT_EQ(LoadAndWait().GetGameObject().Name(), "Level7");
-    EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", -1), 12);
+    EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelNumber", -1), 10);
 }
 
 TEST_F(TemplateLevelManagerTest, LoadingByIdLeavesTheIndexAndTheStoreAlone)
