@@ -494,6 +494,7 @@ int PlayAsPopulationPlayer(const Options& options, int player, std::ostream& out
         }
         // The outcome is known before the level's ending has played out; the run of the level before does not count.
         std::string result = "unfinished";
+        nlohmann::json row{{"player", player}, {"index", index}};
         for (int64_t frame = 0; frame < MAX_FRAMES; ++frame) {
             if (!session.Frame(FRAME))
                 break;
@@ -503,6 +504,11 @@ int PlayAsPopulationPlayer(const Options& options, int player, std::ostream& out
             if (const std::optional<bool> won = played->Decided()) {
                 result = *won ? "won" : "lost";
                 lastStart = played->startTime;
+                // Where a loss came from, for the designer: on the track (the enemies reached) or at the finale.
+                row["died"] = played->playerDied;
+                row["enemiesReached"] = played->powerAtEnemies.size();
+                if (played->finishPower)
+                    row["finishPower"] = *played->finishPower;
                 break;
             }
         }
@@ -510,7 +516,9 @@ int PlayAsPopulationPlayer(const Options& options, int player, std::ostream& out
             std::cerr << "population player " << player << ": " << *session.Failure() << "\n";
             return 1;
         }
-        out << nlohmann::json{{"player", player}, {"index", index}, {"result", result}}.dump() << "\n" << std::flush;
+        row["result"] = result;
+        row["taps"] = traits.tapsPerSecond;
+        out << row.dump() << "\n" << std::flush;
     }
     return 0;
 }
