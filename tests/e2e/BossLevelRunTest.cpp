@@ -1,3 +1,4 @@
+#include "support/CarefulPath.h"
 #include "support/FlowTestScene.h"
 
 #include "engine/core/Time.h"
@@ -20,8 +21,8 @@ using namespace flow_test;
 
 namespace {
 
-// The boss level played headless down the left lane: it collects and fights its way to the boss's power, and the
-// tapping contest decides.
+// The boss level played headless along its careful path: it collects and fights its way to the boss's power, and
+// the tapping contest decides.
 class BossLevelRunTest : public FlowTest
 {
 protected:
@@ -37,15 +38,9 @@ protected:
         losing = std::make_unique<EventTimes>(level->OnLevelLosing);
         context.Frame();
         level->StartGameProcess();
-        // The careful player keeps to the left lane: the middle ends on a saw before the boss.
-        const glm::vec2 from(540.0f, 600.0f);
-        engine::Input::QueuePointer(engine::PointerPhase::Down, from);
-        context.Frame();
-        for (int i = 1; i <= 10; ++i) {
-            engine::Input::QueuePointer(engine::PointerPhase::Move, from - glm::vec2(50.0f * float(i), 0.0f));
-            context.Frame();
-        }
-        engine::Input::QueuePointer(engine::PointerPhase::Up, from - glm::vec2(500.0f, 0.0f));
+        // The careful player changes lanes through the level: no one lane held from the start reaches the boss strong
+        // enough.
+        testing_support::CarefulPathDrags::Start("BossLevel");
     }
 
     // Plays until the contest starts, then taps every `tapEvery` frames (0: never) until the level ends.

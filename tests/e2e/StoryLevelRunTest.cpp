@@ -1,4 +1,5 @@
 #include "../game/content/StoryTestScene.h"
+#include "support/CarefulPath.h"
 
 #include "engine/platform/Input.h"
 #include "game/content/TapBar.h"
@@ -7,10 +8,14 @@ using namespace story_test;
 
 namespace {
 
+// Steers the run along the level's careful path instead of holding a lane.
+constexpr int CAREFUL = 2;
+
 class StoryLevelRunTest : public StoryTest
 {
 protected:
-    // Waits for the tap-to-play prompt, taps, and drags `lane` lanes sideways (-1 left, +1 right).
+    // Waits for the tap-to-play prompt, taps, and follows the careful path (CAREFUL) or drags `lane` lanes sideways
+    // (-1 left, +1 right) and holds it.
     void Play(int lane)
     {
         for (int frame = 0; frame < 60 * 10 && !Window().IsShown(); ++frame)
@@ -18,7 +23,9 @@ protected:
         ASSERT_TRUE(TapToPlayWaits());
         Tap(ANYWHERE);
         ASSERT_TRUE(CurrentLevel()->LevelStarted());
-        if (lane != 0)
+        if (lane == CAREFUL)
+            testing_support::CarefulPathDrags::Start(CurrentLevel()->GetGameObject().Name());
+        else if (lane != 0)
             DragLanes(lane);
     }
 
@@ -55,9 +62,9 @@ class StoryLevelCaseTest : public StoryLevelRunTest, public ::testing::WithParam
 {
 };
 
-// Each story level played headless: won down the left lane (tapping the boss down where there is one), lost on the
-// saw of the middle, to the stronger enemies of the right lane or, at a boss, by leaving the tap bar alone.
-TEST_P(StoryLevelCaseTest, TheStoryLevelIsWonOnlyByTheCarefulRun)
+// The first finales played headless: won along the careful path (tapping the boss down where there is one); lost
+// holding any one lane from the start, tapping or not, or, at a boss, by leaving the tap bar alone.
+TEST_P(StoryLevelCaseTest, TheFinaleLevelIsWonOnlyByTheCarefulRun)
 {
     const StoryCase& c = GetParam();
     Launch(c.level);
@@ -71,16 +78,21 @@ TEST_P(StoryLevelCaseTest, TheStoryLevelIsWonOnlyByTheCarefulRun)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    StoryLevels, StoryLevelCaseTest,
-    ::testing::Values(StoryCase{"FlirtingLevel", -1, false, true}, StoryCase{"FlirtingLevel", 0, false, false},
-                      StoryCase{"FlirtingLevel", 1, false, false}, StoryCase{"CaptiveLevel", -1, true, true},
-                      StoryCase{"CaptiveLevel", -1, false, false}, StoryCase{"CompanionLevel", -1, true, true},
-                      StoryCase{"CompanionLevel", -1, false, false}),
+    FirstFinales, StoryLevelCaseTest,
+    ::testing::Values(StoryCase{"FlirtingLevel", CAREFUL, false, true}, StoryCase{"FlirtingLevel", -1, false, false},
+                      StoryCase{"FlirtingLevel", 0, false, false}, StoryCase{"FlirtingLevel", 1, false, false},
+                      StoryCase{"BossLevel", CAREFUL, true, true}, StoryCase{"BossLevel", -1, true, false},
+                      StoryCase{"BossLevel", 1, true, false}, StoryCase{"CaptiveLevel", CAREFUL, true, true},
+                      StoryCase{"CaptiveLevel", CAREFUL, false, false}, StoryCase{"CaptiveLevel", -1, true, false},
+                      StoryCase{"CaptiveLevel", 1, true, false}, StoryCase{"CompanionLevel", CAREFUL, true, true},
+                      StoryCase{"CompanionLevel", CAREFUL, false, false}, StoryCase{"CompanionLevel", -1, true, false},
+                      StoryCase{"CompanionLevel", 1, true, false}),
     [](const ::testing::TestParamInfo<StoryCase>& info) {
         return std::string(info.param.level) +
-               (info.param.lane < 0   ? "Left"
-                : info.param.lane > 0 ? "Right"
-                                      : "Middle") +
+               (info.param.lane == CAREFUL ? "Careful"
+                : info.param.lane < 0      ? "Left"
+                : info.param.lane > 0      ? "Right"
+                                           : "Middle") +
                (info.param.tap ? "Tapping" : "");
     });
 

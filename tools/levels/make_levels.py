@@ -587,6 +587,9 @@ class Level:
             problems.append("a first level must be won running straight")
         if not forgiving and self.wins(straight):
             problems.append("running straight wins")
+        for lane in "LR":
+            if not forgiving and self.wins(self.run(lambda z: lane)):
+                problems.append(f"holding lane {lane} wins: every lane must ask for a choice")
         if self.boss_power is not None:
             margin = careful[1] / self.boss_power
             best = self.best() / self.boss_power
@@ -984,7 +987,7 @@ the level and the choices, such as
     make_levels: REFUSED, nothing written: levels.txt:336: Level1: unknown lane "M" in "M" (choices: L, C, R)
 
 Balance is the checker's to judge: the generator's own power model (the careful path of the `go` rows wins; from
-the third level on running straight loses; with a boss the careful path arrives 1.1-1.4 times its power and
+the third level on running straight or holding any one lane loses; with a boss the careful path arrives 1.1-1.4 times its power and
 missing any `key` choice loses) only warns, and then prints the checker's row for that level. The checker
 (`tobble-rush --check-levels`) plays each level with its bot and straight ahead and prints a row a level:
 PASS or FAIL with the broken rules, the enemies fought (the bot's power against theirs) and dodged, and the rest

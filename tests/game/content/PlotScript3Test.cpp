@@ -69,13 +69,13 @@ TEST_F(PlotScript3Test, TheEndingCallsThePlayerOverAndFinishesOneSecondAfterTheP
 {
     RunTo(3.0);
     Tap(ANYWHERE);
-    DragLanes(-1);
+    testing_support::CarefulPathDrags::Start("FlirtingLevel");
     EventTimes finalShots(Gameplay::CameraController::OnFinalCameraEnabling);
     EventTimes reached(Player().OnReachFinishPointEvent);
     EventTimes wins(Player().OnWinEvent);
     while (reached.Count() == 0 && Elapsed() < 60.0)
         context.Frame();
-    ASSERT_EQ(reached.Count(), 1u) << "the careful left lane reaches the finish point";
+    ASSERT_EQ(reached.Count(), 1u) << "the careful path reaches the finish point";
     ASSERT_EQ(finalShots.Count(), 1u);
     EXPECT_TRUE(ShotEnabled("FinalCamera"));
     EXPECT_TRUE(Player().BehaviourHandler()->IsCurrent<Behavior::IdleBehavior>());

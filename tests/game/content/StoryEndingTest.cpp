@@ -28,13 +28,13 @@ protected:
             count += line["name"] == "win" ? 1 : 0;
         return count;
     }
-    // Plays the flirting story down the careful left lane to its finish point; false when it never got there.
+    // Plays the flirting story along its careful path to its finish point; false when it never got there.
     bool WalkToTheFinishPoint()
     {
         EventTimes reached(Player().OnReachFinishPointEvent);
         RunTo(3.0);
         Tap(ANYWHERE);
-        DragLanes(-1);
+        testing_support::CarefulPathDrags::Start("FlirtingLevel");
         while (reached.Count() == 0 && Elapsed() < 60.0)
             context.Frame();
         return reached.Count() == 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/CarefulPath.h"
 #include "support/FlowTestScene.h"
 
 #include "engine/assets/ConfigAssets.h"
@@ -153,14 +154,14 @@ protected:
         engine::Input::QueuePointer(engine::PointerPhase::Up, from + glm::vec2(500.0f * float(lane), 0.0f));
     }
 
-    // Plays the level down the careful left lane from the tap-to-play prompt to the boss and taps the contest won;
+    // Plays the level along its careful path from the tap-to-play prompt to the boss and taps the contest won;
     // returns once the knocked-out boss is in the air, false when the run never got that far.
     bool WinTheContest(Unit::BossUnit& boss)
     {
         for (int frame = 0; frame < 60 * 10 && !TapToPlayWaits(); ++frame)
             context.Frame();
         Tap(ANYWHERE);
-        DragLanes(-1);
+        testing_support::CarefulPathDrags::Start(CurrentLevel()->GetGameObject().Name());
         auto& tapBar = *CurrentLevel()->GetComponentInChildren<Gameplay::TapBar>();
         for (int frame = 0; frame < 60 * 60 && !tapBar.IsStartTapping() && Player().IsAlive(); ++frame)
             context.Frame();
