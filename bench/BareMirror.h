@@ -1,8 +1,8 @@
 #pragma once
 
-// A bare Bullet world that replays the bodies of the engine's world: the same shapes, groups, masks, flags and
-// pair filter, their poses and velocities copied in before each step. What it costs to step is what Bullet alone
-// costs for the game's bodies, measured in the same run as the game frame.
+// A bare Bullet world that replays the bodies of the engine's world: the same shapes, groups, masks, flags, body
+// settings, joints and pair filter, their poses and velocities copied in before each step. What it costs to step is
+// what Bullet alone costs for the game's bodies, measured in the same run as the game frame.
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -19,14 +19,17 @@ public:
     BareMirror(const BareMirror&) = delete;
     BareMirror& operator=(const BareMirror&) = delete;
 
-    // Remakes the copies when the engine's world gained or lost objects, then copies every pose and velocity.
-    // Not part of the timed step.
+    // Remakes the copies when the engine's world gained or lost objects or joints, then copies every pose and
+    // velocity. Not part of the timed step.
     void Follow(const btDiscreteDynamicsWorld& source, btOverlapFilterCallback* filter)
     {
         const btCollisionObjectArray& objects = source.getCollisionObjectArray();
-        bool same = static_cast<size_t>(objects.size()) == _sources.size();
+        bool same = static_cast<size_t>(objects.size()) == _sources.size() &&
+                    static_cast<size_t>(source.getNumConstraints()) == _jointSources.size();
         for (int i = 0; same && i < objects.size(); ++i)
             same = _sources[static_cast<size_t>(i)] == objects[i];
+        for (int i = 0; same && i < source.getNumConstraints(); ++i)
+            same = _jointSources[static_cast<size_t>(i)] == source.getConstraint(i);
         if (!same)
             Rebuild(source, filter);
         for (size_t i = 0; i < _copies.size(); ++i) {
@@ -40,7 +43,9 @@ public:
                 copy->setLinearVelocity(body->getLinearVelocity());
                 copy->setAngularVelocity(body->getAngularVelocity());
             }
-            _world.updateSingleAabb(to);
+            // The step itself updates the boxes of active objects, as it does in the game's world.
+            if (!to->isActive())
+                _world.updateSingleAabb(to);
         }
     }
 
@@ -66,6 +71,10 @@ public:
 private:
     void Clear()
     {
+        for (int i = _world.getNumConstraints() - 1; i >= 0; --i)
+            _world.removeConstraint(_world.getConstraint(i));
+        _joints.clear();
+        _jointSources.clear();
         for (int i = _world.getNumCollisionObjects() - 1; i >= 0; --i) {
             btCollisionObject* object = _world.getCollisionObjectArray()[i];
             if (btRigidBody* body = btRigidBody::upcast(object))
@@ -101,6 +110,12 @@ private:
                 rigid->setDamping(body->getLinearDamping(), body->getAngularDamping());
                 rigid->setGravity(body->getGravity());
                 rigid->setUserPointer(body->getUserPointer());
+                rigid->setFriction(body->getFriction());
+                rigid->setRestitution(body->getRestitution());
+                rigid->setSleepingThresholds(body->getLinearSleepingThreshold(), body->getAngularSleepingThreshold());
+                rigid->setCcdMotionThreshold(body->getCcdMotionThreshold());
+                rigid->setCcdSweptSphereRadius(body->getCcdSweptSphereRadius());
+                rigid->setFlags(body->getFlags());
                 _world.addRigidBody(rigid.get(), group, mask);
                 rigid->setGravity(body->getGravity());
                 copy = std::move(rigid);
@@ -115,6 +130,30 @@ private:
             _sources.push_back(from);
             _copies.push_back(std::move(copy));
         }
+        // The ragdolls' joints, between the copies of the bodies they join (the game makes only cone-twist joints).
+        for (int i = 0; i < source.getNumConstraints(); ++i) {
+            const btTypedConstraint* from = source.getConstraint(i);
+            _jointSources.push_back(from);
+            const auto* cone = dynamic_cast<const btConeTwistConstraint*>(from);
+            btRigidBody* a = CopyOf(&from->getRigidBodyA());
+            btRigidBody* b = CopyOf(&from->getRigidBodyB());
+            if (!cone || !a)
+                continue;
+            auto joint = b ? std::make_unique<btConeTwistConstraint>(*a, *b, cone->getAFrame(), cone->getBFrame())
+                           : std::make_unique<btConeTwistConstraint>(*a, btTypedConstraint::getFixedBody(),
+                                                                     cone->getAFrame(), cone->getBFrame());
+            joint->setLimit(cone->getSwingSpan1(), cone->getSwingSpan2(), cone->getTwistSpan());
+            _world.addConstraint(joint.get(), true);
+            _joints.push_back(std::move(joint));
+        }
+    }
+
+    btRigidBody* CopyOf(const btRigidBody* source)
+    {
+        for (size_t i = 0; i < _sources.size(); ++i)
+            if (_sources[i] == source)
+                return btRigidBody::upcast(_copies[i].get());
+        return nullptr;
     }
 
     btDefaultCollisionConfiguration _configuration;
@@ -124,4 +163,6 @@ private:
     btDiscreteDynamicsWorld _world;
     std::vector<const btCollisionObject*> _sources;
     std::vector<std::unique_ptr<btCollisionObject>> _copies;
+    std::vector<const btTypedConstraint*> _jointSources;
+    std::vector<std::unique_ptr<btTypedConstraint>> _joints;
 };
