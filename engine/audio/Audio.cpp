@@ -30,6 +30,8 @@ struct AudioState
 {
     // Null entries are names that failed to load; they stay silent without logging again.
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
+    // Sounds played while there was no mixer: only checked (LoadClip without decoding), true when they load.
+    std::map<std::string, bool, std::less<>> checked;
     bool muted = false;
     bool musicMuted = false;
     float masterGain = 1.0f;
@@ -90,7 +92,10 @@ bool IsValidName(std::string_view name)
     });
 }
 
-std::shared_ptr<const AudioClip> LoadClip(std::string_view name)
+// Reads a sound: decoded, or with `decode` false only checked, so that a run without any mixer (headless, nothing
+// recorded) neither decodes what nobody hears nor loses the warning for a missing or broken file. A checked sound
+// comes back as an empty clip.
+std::shared_ptr<const AudioClip> LoadClip(std::string_view name, bool decode)
 {
     if (!IsValidName(name)) {
         Log::Warning("Sound '{}' not played: not a valid sound name", Log::Printable(name));
@@ -106,7 +111,10 @@ std::shared_ptr<const AudioClip> LoadClip(std::string_view name)
         file = stem + ".ogg";
         std::ifstream stream(music, std::ios::binary);
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-        clip = OggFile::Decode(bytes, Audio::SAMPLE_RATE, &error);
+        if (decode)
+            clip = OggFile::Decode(bytes, Audio::SAMPLE_RATE, &error);
+        else if (OggFile::Check(bytes, &error))
+            clip = AudioClip{};
     } else {
         clip = WavFile::Load(Assets::Resolve(file), Audio::SAMPLE_RATE, &error);
     }
@@ -158,29 +166,53 @@ std::shared_ptr<const AudioClip> Audio::Clip(std::string_view name)
     auto found = state.clips.find(name);
     if (found != state.clips.end())
         return found->second;
-    std::shared_ptr<const AudioClip> clip = LoadClip(name);
+    // A sound already found broken when checked is not read (nor warned about) again.
+    if (auto known = state.checked.find(name); known != state.checked.end() && !known->second)
+        return nullptr;
+    std::shared_ptr<const AudioClip> clip = LoadClip(name, true);
     state.clips.emplace(std::string(name), clip);
     return clip;
 }
+
+namespace {
+// Whether a sound loads, for a run with no mixer to play it in.
+bool Loads(std::string_view name)
+{
+    if (auto found = state.clips.find(name); found != state.clips.end())
+        return found->second != nullptr;
+    auto known = state.checked.find(name);
+    if (known == state.checked.end())
+        known = state.checked.emplace(std::string(name), LoadClip(name, false) != nullptr).first;
+    return known->second;
+}
+} // namespace
 
 void Audio::Play(std::string_view name, float volume)
 {
     if (state.muted)
         return;
+    if (!mixer) {
+        Loads(name);
+        TraceSound(name, false, Bus::Effects);
+        return;
+    }
     std::shared_ptr<const AudioClip> clip = Clip(name);
     TraceSound(name, false, Bus::Effects);
-    if (mixer)
-        mixer->Play(std::move(clip), std::clamp(volume, 0.0f, 1.0f), false);
+    mixer->Play(std::move(clip), std::clamp(volume, 0.0f, 1.0f), false);
 }
 
 Audio::SoundId Audio::PlayLoop(std::string_view name, float volume, Bus bus)
 {
-    std::shared_ptr<const AudioClip> clip = Clip(name);
+    if (mixer) {
+        std::shared_ptr<const AudioClip> clip = Clip(name);
+        if (!BusMuted(bus))
+            TraceSound(name, true, bus);
+        return mixer->Play(std::move(clip), std::clamp(volume, 0.0f, 1.0f), true, BusIndex(bus));
+    }
+    const bool loads = Loads(name);
     if (!BusMuted(bus))
         TraceSound(name, true, bus);
-    if (mixer)
-        return mixer->Play(std::move(clip), std::clamp(volume, 0.0f, 1.0f), true, BusIndex(bus));
-    if (!clip)
+    if (!loads)
         return 0;
     const SoundId id = state.nextSilentLoop++;
     state.silentLoops.insert(id);

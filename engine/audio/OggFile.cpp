@@ -52,4 +52,28 @@ std::optional<AudioClip> OggFile::Decode(std::span<const uint8_t> bytes, int tar
     return clip;
 }
 
+bool OggFile::Check(std::span<const uint8_t> bytes, std::string* error)
+{
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        if (error)
+            *error = "too large";
+        return false;
+    }
+    int failure = 0;
+    stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &failure, nullptr);
+    const std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> owned(vorbis, &stb_vorbis_close);
+    const stb_vorbis_info info = vorbis ? stb_vorbis_get_info(vorbis) : stb_vorbis_info{};
+    if (!vorbis || info.channels < 1 || info.channels > 2 || info.sample_rate == 0) {
+        if (error)
+            *error = "not an Ogg Vorbis file of one or two channels";
+        return false;
+    }
+    if (static_cast<double>(stb_vorbis_stream_length_in_samples(vorbis)) > MAX_SECONDS * info.sample_rate) {
+        if (error)
+            *error = "longer than ten minutes";
+        return false;
+    }
+    return true;
+}
+
 } // namespace engine

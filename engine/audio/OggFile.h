@@ -15,6 +15,8 @@ class OggFile
 {
 public:
     static std::optional<AudioClip> Decode(std::span<const uint8_t> bytes, int targetRate, std::string* error);
+    // Whether Decode would take the file, from its headers alone (nothing is decoded).
+    static bool Check(std::span<const uint8_t> bytes, std::string* error);
 };
 
 } // namespace engine

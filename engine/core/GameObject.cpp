@@ -5,6 +5,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 
+#include <atomic>
+
 namespace engine {
 
 GameObject::GameObject(std::string name) : Object(std::move(name)) {}
@@ -97,8 +99,18 @@ std::vector<Component*> GameObject::Components() const
     return result;
 }
 
+namespace {
+std::atomic<uint64_t> g_componentsGeneration{1};
+} // namespace
+
+uint64_t GameObject::ComponentsGeneration()
+{
+    return g_componentsGeneration.load(std::memory_order_relaxed);
+}
+
 Component& GameObject::AddComponentInstance(std::unique_ptr<Component> component)
 {
+    g_componentsGeneration.fetch_add(1, std::memory_order_relaxed);
     component->_gameObject = this;
     Component& added = *component;
     _components.push_back(std::move(component));

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,20 +24,24 @@ template <class T> T* ComponentCast(Component* component)
     struct Answer
     {
         const std::type_info* type = nullptr;
-        std::ptrdiff_t offset = 0;
+        int32_t offset = 0;
         bool is = false;
     };
-    static constexpr size_t SLOTS = 32;
+    // Room for every component kind the game has: a full table falls back to dynamic_cast on each miss.
+    static constexpr size_t SLOTS = 256;
     thread_local std::array<Answer, SLOTS> answers{};
     const std::type_info* type = &typeid(*component);
-    size_t slot = std::hash<const void*>{}(type) % SLOTS;
+    // type_info objects are 8-aligned: the low bits would put every kind in a few slots.
+    const auto bits = reinterpret_cast<std::uintptr_t>(type);
+    size_t slot = static_cast<size_t>((bits >> 3) * 0x9E3779B97F4A7C15ull >> 56);
     for (size_t probe = 0; probe < SLOTS; ++probe, slot = (slot + 1) % SLOTS) {
         Answer& answer = answers[slot];
         if (answer.type == type)
             return answer.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(component) + answer.offset) : nullptr;
         if (!answer.type) {
             T* cast = dynamic_cast<T*>(component);
-            answer = {type, cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : 0, cast != nullptr};
+            const std::ptrdiff_t offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : 0;
+            answer = {type, static_cast<int32_t>(offset), cast != nullptr};
             return cast;
         }
     }
@@ -86,6 +91,9 @@ public:
 
     // Adds a component made elsewhere (the asset loader and Instantiate use this).
     Component& AddComponentInstance(std::unique_ptr<Component> component);
+    // Raised whenever any object gains a component, in any runtime: caches of a lookup up or down the hierarchy
+    // compare it (with the transforms' hierarchy generation) to know they may be stale.
+    static uint64_t ComponentsGeneration();
 
 private:
     friend class Runtime;

@@ -92,9 +92,19 @@ glm::vec3 Transform::LossyScale() const
     return _parent ? _parent->LossyScale() * _localScale : _localScale;
 }
 
+glm::mat4 Transform::WorldToLocal() const
+{
+    RefreshWorld();
+    if (_inverseVersion != _version) {
+        _worldToLocal = glm::inverse(_localToWorld);
+        _inverseVersion = _version;
+    }
+    return _worldToLocal;
+}
+
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 point) const
 {
-    return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(point, 1.0f));
+    return glm::vec3(WorldToLocal() * glm::vec4(point, 1.0f));
 }
 
 void Transform::SetForward(glm::vec3 forward)

@@ -61,6 +61,8 @@ public:
     glm::vec3 TransformDirection(glm::vec3 direction) const { return Rotation() * direction; }
     glm::vec3 InverseTransformDirection(glm::vec3 direction) const { return glm::inverse(Rotation()) * direction; }
     glm::mat4 LocalToWorld() const;
+    // The inverse of LocalToWorld, kept until this transform or a parent changes.
+    glm::mat4 WorldToLocal() const;
     glm::mat4 LocalMatrix() const;
 
     Transform* Parent() const { return _parent; }
@@ -106,6 +108,8 @@ private:
     mutable uint64_t _worldVersion = 0;
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::quat _rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable uint64_t _inverseVersion = 0;
+    mutable glm::mat4 _worldToLocal{1.0f};
 };
 
 } // namespace engine

@@ -42,8 +42,13 @@ float Camera::ScreenAspect()
 glm::mat4 Camera::ViewMatrix() const
 {
     const Transform& transform = GetTransform();
-    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), transform.Position()) * glm::mat4_cast(transform.Rotation());
-    return glm::inverse(pose);
+    if (_viewVersion != transform.Version()) {
+        const glm::mat4 pose =
+            glm::translate(glm::mat4(1.0f), transform.Position()) * glm::mat4_cast(transform.Rotation());
+        _view = glm::inverse(pose);
+        _viewVersion = transform.Version();
+    }
+    return _view;
 }
 
 float Camera::FramedFieldOfView(float degrees, float aspect)
@@ -58,9 +63,14 @@ float Camera::FramedFieldOfView(float degrees, float aspect)
 glm::mat4 Camera::ProjectionMatrix(float aspect) const
 {
     // +z is forward in the world, so the projection is the left-handed one.
-    const float nearPlane = std::max(_nearClipPlane, 1e-4f);
-    const float farPlane = std::max(_farClipPlane, nearPlane * 1.001f);
-    return glm::perspectiveLH_NO(glm::radians(FieldOfViewFor(aspect)), aspect, nearPlane, farPlane);
+    const glm::vec4 inputs(aspect, _fieldOfView, _nearClipPlane, _farClipPlane);
+    if (inputs != _projectionInputs) {
+        const float nearPlane = std::max(_nearClipPlane, 1e-4f);
+        const float farPlane = std::max(_farClipPlane, nearPlane * 1.001f);
+        _projection = glm::perspectiveLH_NO(glm::radians(FieldOfViewFor(aspect)), aspect, nearPlane, farPlane);
+        _projectionInputs = inputs;
+    }
+    return _projection;
 }
 
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const

@@ -76,6 +76,11 @@ private:
     float _farClipPlane = 1000.0f;
     CameraClearFlags _clearFlags = CameraClearFlags::Skybox;
     Color _backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    // Labels and bubbles project points many times a frame: the matrices are kept while their inputs stay.
+    mutable uint64_t _viewVersion = 0;
+    mutable glm::mat4 _view{1.0f};
+    mutable glm::vec4 _projectionInputs{-1.0f};
+    mutable glm::mat4 _projection{1.0f};
 };
 
 } // namespace engine

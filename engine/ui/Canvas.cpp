@@ -101,8 +101,21 @@ float Canvas::ScaleFactor() const
 
 Canvas* Canvas::ParentCanvas() const
 {
+    const uint64_t hierarchy = Transform::HierarchyGeneration();
+    const uint64_t components = GameObject::ComponentsGeneration();
+    if (hierarchy == _parentSeenHierarchy && components == _parentSeenComponents) {
+        if (!_hasParentCanvas)
+            return nullptr;
+        if (Canvas* kept = _parentCanvas.Get())
+            return kept;
+    }
     Transform* parent = GetTransform().Parent();
-    return parent ? parent->GetGameObject().GetComponentInParent<Canvas>() : nullptr;
+    Canvas* found = parent ? parent->GetGameObject().GetComponentInParent<Canvas>() : nullptr;
+    _parentCanvas.Reset(found);
+    _hasParentCanvas = found != nullptr;
+    _parentSeenHierarchy = hierarchy;
+    _parentSeenComponents = components;
+    return found;
 }
 
 Canvas& Canvas::RootCanvas()

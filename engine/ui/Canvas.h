@@ -89,6 +89,12 @@ private:
     uint64_t _targetsSeenGraphics = 0;
     uint64_t _targetsSeenHierarchy = 0;
     bool _holdsTargets = true;
+    // The nearest canvas above, kept while no transform is reparented and no component is added; a destroyed one
+    // is looked up again.
+    mutable Ref<Canvas> _parentCanvas;
+    mutable bool _hasParentCanvas = false;
+    mutable uint64_t _parentSeenHierarchy = 0;
+    mutable uint64_t _parentSeenComponents = 0;
 };
 
 } // namespace engine

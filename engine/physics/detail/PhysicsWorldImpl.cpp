@@ -690,15 +690,19 @@ void PhysicsWorldImpl::PlaceTriggers()
         if (body.triggers.empty())
             continue;
         const bool moving = body.Simulated() ? body.body->isActive() : body.posedStep == _step;
-        Pose pivot = ToPose(body.builtKinematic ? body.motion->pose : body.body->getWorldTransform());
-        pivot.position -= pivot.rotation * body.centerOfMass;
+        // The pivot only once a trigger is placed: most bodies with triggers rest in a given step.
+        std::optional<Pose> pivot;
         for (Collider* collider : body.triggers) {
             ColliderState& state = collider->State();
             if (!moving && state.posedStep != _step) {
                 SetActivation(*state.object, false);
                 continue;
             }
-            state.object->setWorldTransform(ToBt(pivot * state.placement));
+            if (!pivot) {
+                pivot = ToPose(body.builtKinematic ? body.motion->pose : body.body->getWorldTransform());
+                pivot->position -= pivot->rotation * body.centerOfMass;
+            }
+            state.object->setWorldTransform(ToBt(*pivot * state.placement));
             SetActivation(*state.object, true);
         }
     }

@@ -1,11 +1,16 @@
 #include "support/SceneTestContext.h"
+#include "support/TestPaths.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/OggFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -55,6 +60,28 @@ TEST_F(AudioTest, AMissingOrBadlyNamedFileIsLoggedOnceAndPlaysSilence)
     EXPECT_EQ(WarningsAbout("no-such-sound"), 1);
     EXPECT_EQ(WarningsAbout("../scenes/Game"), 1);
     EXPECT_EQ(Audio::PlayLoop("no-such-sound"), 0u);
+}
+
+// Without a mixer a sound is only checked, not decoded: the check takes and refuses what decoding does.
+TEST(OggCheckTest, AcceptsWhatDecodeAcceptsFromTheHeadersAlone)
+{
+    std::ifstream stream(std::filesystem::path(TOBBLE_TEST_ASSETS) / "sounds" / "coin.ogg", std::ios::binary);
+    const std::vector<uint8_t> coin((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    ASSERT_GT(coin.size(), 200u);
+    const std::vector<uint8_t> cases[] = {
+        coin,
+        std::vector<uint8_t>(coin.begin(), coin.begin() + 40), // cut inside the headers
+        std::vector<uint8_t>(500, 0x4f),
+        {},
+    };
+    for (const std::vector<uint8_t>& bytes : cases) {
+        SCOPED_TRACE(bytes.size());
+        std::string checkError;
+        std::string decodeError;
+        const bool checked = engine::OggFile::Check(bytes, &checkError);
+        EXPECT_EQ(checked, engine::OggFile::Decode(bytes, Audio::SAMPLE_RATE, &decodeError).has_value());
+        EXPECT_EQ(checkError, decodeError);
+    }
 }
 
 TEST_F(AudioTest, MutedNothingStartsButALoopWaitsSilently)

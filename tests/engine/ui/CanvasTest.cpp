@@ -169,4 +169,43 @@ TEST_F(CanvasTest, GroupsCombineDownTheHierarchy)
     EXPECT_FLOAT_EQ(innerGroup.Alpha(), 1.0f);
 }
 
+// The nearest canvas above is kept between lookups: each way it can change is seen at the next lookup.
+TEST_F(CanvasTest, ParentCanvasFollowsEveryChangeAbove)
+{
+    enum class Change
+    {
+        CanvasAddedBetween,
+        Reparented,
+        CanvasAboveDestroyed
+    };
+    for (Change change : {Change::CanvasAddedBetween, Change::Reparented, Change::CanvasAboveDestroyed}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        Canvas& outer = MakeCanvas("Outer");
+        Canvas& other = MakeCanvas("Other");
+        GameObject& outerObject = outer.GetGameObject();
+        GameObject& middle = MakeElement("Middle", outer, {0, 0}, {100, 100});
+        Canvas& canvas = MakeElement("Inner", middle.GetTransform(), {0, 0}, {10, 10}).AddComponent<Canvas>();
+        ASSERT_EQ(canvas.ParentCanvas(), &outer);
+        Canvas* expected = nullptr;
+        Canvas* root = &canvas;
+        switch (change) {
+        case Change::CanvasAddedBetween:
+            expected = &middle.AddComponent<Canvas>();
+            root = &outer;
+            break;
+        case Change::Reparented:
+            canvas.GetTransform().SetParent(&other.GetTransform());
+            expected = root = &other;
+            break;
+        case Change::CanvasAboveDestroyed:
+            Object::DestroyImmediate(&outer);
+            break;
+        }
+        EXPECT_EQ(canvas.ParentCanvas(), expected);
+        EXPECT_EQ(&canvas.RootCanvas(), root);
+        Object::DestroyImmediate(&outerObject);
+        Object::DestroyImmediate(&other.GetGameObject());
+    }
+}
+
 } // namespace
