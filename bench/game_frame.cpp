@@ -8,7 +8,8 @@
 //                                                    with 1x, 4x and 16x its enemies, saws and items
 //        bench_game_frame --level K [--grow N]      level index K once, its content copied N times
 // TOBBLE_BENCH_QUICK=1: two levels in a row only; TOBBLE_BENCH_ALLOCATION_SITES=1: where allocations in play come
-// from.
+// from. TOBBLE_BENCH_DUMP_FRAMES=N: the time of each of the first N frames (boot and build), and under callgrind a
+// profile part for each.
 #include "BareMirror.h"
 #include "BenchTime.h"
 
@@ -46,6 +47,7 @@
 #include <string_view>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <valgrind/callgrind.h>
 #include <vector>
 
 namespace {
@@ -323,6 +325,8 @@ std::optional<RunFigures> Run(const RunSpec& spec)
         backtrace(warm, 1);
     }
     bool sampleThisFrame = false;
+    const char* dumpFrames = std::getenv("TOBBLE_BENCH_DUMP_FRAMES");
+    const int64_t dumpedFrames = dumpFrames ? std::atoll(dumpFrames) : 0;
     const Clock::time_point start = Clock::now();
     for (bool running = true; running;) {
         if (spec.grow > 1 && !grown)
@@ -337,6 +341,11 @@ std::optional<RunFigures> Run(const RunSpec& spec)
         samplingSites = sampleThisFrame;
         running = session.Frame(app::STANDARD_FRAME);
         samplingSites = false;
+        if (session.FramesRun() <= dumpedFrames) {
+            CALLGRIND_DUMP_STATS_AT(("frame " + std::to_string(session.FramesRun())).c_str());
+            std::printf("frame %lld: %.3f ms\n", static_cast<long long>(session.FramesRun()),
+                        std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+        }
         const Clock::time_point after = Clock::now();
         const double ms = std::chrono::duration<double, std::milli>(after - before).count();
         const size_t frameAllocations = allocations - allocationsBefore;
