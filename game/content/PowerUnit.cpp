@@ -18,7 +18,7 @@ void PowerUnit::ShowHelpBubble()
 
 void PowerUnit::ShowBoastBubble()
 {
-    _bubble2->EnableBubble(true, THANKS_TEXT, BUBBLE_DELAY);
+    _bubble2->EnableBubble(true, "GOOD BOY", BUBBLE_DELAY);
 }
 
 void PowerUnit::HideBubble()

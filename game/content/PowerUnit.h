@@ -13,14 +13,12 @@ class PowerUnit : public engine::Behaviour
 {
 public:
     static constexpr float BUBBLE_DELAY = 0.5f;
-    // The rescued companion's own thanks (the flirt has the "GOOD BOY" line).
-    static constexpr const char* THANKS_TEXT = "THANKS, HERO!";
 
     static void Reflect(engine::Fields<PowerUnit>& f);
 
     // "HELP ME!" in the plea bubble after BUBBLE_DELAY.
     void ShowHelpBubble();
-    // THANKS_TEXT in the boast bubble after BUBBLE_DELAY.
+    // "GOOD BOY" in the boast bubble after BUBBLE_DELAY.
     void ShowBoastBubble();
     // Shrinks the plea bubble away.
     void HideBubble();

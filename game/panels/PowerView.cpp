@@ -105,27 +105,7 @@ void PowerView::OnDestroy()
 
 void PowerView::OnPowerChanged()
 {
-    StartCoroutine(UpgradeChange(++_changes));
-}
-
-engine::Routine PowerView::UpgradeChange(uint64_t change)
-{
-    co_await engine::WaitForSeconds{UPGRADE_DELAY};
-    if (change <= _changesShown)
-        co_return;
-    TryPopImage();
-    UpgradeTextPowerValue();
-}
-
-void PowerView::ShowPowerNow()
-{
-    Unit::Power* power = _power.Get();
-    if (!power)
-        return;
-    _changesShown = _changes;
-    _valueTween.Kill();
-    SetPowerValue(power->CurrentPowerValue());
-    TryPopImage();
+    StartCoroutine(UpgradePowerValue());
 }
 
 void PowerView::SetPowerValue(float value)

@@ -51,8 +51,6 @@ public:
     void TryPopImage();
 
     void ShowPowerView() override;
-    // Pops and writes the current power at once; a change still waiting for its delayed count is then shown.
-    void ShowPowerNow() override;
     void HidePowerView();
 
     // Once a frame, when the cameras are placed: shown labels whose rectangles on screen would overlap are moved
@@ -80,8 +78,6 @@ protected:
 
 private:
     void OnPowerChanged();
-    // UpgradePowerValue for the `change`-th change, skipped when ShowPowerNow has shown it already.
-    engine::Routine UpgradeChange(uint64_t change);
     void FindPower();
 
     engine::Ref<Unit::BaseUnit> _unit;
@@ -99,8 +95,6 @@ private:
     glm::vec3 _authoredPosition{0.0f};
     glm::vec3 _authoredScale{1.0f};
     bool _listed = false;
-    uint64_t _changes = 0;
-    uint64_t _changesShown = 0;
 };
 
 } // namespace UI

@@ -102,7 +102,7 @@ void AttackTrigger::OnPlayerPunch(uint64_t id)
     if (!enemy)
         return;
     // The power taken is the enemy's at the punch frame, not at the start of the fight.
-    _player->TakePower(enemy->PowerHandler()->CurrentPowerValue());
+    _player->AddPower(enemy->PowerHandler()->CurrentPowerValue());
     enemy->Die();
     if (Animators::AnimationEventHandler* relay = _player->BaseUnitData().AnimationEventHandler.Get())
         FightEvents::OnPunchLanded.Invoke(relay->GetTransform(), enemy->GetTransform());

@@ -10,8 +10,6 @@ public:
     virtual ~IPowerView() = default;
     virtual void Hide0PowerView() = 0;
     virtual void ShowPowerView() = 0;
-    // The power of this moment, shown on this frame with a pop rather than after the label's usual delay.
-    virtual void ShowPowerNow() = 0;
 };
 
 } // namespace Unit

@@ -159,15 +159,6 @@ void PlayerUnit::AddPower(float powerValue)
     PowerHandler()->AddPowerValue(powerValue);
 }
 
-void PlayerUnit::TakePower(float powerValue)
-{
-    if (_isDied)
-        return;
-    AddPower(powerValue);
-    if (IPowerView* view = _powerView.Get())
-        view->ShowPowerNow();
-}
-
 void PlayerUnit::RemovePower(float powerValue)
 {
     if (_isDied)

@@ -57,8 +57,6 @@ public:
     void StartRun();
     // Ignored once dead. Announces the amount, then adds it.
     void AddPower(float powerValue);
-    // A beaten enemy's power: added as AddPower does, and the label shows it on this frame, the punch's.
-    void TakePower(float powerValue);
     // Ignored once dead. Announces the negative amount, removes it (down to 0 at most) and dies at 0.
     void RemovePower(float powerValue);
     // A punch toward the enemy on the attack layer; the run goes on underneath.

@@ -77,7 +77,7 @@ TEST_F(PlotScript2Test, AWonContestEndsBesideTheCompanionOnTheDefaultDelays)
         {0.3, "the saws off", [&] { return SawsOff(); }},
         {2.0, "the player's finish", [&] { return wins.Count() == 1; }},
         {2.5, "the companion's thanks grow",
-         [&] { return BubbleScale(BoastBubble()) > 0.0f && BoastBubble().Text()->Text() == "THANKS, HERO!"; }},
+         [&] { return BubbleScale(BoastBubble()) > 0.0f && BoastBubble().Text()->Text() == "GOOD BOY"; }},
     });
     EXPECT_EQ(Get<engine::Animator>("Finisher/Companion/Model").CurrentStateName(), "Win");
     EXPECT_TRUE(RunToResult(5.0));

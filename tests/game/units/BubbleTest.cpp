@@ -83,7 +83,7 @@ TEST_P(BubbleTailTest, TheTailPointsFromTheBubbleTowardTheHead)
                        "transform": {{"position": [0, 2.3, 0], "scale": [0.005, 0.005, 0.005]}}}}]}}])",
                                                                  x));
     auto* speech = roots[1]->GetComponentInChildren<Unit::Bubble>();
-    speech->EnableBubble(true, "THANKS, HERO!", 0.0f);
+    speech->EnableBubble(true, "GOOD BOY", 0.0f);
     context.RunSeconds(1.0);
     speech->Place();
     const engine::Camera& camera = *roots[0]->GetComponent<engine::Camera>();

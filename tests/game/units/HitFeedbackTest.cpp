@@ -10,7 +10,6 @@
 #include "game/units/AttackTrigger.h"
 #include "game/units/EnemyUnit.h"
 #include "game/units/PlayerUnit.h"
-#include "game/panels/PowerView.h"
 #include "game/units/Power.h"
 
 #include <algorithm>
@@ -100,12 +99,9 @@ TEST_F(HitFeedbackTest, ThePunchFrameShakesSwellsAndFlashesAndLeavesTheFightAlon
     EXPECT_TRUE(context.TraceOf("timescale").empty());
 }
 
-TEST_F(HitFeedbackTest, OnThePunchFrameTheLabelShowsTheTakenPowerAndTheBeatenBodyIsStruck)
+TEST_F(HitFeedbackTest, OnThePunchFrameSparksBurstAtTheBeatenBodyAndItFlashes)
 {
-    auto* label = player->GetGameObject().GetComponentInChildren<UI::PowerView>(true);
-    ASSERT_NE(label, nullptr);
     context.RunSeconds(1.0);
-    ASSERT_FLOAT_EQ(label->PowerValue(), 10.0f);
     engine::MeshRenderer& body = *enemy->GetGameObject().GetComponentInChildren<engine::MeshRenderer>();
     const engine::Color own = body.GetColor();
     engine::ParticleSystem* impact = nullptr;
@@ -116,23 +112,13 @@ TEST_F(HitFeedbackTest, OnThePunchFrameTheLabelShowsTheTakenPowerAndTheBeatenBod
 
     player->GetGameObject().GetComponentInChildren<Unit::AttackTrigger>()->StartFight(*enemy);
     player->BaseUnitData().AnimationEventHandler->OnPunch();
-    EXPECT_FLOAT_EQ(label->PowerValue(), 14.0f) << "the label counts the beaten enemy at the punch";
-    EXPECT_TRUE(label->IsPopping());
     EXPECT_TRUE(impact->IsPlaying());
     EXPECT_LT(glm::distance(impact->GetTransform().Position(), enemy->GetTransform().Position()), 2.0f)
         << "the sparks burst at the beaten enemy";
     EXPECT_GT(body.GetColor().r + body.GetColor().g + body.GetColor().b, own.r + own.g + own.b + 0.5f)
         << "the beaten body flashes toward white";
 
-    int pops = 0;
-    bool wasPopping = true;
-    for (int frame = 0; frame < 60; ++frame) {
-        context.Frame();
-        pops += label->IsPopping() && !wasPopping ? 1 : 0;
-        wasPopping = label->IsPopping();
-        EXPECT_FLOAT_EQ(label->PowerValue(), 14.0f) << "frame " << frame;
-    }
-    EXPECT_EQ(pops, 0) << "the label's delayed count does not pop a second time";
+    context.RunSeconds(1.0);
     EXPECT_EQ(body.GetColor(), own) << "and the body's own colour comes back";
 }
 
