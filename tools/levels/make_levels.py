@@ -987,10 +987,10 @@ the level and the choices, such as
     make_levels: REFUSED, nothing written: levels.txt:336: Level1: unknown lane "M" in "M" (choices: L, C, R)
 
 Balance is the checker's to judge: the generator's own power model (the careful path of the `go` rows wins; from
-the third level on running straight or holding any one lane loses; with a boss the careful path arrives 1.1-1.4 times its power and
-missing any `key` choice loses) only warns, and then prints the checker's row for that level. The checker
-(`tobble-rush --check-levels`) plays each level with its bot and straight ahead and prints a row a level:
-PASS or FAIL with the broken rules, the enemies fought (the bot's power against theirs) and dodged, and the rest
+the third level on running straight or holding any one lane loses; with a boss the careful path arrives 1.1-1.4
+times its power and missing any `key` choice loses) only warns, and then prints the checker's row for that level.
+The checker (`tobble-rush --check-levels`) plays each level with its bot and straight ahead and prints a row a
+level: PASS or FAIL with the broken rules, the enemies fought (the bot's power against theirs) and dodged, and the rest
 described in the README. An asset error of a level fails that level's row alone and lists every error of the file
 with its JSON path.
 
