@@ -131,7 +131,10 @@ class BalanceRuleTest(unittest.TestCase):
     def test_from_the_third_level_running_straight_must_lose(self):
         self.assertIn("Third: running straight wins", self.problems(
             "level Third\n  palette p\n  length 60\n  20 C item 3\n"))
-        self.assertEqual(self.problems("level Third\n  palette p\n  length 60\n  16 L go\n  20 L item 3\n  30 C saw 50\n"), "")
+        steered = "level Third\n  palette p\n  length 60\n  16 L go\n  20 L item 3\n  30 C saw 50\n"
+        self.assertIn("Third: holding lane L wins", self.problems(steered))
+        # Saws in both outer lanes ahead: only a second change back to the middle wins.
+        self.assertEqual(self.problems(steered + "  36 C go\n  44 L saw 50\n  44 R saw 50\n"), "")
 
     BOSS = """level Third
   palette p
@@ -146,6 +149,9 @@ class BalanceRuleTest(unittest.TestCase):
   30 C saw 50
   36 L enemy 10
   36 R enemy 60
+  40 C go
+  44 L saw 50
+  44 R saw 50
 """
 
     def test_a_boss_wants_the_careful_path_ten_to_forty_percent_stronger(self):
