@@ -1,6 +1,7 @@
 // The full sweep of the frame checks: every shipped level played by the bot, every frame checked for bubbles off
 // the screen, overlapping labels, enemies in saws and ragdolls resting in them. Prints each fault; exit status 1
-// when there is one. Usage: bench_frame_sweep [first-index count]
+// when there is one. Usage: bench_frame_sweep [first-index count]   (TOBBLE_BENCH_QUICK=1, as the test command runs
+// it: the first level only; the openings of three others are checked by FrameChecksTest)
 #include "app/FrameChecks.h"
 
 #include <fmt/format.h>
@@ -11,8 +12,10 @@
 
 int main(int argc, char** argv)
 {
-    const int first = argc > 1 ? std::atoi(argv[1]) : 0;
-    const int count = argc > 2 ? std::atoi(argv[2]) : 16;
+    // The test command passes Google Benchmark's options to every bench: they are not a level range.
+    const bool range = argc > 1 && argv[1][0] != '-';
+    const int first = range ? std::atoi(argv[1]) : 0;
+    const int count = range && argc > 2 ? std::atoi(argv[2]) : std::getenv("TOBBLE_BENCH_QUICK") ? 1 : 16;
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() / fmt::format("tobble-frame-sweep-{}", first);
     std::filesystem::remove_all(scratch);
     const float reach = app::FightReach();
