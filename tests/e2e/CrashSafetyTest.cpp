@@ -90,10 +90,12 @@ bool ReadStore(const fs::path& file, std::map<std::string, int>& stored, std::st
         while (sqlite3_step(statement) == SQLITE_ROW)
             stored[reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))] = sqlite3_column_int(statement, 1);
         sqlite3_finalize(statement);
-    } else if (whole) {
+    } else if (whole && std::string(sqlite3_errmsg(db)) != "no such table: prefs") {
         problem = "the prefs table cannot be read: " + std::string(sqlite3_errmsg(db));
         whole = false;
     }
+    // A kill between the file's creation and its table's leaves a valid empty store: it holds nothing, which the
+    // caller checks against what was saved, and the next start makes the table.
     sqlite3_close(db);
     return whole;
 }
