@@ -171,6 +171,9 @@ void ShopPanel::Refresh()
     _wearButton->GetGameObject().SetActive(owned);
     _wearButton->SetInteractable(chosen.Name != worn);
     _wearText->SetText(chosen.Name == worn ? "WORN" : "WEAR");
+    // The button's plate is white while it can be pressed and half grey when not (its image colour is the button's
+    // state), so the caption takes the colour.
+    _wearText->SetColor(chosen.Name == worn ? WORN_CAPTION : WEAR_CAPTION);
 }
 
 void ShopPanel::TurnPreview(float deltaTime)

@@ -31,6 +31,9 @@ public:
     static constexpr float TURN_SPEED = 90.0f;
     static constexpr float SHAKE_DURATION = 0.4f;
     static constexpr float SHAKE_DISTANCE = 18.0f;
+    // WEAR in the wear button's blue on its white plate; WORN in white on its grey one.
+    static constexpr engine::Color WEAR_CAPTION{0.3f, 0.55f, 0.95f, 1.0f};
+    static constexpr engine::Color WORN_CAPTION{1.0f, 1.0f, 1.0f, 1.0f};
     // The character stands this much higher while on the turntable (its top).
     static constexpr float TURNTABLE_HEIGHT = 0.2f;
 

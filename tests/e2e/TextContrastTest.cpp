@@ -17,6 +17,7 @@
 #include "game/content/PlayerSkin.h"
 #include "engine/render/Camera.h"
 #include "game/maker/MyPoliciesHandler.h"
+#include "game/panels/ResourceHandler.h"
 #include "support/ProgramRun.h"
 #include "support/TestPaths.h"
 
@@ -374,6 +375,26 @@ TEST(TextContrastTest, TheOpenShopCoversTheLevelTitleFramesTheChosenCellAndShows
     EXPECT_LT(head.y, sheet->min.y);
     EXPECT_GT(feet.y, 0.0f);
     EXPECT_GT(head.y - feet.y, 0.2f * static_cast<float>(withTitle.height));
+}
+
+// Right after a buy the wear button takes the buy button's place: its caption reads on its plate, which is white
+// while it can be pressed.
+TEST(TextContrastTest, TheWearCaptionReadsOnItsPlateRightAfterABuy)
+{
+    constexpr int64_t OPENED = 20;
+    std::vector<Watched> watched{Watched("ShopPanel/Sheet/WearButton/Caption", false, OPENED + 40)};
+    const bool played = Play(0, "shop-wear", OPENED + 60, watched, [&](int64_t frameNumber) {
+        auto* shop = engine::FindObjectOfType<UI::ShopPanel>();
+        if (!shop || frameNumber != OPENED)
+            return;
+        UI::ResourceHandler::AddResource(Enums::ResourceType::Money, 500, true);
+        shop->Open();
+        shop->Choose(1);
+        shop->Buy();
+    });
+    if (!played)
+        GTEST_SKIP() << "no OpenGL 3.3 window";
+    Expect(watched.front());
 }
 
 } // namespace
