@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "game/content/BossFinale.h"
 #include "game/flow/Statistics.h"
+#include "game/panels/SwipeHint.h"
 #include "game/services/MySound.h"
 #include "game/units/PlayerUnit.h"
 
@@ -82,6 +83,9 @@ void Level::UpdateProgress()
     if (value == _levelProgress.CurrentValue)
         return;
     _levelProgress.CurrentValue = value;
+    // Past the finish line nothing is left to steer: the lesson ends here, not with the level's window.
+    if (value >= PROGRESS_MAX)
+        UI::SwipeHint::Stop();
     OnProgressUpdated.Invoke(_levelProgress);
 }
 
@@ -96,6 +100,7 @@ void Level::OnWin()
 void Level::OnLose()
 {
     _finished = true;
+    UI::SwipeHint::Stop();
     MySound::StopRunLoop();
     StartCoroutine(LoseAfterDelay());
 }

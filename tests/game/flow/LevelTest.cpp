@@ -1,6 +1,7 @@
 #include "support/FlowTestScene.h"
 
 #include "game/flow/Level.h"
+#include "game/panels/SwipeHint.h"
 #include "game/services/SoundHandler.h"
 #include "game/units/PlayerUnit.h"
 
@@ -116,6 +117,38 @@ TEST_F(LevelTest, ProgressFollowsThePlayerFromTheStartToTheFinish)
     EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
     context.RunSeconds(6.0);
     EXPECT_FLOAT_EQ(reported.back(), 1.0f) << "past the finish the bar stays full";
+}
+
+// The steering lesson ends when steering does: at the player's death or at the finish line, not seconds later
+// with the level's windows.
+TEST_F(LevelTest, TheSwipeHintStopsAtThePlayersDeathAndAtTheFinishLine)
+{
+    const engine::Transform& canvas = Build(R"([{"name": "Canvas",
+        "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+        "children": [{"name": "SwipeHint", "prefab": "prefabs/ui/SwipeHint.json"}]}])")[0]->GetTransform();
+    const auto* hint = canvas.Find("SwipeHint")->GetGameObject().GetComponent<UI::SwipeHint>();
+    for (const bool dies : {true, false}) {
+        SCOPED_TRACE(dies ? "death" : "finish line");
+        if (!dies) {
+            engine::Object::DestroyImmediate(&level->GetGameObject());
+            level = Build(LEVEL)[0]->GetComponent<Level>();
+            player = level->Player();
+        }
+        context.Frame();
+        level->StartGameProcess();
+        ASSERT_TRUE(UI::SwipeHint::Show());
+        context.RunSeconds(0.5);
+        ASSERT_TRUE(hint->IsShowing());
+        if (dies) {
+            player->Die();
+            context.Frame();
+        } else {
+            // The finish is 20 m ahead; no finale stops the runner here.
+            context.RunSeconds(6.0);
+            ASSERT_FLOAT_EQ(level->CurrentProgress().Progress(), 1.0f);
+        }
+        EXPECT_FALSE(hint->IsShowing());
+    }
 }
 
 TEST(LevelProgressTest, ProgressIsTheShareOfTheRange)
