@@ -1,10 +1,13 @@
 #include "game/units/BossUnit.h"
 
+#include "engine/render/Camera.h"
 #include "game/services/MySound.h"
 #include "game/units/BossAnimator.h"
 #include "game/units/Bubble.h"
 #include "game/units/EnemyRagdoll.h"
 #include "game/units/PlayerUnit.h"
+
+#include <glm/geometric.hpp>
 
 #include <stdexcept>
 
@@ -77,7 +80,11 @@ void BossUnit::Die()
 
 void BossUnit::GetHit()
 {
-    Infrastructure::MySound::Play(Infrastructure::MySoundTypes::BossHit);
+    // Heard only from near by: in a story's opening the companion goes on hitting the boss at the far end of the
+    // track for the whole run, which would drum through every second of it.
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera || glm::distance(camera->GetTransform().Position(), GetTransform().Position()) <= HIT_HEARING_DISTANCE)
+        Infrastructure::MySound::Play(Infrastructure::MySoundTypes::BossHit);
     OnGetHitEvent.Invoke();
     if (auto* driver = dynamic_cast<Animators::BossAnimator*>(BaseUnitData().BaseAnimator.Get()))
         driver->PlayGetHit();

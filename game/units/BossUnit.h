@@ -19,6 +19,8 @@ class BossUnit : public BaseUnit
 public:
     static constexpr float WIN_BUBBLE_DELAY = 0.5f;
     static constexpr const char* WIN_BUBBLE_TEXT = "NOOB";
+    // Metres from the camera within which a hit on the boss is heard.
+    static constexpr float HIT_HEARING_DISTANCE = 30.0f;
 
     static void Reflect(engine::Fields<BossUnit>& f);
 

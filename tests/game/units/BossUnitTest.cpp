@@ -73,6 +73,26 @@ TEST_F(BossUnitTest, HitsAlternateTheMirroredReactionAndEachPlaysTheHitEffect)
     EXPECT_TRUE(boss->IsAlive());
 }
 
+// A hit is heard from the contest's camera, not from the far end of the track.
+TEST_F(BossUnitTest, AHitIsHeardOnlyFromACameraNearBy)
+{
+    const auto hitsHeard = [this] {
+        size_t heard = 0;
+        for (const auto& line : context.TraceOf("sound"))
+            heard += line["name"] == "boss_hit" ? 1 : 0;
+        return heard;
+    };
+    engine::GameObject& camera =
+        *Build(R"([{"name": "Camera", "transform": {"position": [3, 6.5, -5]}, "components": [{"type": "Camera"}]}])")[0];
+    for (const float away : {0.0f, 60.0f}) {
+        SCOPED_TRACE(away);
+        camera.GetTransform().SetPosition({3.0f, 6.5f, -5.0f - away});
+        const size_t before = hitsHeard();
+        boss->GetHit();
+        EXPECT_EQ(hitsHeard() - before, away == 0.0f ? 1u : 0u);
+    }
+}
+
 TEST_F(BossUnitTest, TheBossAttacksOnlyOnceAndCelebratesWithNoobWhenThePlayerDies)
 {
     boss->Attack(*player);
