@@ -2,7 +2,7 @@
 // playable ad's test and the frame-rate bench share. Console lines, the browser's own log and page exceptions
 // are collected as text lines.
 import { execFileSync, spawn } from "node:child_process";
-import { existsSync, readdirSync, readFileSync, statSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import { join } from "node:path";
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
@@ -29,6 +29,42 @@ export function findChromium() {
   throw new Error("chromium is not on PATH (scripts/setup-web installs it)");
 }
 
+// Ends the started processes and waits until each has gone (5 s at most, then SIGKILL); a browser started in a
+// process group of its own goes with the whole group, so no helper process of it still writes into its profile.
+export async function stopProcesses(children, graceMs = 5000) {
+  const signal = (child, name) => {
+    try {
+      if (child.ownGroup) process.kill(-child.pid, name);
+      else child.kill(name);
+    } catch { /* already gone */ }
+  };
+  await Promise.all(children.map((child) => {
+    if (child.exitCode !== null || child.signalCode !== null) {
+      if (child.ownGroup) signal(child, "SIGKILL");
+      return null;
+    }
+    return new Promise((done) => {
+      const force = setTimeout(() => signal(child, "SIGKILL"), graceMs);
+      child.once("exit", () => {
+        clearTimeout(force);
+        if (child.ownGroup) signal(child, "SIGKILL");
+        done();
+      });
+      signal(child, "SIGTERM");
+    });
+  }));
+}
+
+// Removes a browser profile folder; a folder still being written after its browser has gone is left with a note
+// instead of failing a run whose checks are done.
+export function removeProfile(profile) {
+  try {
+    rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+  } catch (error) {
+    console.log(`note: left ${profile} behind (${error.code || error.message})`);
+  }
+}
+
 // Starts Chromium on `profile` and answers the page's DevTools address. `prefix` runs it through another
 // command (taskset); `extraArgs` add switches. The process is pushed on `children` to be killed at the end.
 export async function startBrowser(profile, children, { extraArgs = [], prefix = [] } = {}) {
@@ -38,7 +74,8 @@ export async function startBrowser(profile, children, { extraArgs = [], prefix =
   // Chromium refuses to start as root with its sandbox on.
   if (process.getuid?.() === 0) args.unshift("--no-sandbox");
   const command = [...prefix, findChromium(), ...args];
-  const browser = spawn(command[0], command.slice(1), { stdio: ["ignore", "ignore", "pipe"] });
+  const browser = spawn(command[0], command.slice(1), { stdio: ["ignore", "ignore", "pipe"], detached: true });
+  browser.ownGroup = true;
   children.push(browser);
   browser.stderr.on("data", () => {});
   const portFile = join(profile, "DevToolsActivePort");
@@ -50,19 +87,6 @@ export async function startBrowser(profile, children, { extraArgs = [], prefix =
 
 // Connects to a page; answers `send(method, params)`. Text lines go to `lines` as { at, text }; every other
 // event goes to `onEvent` when given.
-// Ends the started processes and waits until each has gone (5 s at most, then SIGKILL), so that nothing still
-// writes into a profile folder that is about to be removed.
-export async function stopProcesses(children, graceMs = 5000) {
-  await Promise.all(children.map((child) => {
-    if (child.exitCode !== null || child.signalCode !== null) return null;
-    return new Promise((done) => {
-      const force = setTimeout(() => child.kill("SIGKILL"), graceMs);
-      child.once("exit", () => { clearTimeout(force); done(); });
-      child.kill("SIGTERM");
-    });
-  }));
-}
-
 export function connect(url, lines, onEvent = () => {}) {
   const socket = new WebSocket(url);
   const pending = new Map();

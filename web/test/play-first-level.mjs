@@ -1,11 +1,11 @@
 // Plays the browser build's first level in headless Chromium through real pointer events, reads the trace lines
 // the page writes to the console, checks the result and the stored level after a reload, and saves a screenshot
 // that must be a real frame. Usage: node --experimental-websocket web/test/play-first-level.mjs BUILD_DIR
-import { mkdtempSync, rmSync, writeFileSync, existsSync, statSync } from "node:fs";
+import { mkdtempSync, writeFileSync, existsSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { inflateSync } from "node:zlib";
-import { connect, evaluate, keepBrowserOnCores, sleep, startBrowser, stopProcesses, startServer, touch, waitFor } from "./devtools.mjs";
+import { connect, evaluate, keepBrowserOnCores, sleep, removeProfile, startBrowser, stopProcesses, startServer, touch, waitFor } from "./devtools.mjs";
 
 const buildDir = resolve(process.argv[2] || "build/web");
 const VIEW = { width: 540, height: 960 };
@@ -268,7 +268,7 @@ async function main() {
   } finally {
     writeFileSync(join(buildDir, "web-test-console.log"), lines.map((l) => l.text).join("\n") + "\n");
     await stopProcesses(children);
-    rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+    removeProfile(profile);
   }
 }
 

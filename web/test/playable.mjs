@@ -2,11 +2,11 @@
 // network's 5 MB, ask nothing of anything outside itself, start level 1 on a touch, show its end card, and open
 // the store through MRAID when the host has it and in a new tab when not.
 // Usage: node --experimental-websocket web/test/playable.mjs build/web/playable.html
-import { mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { mkdtempSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
-import { connect, evaluate, keepBrowserOnCores, sleep, startBrowser, stopProcesses, touch, waitFor } from "./devtools.mjs";
+import { connect, evaluate, keepBrowserOnCores, sleep, removeProfile, startBrowser, stopProcesses, touch, waitFor } from "./devtools.mjs";
 
 const file = resolve(process.argv[2] || "build/web/playable.html");
 const SIZE_LIMIT = 5 * 1024 * 1024;
@@ -84,7 +84,7 @@ async function main() {
   } finally {
     writeFileSync(join(dirname(file), "playable-test-console.log"), lines.map((l) => l.text).join("\n") + "\n");
     await stopProcesses(children);
-    rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+    removeProfile(profile);
   }
 }
 
